@@ -1,0 +1,36 @@
+#include "platform/log/Trace.h"
+
+namespace rollover {
+
+Trace::~Trace() {
+    if (file_) std::fclose(file_);
+}
+
+bool Trace::OpenFile(const std::string& path) {
+    if (file_) std::fclose(file_);
+    file_ = std::fopen(path.c_str(), "a");
+    return file_ != nullptr;
+}
+
+void Trace::Emit(int frame, double time, std::string_view event, nlohmann::json fields) {
+    if (!enabled()) return;
+    nlohmann::json line = nlohmann::json::object();
+    line["frame"] = frame;
+    line["t"] = time;
+    line["event"] = event;
+    if (fields.is_object()) {
+        for (auto& [k, v] : fields.items()) line[k] = std::move(v);
+    }
+    if (sink_) sink_(line);
+    if (file_) {
+        const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        std::fputs(text.c_str(), file_);
+        std::fputc('\n', file_);
+    }
+}
+
+void Trace::Flush() {
+    if (file_) std::fflush(file_);
+}
+
+}  // namespace rollover
