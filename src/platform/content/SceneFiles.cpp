@@ -1,0 +1,128 @@
+#include "platform/content/SceneFiles.h"
+
+#include <map>
+
+#include "platform/content/Instantiate.h"
+#include "platform/content/TemplateLibrary.h"
+#include "platform/loop/Engine.h"
+
+namespace rollover {
+
+namespace {
+std::map<std::string, SceneSettingHandler>& SettingHandlers() {
+    static std::map<std::string, SceneSettingHandler> handlers;
+    return handlers;
+}
+}  // namespace
+
+void RegisterSceneSetting(std::string key, SceneSettingHandler handler) {
+    SettingHandlers()[std::move(key)] = std::move(handler);
+}
+
+bool ParseSceneFile(const json& j, const std::string& file, TemplateLibrary& library, SceneFile& out,
+                    ContentError& error) {
+    if (!j.is_object()) {
+        error = {file, "", "expected a scene object"};
+        return false;
+    }
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        if (it.key() != "name" && it.key() != "roots" && it.key() != "settings") {
+            error = {file, JoinPath("", it.key()), "unknown key '" + it.key() + "'"};
+            return false;
+        }
+    }
+    if (auto n = j.find("name"); n != j.end()) {
+        if (!n->is_string()) {
+            error = {file, "/name", "expected a string"};
+            return false;
+        }
+        out.name = n->get<std::string>();
+    }
+    if (auto s = j.find("settings"); s != j.end()) {
+        if (!s->is_object()) {
+            error = {file, "/settings", "expected an object"};
+            return false;
+        }
+        for (auto it = s->begin(); it != s->end(); ++it) {
+            auto h = SettingHandlers().find(it.key());
+            if (h == SettingHandlers().end()) {
+                error = {file, JoinPath("/settings", it.key()), "unknown scene setting '" + it.key() + "'"};
+                return false;
+            }
+            if (!h->second(it.value(), nullptr, error)) {
+                error.file = file;
+                if (error.jsonPath.empty() || error.jsonPath[0] != '/') {
+                    error.jsonPath = JoinPath("/settings", it.key()) + error.jsonPath;
+                }
+                return false;
+            }
+        }
+        out.settings = *s;
+    }
+    auto roots = j.find("roots");
+    if (roots == j.end() || !roots->is_array()) {
+        error = {file, "/roots", "a scene needs an array of root objects"};
+        return false;
+    }
+    for (size_t i = 0; i < roots->size(); ++i) {
+        TemplateNode node;
+        if (!ParseNode((*roots)[i], file, JoinPath("/roots", i), library, node, error)) return false;
+        out.roots.push_back(std::move(node));
+    }
+    std::vector<const TemplateNode*> forest;
+    for (const TemplateNode& n : out.roots) forest.push_back(&n);
+    return ValidateReferences(out.roots.empty() ? TemplateNode{} : out.roots.front(), file, error, &forest);
+}
+
+bool LoadBuildList(TemplateLibrary& library, SceneManager& scenes, BuildList& out, ContentError& error) {
+    json j;
+    if (!library.ReadJson("scenes/build", j, error)) return false;
+    const std::string file = library.FileOf("scenes/build");
+    if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {
+        error = {file, "/scenes", "expected an array of scenes"};
+        return false;
+    }
+    if (auto s = j.find("start"); s != j.end()) {
+        if (!s->is_string()) {
+            error = {file, "/start", "expected a scene name"};
+            return false;
+        }
+        out.start = s->get<std::string>();
+    }
+    const json& list = j["scenes"];
+    for (size_t i = 0; i < list.size(); ++i) {
+        const std::string path = JoinPath("/scenes", i);
+        const json& e = list[i];
+        if (!e.is_object() || !e.contains("name") || !e["name"].is_string() || !e.contains("index") ||
+            !e["index"].is_number_integer() || !e.contains("file") || !e["file"].is_string()) {
+            error = {file, path, "each scene needs \"index\" (integer), \"name\" and \"file\" (strings)"};
+            return false;
+        }
+        auto scene = std::make_shared<SceneFile>();
+        scene->buildIndex = e["index"].get<int>();
+        scene->path = e["file"].get<std::string>();
+        json sj;
+        if (!library.ReadJson(scene->path, sj, error)) {
+            if (error.jsonPath.empty() && error.message.rfind("missing", 0) == 0) {
+                error = {file, JoinPath(path, "file"), error.message};
+            }
+            return false;
+        }
+        if (!ParseSceneFile(sj, library.FileOf(scene->path), library, *scene, error)) return false;
+        scene->name = e["name"].get<std::string>();
+        out.scenes.push_back(scene);
+        scenes.Register(scene->name, scene->buildIndex, [scene](Scene& target) {
+            for (auto it = scene->settings.begin(); it != scene->settings.end(); ++it) {
+                ContentError ignored;
+                SettingHandlers()[it.key()](it.value(), &target, ignored);
+            }
+            std::vector<const TemplateNode*> roots;
+            for (const TemplateNode& n : scene->roots) roots.push_back(&n);
+            BuildRoots(roots, &target, TemplateLibrary::Current().FileOf(scene->path));
+        });
+    }
+    if (out.start.empty() && !out.scenes.empty()) out.start = out.scenes.front()->name;
+    return true;
+}
+
+}  // namespace rollover

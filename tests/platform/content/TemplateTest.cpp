@@ -1,0 +1,235 @@
+// Templates: nested prefabs with overrides, references, live copies, serialisation round trips and
+// the errors bad content gives.
+
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/content/Instantiate.h"
+#include "platform/content/TemplateLibrary.h"
+#include "support/EngineFixture.h"
+
+namespace rollover::testing {
+namespace {
+
+enum class Flavour { Plain, Sour, Sweet };
+
+struct Probe : Component {
+    int hp = 1;
+    float weight = 0.5f;
+    std::string label;
+    Vector3 offset{0, 0, 0};
+    Color tint = Color::white;
+    Flavour flavour = Flavour::Plain;
+    std::vector<int> steps;
+    Ref<Object> target;
+    Ref<Probe> partner;
+    std::vector<Ref<Probe>> friends;
+    TemplateRef effect;
+    int awakeHpSeen = -1;
+    bool partnerSetInAwake = false;
+    void Awake() override {
+        awakeHpSeen = hp;  // fields are set before Awake
+        partnerSetInAwake = static_cast<bool>(partner);
+    }
+    void Hit(int amount) { hp -= amount; }
+};
+
+void RegisterProbe() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    auto& r = Registry();
+    r.Enum<Flavour>("Flavour", {{"Plain", Flavour::Plain}, {"Sour", Flavour::Sour}, {"Sweet", Flavour::Sweet}});
+    r.Add<Probe>("Probe")
+        .Field("hp", &Probe::hp)
+        .Field("weight", &Probe::weight)
+        .Field("label", &Probe::label)
+        .Field("offset", &Probe::offset)
+        .Field("tint", &Probe::tint)
+        .Field("flavour", &Probe::flavour)
+        .Field("steps", &Probe::steps)
+        .Field("target", &Probe::target)
+        .Field("partner", &Probe::partner)
+        .Field("friends", &Probe::friends)
+        .Field("effect", &Probe::effect)
+        .Operation("Hit", &Probe::Hit);
+}
+
+class TemplateTest : public EngineFixture {
+protected:
+    TemplateTest() {
+        RegisterProbe();
+        library.SetRoot("/nonexistent-content-root");
+        library.Define("Prefabs/Lid", json::parse(R"({
+            "name": "Lid",
+            "components": [{"type": "Probe", "hp": 2, "target": "Handle/Knob"}],
+            "children": [{"name": "Handle", "children": [{"name": "Knob",
+                "components": [{"type": "Probe", "label": "knob", "partner": ""}]}]}]})"));
+        library.Define("Effects/Pop", json::parse(R"({"name": "Pop"})"));
+    }
+    TemplateLibrary& library = TemplateLibrary::Current();
+};
+
+TEST_F(TemplateTest, ANestedPrefabWithOverridesInstantiatesAsWritten) {
+    library.Define("Prefabs/Jar", json::parse(R"({
+        "name": "Jar", "tag": "Obstacle", "position": [1, 2, 3], "rotation": [0, 90, 0],
+        "components": [{"type": "Probe", "hp": 5, "weight": 0.25, "label": "jar", "offset": [0, 1.5, 0],
+                        "tint": "#ff8000", "flavour": "Sour", "steps": [3, 1, 2], "partner": "Lid/Handle/Knob",
+                        "friends": ["", "Lid"], "effect": "Effects/Pop"}],
+        "children": [{"prefab": "Prefabs/Lid", "position": [0, 1, 0],
+                      "overrides": {"Handle/Knob": {"active": false, "components": {"Probe": {"hp": 9}}},
+                                    "": {"tag": "Lid"}}}]})"));
+    auto t = library.Get("Prefabs/Jar");
+    ASSERT_NE(t, nullptr) << (logs.empty() ? "" : logs[0].text);
+
+    Object* jar = Instantiate(*t);
+    ASSERT_NE(jar, nullptr);
+    EXPECT_EQ(jar->name(), "Jar");
+    EXPECT_EQ(jar->tag(), "Obstacle");
+    EXPECT_TRUE(math::Approximately(jar->transform().position(), {1, 2, 3}));
+    EXPECT_NEAR(jar->transform().eulerAngles().y, 90.0f, 1e-3f);
+
+    auto* probe = jar->GetComponent<Probe>();
+    ASSERT_NE(probe, nullptr);
+    EXPECT_EQ(probe->hp, 5);
+    EXPECT_EQ(probe->awakeHpSeen, 5);
+    EXPECT_TRUE(probe->partnerSetInAwake);  // references resolve before Awake
+    EXPECT_FLOAT_EQ(probe->weight, 0.25f);
+    EXPECT_EQ(probe->label, "jar");
+    EXPECT_EQ(probe->flavour, Flavour::Sour);
+    EXPECT_THAT(probe->steps, ::testing::ElementsAre(3, 1, 2));
+    EXPECT_FLOAT_EQ(probe->tint.g, 128.0f / 255.0f);
+    ASSERT_TRUE(probe->effect);
+    EXPECT_EQ(probe->effect.get()->root.name, "Pop");
+
+    Object* lid = &jar->transform().Find("Lid")->object();
+    EXPECT_EQ(lid->tag(), "Lid");
+    Object* knob = &jar->transform().Find("Lid/Handle/Knob")->object();
+    EXPECT_FALSE(knob->activeSelf());
+    EXPECT_EQ(knob->GetComponent<Probe>()->hp, 9);  // a grandchild's field overridden
+    // The nested prefab's own references are paths from its own root.
+    EXPECT_EQ(lid->GetComponent<Probe>()->target.get(), knob);
+    EXPECT_EQ(knob->GetComponent<Probe>()->partner.get(), lid->GetComponent<Probe>());
+    EXPECT_EQ(probe->partner.get(), knob->GetComponent<Probe>());
+    ASSERT_EQ(probe->friends.size(), 2u);
+    EXPECT_EQ(probe->friends[0].get(), probe);
+    EXPECT_EQ(probe->friends[1].get(), lid->GetComponent<Probe>());
+
+    // The same queries work on the parsed template.
+    const TypeInfo* probeType = Registry().Find("Probe");
+    EXPECT_EQ(t->ComponentsInChildren(*probeType).size(), 2u);  // the knob is inactive
+    EXPECT_EQ(t->ComponentsInChildren(*probeType, true).size(), 3u);
+    int hp = 0;
+    EXPECT_TRUE(t->ComponentInChildren(*probeType)->Get("hp", hp));
+    EXPECT_EQ(hp, 5);
+}
+
+TEST_F(TemplateTest, ACopyRemapsReferencesInsideTheTreeAndKeepsThoseOutside) {
+    Object* outside = Object::Create("Outside");
+    Object* original = Instantiate("Prefabs/Lid");
+    ASSERT_NE(original, nullptr);
+    auto* knobProbe = original->transform().Find("Handle/Knob")->object().GetComponent<Probe>();
+    knobProbe->target = outside;
+    knobProbe->hp = 42;
+
+    Object* copy = Instantiate(*original);
+    ASSERT_NE(copy, nullptr);
+    Object* copyKnob = &copy->transform().Find("Handle/Knob")->object();
+    EXPECT_NE(copyKnob, &original->transform().Find("Handle/Knob")->object());
+    EXPECT_EQ(copy->GetComponent<Probe>()->target.get(), copyKnob);  // remapped into the copy
+    EXPECT_EQ(copyKnob->GetComponent<Probe>()->target.get(), outside);  // kept
+    EXPECT_EQ(copyKnob->GetComponent<Probe>()->hp, 42);
+
+    // Serialising the copy gives the same tree as serialising the original.
+    std::vector<Ref<Object>> ea, eb;
+    WriteContext wa{&*original, {}, true, &ea};
+    WriteContext wb{copy, {}, true, &eb};
+    EXPECT_EQ(Serialize(*original, wa), Serialize(*copy, wb));
+}
+
+TEST_F(TemplateTest, BoundOperationsTakeConstantArguments) {
+    Object* lid = Instantiate("Prefabs/Lid");
+    auto* probe = lid->GetComponent<Probe>();
+    const OperationInfo* hit = Registry().Find("Probe")->FindOperation("Hit");
+    ASSERT_NE(hit, nullptr);
+    std::string error;
+    EXPECT_TRUE(hit->invoke(*probe, json::array({1}), error));
+    EXPECT_EQ(probe->hp, 1);
+    EXPECT_FALSE(hit->invoke(*probe, json::array({"x"}), error));
+    EXPECT_FALSE(hit->invoke(*probe, json::array(), error));
+    EXPECT_EQ(probe->hp, 1);
+}
+
+struct BadCase {
+    const char* name;
+    const char* json;
+    const char* path;
+    const char* message;
+};
+
+class BadContentTest : public TemplateTest, public ::testing::WithParamInterface<BadCase> {};
+
+TEST_P(BadContentTest, NamesTheFileAndTheJsonPath) {
+    library.Define("Prefabs/Bad", json::parse(GetParam().json));
+    ContentError error;
+    EXPECT_EQ(library.Load("Prefabs/Bad", error), nullptr);
+    EXPECT_EQ(error.file, "<defined Prefabs/Bad>");
+    EXPECT_EQ(error.jsonPath, GetParam().path);
+    EXPECT_THAT(error.message, ::testing::HasSubstr(GetParam().message));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadContentTest,
+    ::testing::Values(
+        BadCase{"UnknownComponent", R"({"components": [{"type": "Nope"}]})", "/components/0/type", "unknown component"},
+        BadCase{"UnknownField", R"({"components": [{"type": "Probe", "hpp": 1}]})", "/components/0/hpp", "unknown field"},
+        BadCase{"WrongType", R"({"children": [{"components": [{"type": "Probe", "hp": "many"}]}]})",
+                "/children/0/components/0/hp", "expected an integer"},
+        BadCase{"WrongVector", R"({"components": [{"type": "Probe", "offset": [1, 2]}]})", "/components/0/offset",
+                "3 numbers"},
+        BadCase{"UnknownEnum", R"({"components": [{"type": "Probe", "flavour": "Salty"}]})", "/components/0/flavour",
+                "unknown Flavour value"},
+        BadCase{"MissingNestedPrefab", R"({"children": [{"prefab": "Prefabs/Gone"}]})", "/children/0/prefab",
+                "missing template"},
+        BadCase{"MissingReferencedTemplate", R"({"components": [{"type": "Probe", "effect": "Effects/Gone"}]})",
+                "/components/0/effect", "missing template"},
+        BadCase{"MissingReferencedPath", R"({"components": [{"type": "Probe", "target": "No/Such"}]})",
+                "/components/0/target", "missing referenced path"},
+        BadCase{"BadOverridePath", R"({"children": [{"prefab": "Prefabs/Lid", "overrides": {"Nope": {}}}]})",
+                "/children/0/overrides/Nope", "no object"},
+        BadCase{"UnknownKey", R"({"colour": 1})", "/colour", "unknown key"},
+        BadCase{"BadLayer", R"({"layer": 40})", "/layer", "0 to 31"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(TemplateTest, MalformedJsonAndUnsafePathsAreErrorsNotCrashes) {
+    const std::string dir = ::testing::TempDir() + "/rollover-template-test";
+    std::filesystem::create_directories(dir + "/Prefabs");
+    {
+        std::ofstream(dir + "/Prefabs/Broken.json") << R"({"name": "x", )";
+    }
+    library.SetRoot(dir);
+    ContentError error;
+    EXPECT_EQ(library.Load("Prefabs/Broken", error), nullptr);
+    EXPECT_EQ(error.file, dir + "/Prefabs/Broken.json");
+    EXPECT_THAT(error.message, ::testing::HasSubstr("malformed JSON"));
+
+    EXPECT_FALSE(library.Exists("../etc/passwd"));
+    EXPECT_EQ(library.TryGet("../Prefabs/Broken"), nullptr);
+    EXPECT_EQ(library.TryGet("Prefabs/Absent"), nullptr);
+    EXPECT_TRUE(logs.empty());  // TryGet of a missing template is silent
+    EXPECT_EQ(Instantiate("Prefabs/Absent"), nullptr);
+    EXPECT_EQ(logs.size(), 1u);
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(TemplateTest, APrefabThatContainsItselfIsAnError) {
+    library.Define("Prefabs/Loop", json::parse(R"({"children": [{"prefab": "Prefabs/Loop"}]})"));
+    ContentError error;
+    EXPECT_EQ(library.Load("Prefabs/Loop", error), nullptr);
+    EXPECT_THAT(error.message, ::testing::HasSubstr("contains itself"));
+}
+
+}  // namespace
+}  // namespace rollover::testing
