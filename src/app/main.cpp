@@ -1,8 +1,22 @@
-// Placeholder entry point until the runner lands: runs an empty engine for a few frames.
-#include "platform/loop/Engine.h"
+// rollover: the game. See Options.h for the command line and Runner.h for what a run does.
+#include <cstdio>
+#include <string>
+#include <vector>
 
-int main() {
-    rollover::Engine engine;
-    for (int i = 0; i < 3; ++i) engine.Tick(1.0 / 60.0);
-    return 0;
+#include "app/Options.h"
+#include "app/Runner.h"
+
+int main(int argc, char** argv) {
+    using namespace rollover::app;
+    Options options;
+    std::string error;
+    if (!ParseOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
+        std::fprintf(stderr, "rollover: %s\n%s", error.c_str(), Usage().c_str());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(Usage().c_str(), stdout);
+        return 0;
+    }
+    return Run(options);
 }

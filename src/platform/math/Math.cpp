@@ -20,7 +20,7 @@ float NormalizeAngle(float degrees) {
     if (a >= 360.0f) a -= 360.0f;
     // Tiny negative rounding shows up as 360 after the addition; fold it back to 0.
     if (a > 359.9999f) a = 0.0f;
-    return a;
+    return a + 0.0f;  // -0 reads as 0
 }
 
 float DeltaAngle(float a, float b) {

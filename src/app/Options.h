@@ -1,0 +1,34 @@
+#pragma once
+// Command-line options of the rollover program.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rollover::app {
+
+struct Options {
+    bool headless = false;
+    bool fullscreen = false;
+    bool bot = false;
+    bool report = false;
+    std::optional<long long> frames;  // stop after this many frames
+    int width = 540;
+    int height = 960;
+    unsigned long long seed = 0x5eed;
+    bool seedGiven = false;
+    std::string scene;  // empty: the build list's start scene
+    std::string dataDir;
+    std::string contentDir;
+    std::string traceFile;
+    std::string inputFile;
+    std::string dumpFile;
+    std::string screenshotFile;
+    bool help = false;
+};
+
+// Parses argv; false with a one-line reason on a bad option.
+bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
+[[nodiscard]] std::string Usage();
+
+}  // namespace rollover::app

@@ -1,0 +1,7 @@
+#include "core/GameTypes.h"
+
+namespace rollover {
+
+void RegisterGameTypes(ComponentRegistry& /*registry*/) {}
+
+}  // namespace rollover

@@ -1,0 +1,447 @@
+// Saving: the new contents go to prefs.json.tmp and are fsynced; the current prefs.json gets a second
+// name, prefs.json.bak (after the old backup is removed); the temp file is renamed over prefs.json;
+// the directory is fsynced. A crash at any point leaves a complete prefs.json: the old one until the
+// rename, the new one after. Because saves always replace prefs.json by rename and never write into
+// it, the backup keeps the previous contents even though it started as a link to the same file.
+//
+// Loading prefers prefs.json, then prefs.json.bak. A file that does not parse as the format described
+// in the header is renamed aside (by link then unlink, so an earlier kept file is never replaced) and
+// reported.
+
+#include "platform/store/PreferenceStore.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include "platform/store/Base64.h"
+
+namespace rollover {
+
+namespace {
+
+using Path = std::filesystem::path;
+using Json = nlohmann::json;
+using OrderedJson = nlohmann::ordered_json;
+
+constexpr int kFormat = 1;
+constexpr std::string_view kFileName = "prefs.json";
+// Game times closer than this count as equal, so 30 frames of 1/60 s make the 0.5 s interval.
+constexpr double kTimeTolerance = 1e-6;
+constexpr uint8_t kInt32ArrayType = 1;
+constexpr int kMaxKeptAside = 1000;
+
+constexpr std::string_view kNaN = "NaN";
+constexpr std::string_view kInfinity = "Infinity";
+constexpr std::string_view kMinusInfinity = "-Infinity";
+
+Path WithSuffix(const Path& path, std::string_view suffix) {
+    Path result = path;
+    result += suffix;
+    return result;
+}
+Path MainFile(const Path& directory) {
+    return directory / kFileName;
+}
+Path BackupFile(const Path& directory) {
+    return WithSuffix(MainFile(directory), ".bak");
+}
+Path TempFile(const Path& directory) {
+    return WithSuffix(MainFile(directory), ".tmp");
+}
+
+// The shortest decimal that reads back as `value` when it exists as a double that converts back
+// exactly (so 0.1f is written 0.1), else the float's exact value as a double.
+OrderedJson FloatToJson(float value) {
+    if (std::isnan(value)) return kNaN;
+    if (std::isinf(value)) return value > 0 ? kInfinity : kMinusInfinity;
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, value);
+    double shortest = 0.0;
+    const auto read = std::from_chars(text, written.ptr, shortest);
+    const bool usable = written.ec == std::errc{} && read.ec == std::errc{} &&
+                        std::fabs(shortest) <= std::numeric_limits<float>::max() &&
+                        static_cast<float>(shortest) == value;
+    return usable ? shortest : static_cast<double>(value);
+}
+
+// Nothing when the JSON value cannot be a stored float.
+std::optional<float> FloatFromJson(const Json& value) {
+    if (value.is_number()) {
+        const double number = value.get<double>();
+        if (!(std::fabs(number) <= std::numeric_limits<float>::max())) return std::nullopt;
+        return static_cast<float>(number);
+    }
+    if (value.is_string()) {
+        const auto& text = value.get_ref<const std::string&>();
+        if (text == kNaN) return std::numeric_limits<float>::quiet_NaN();
+        if (text == kInfinity) return std::numeric_limits<float>::infinity();
+        if (text == kMinusInfinity) return -std::numeric_limits<float>::infinity();
+    }
+    return std::nullopt;
+}
+
+std::optional<int32_t> IntFromJson(const Json& value) {
+    constexpr int64_t kMin = std::numeric_limits<int32_t>::min();
+    constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
+    if (value.is_number_unsigned()) {
+        const uint64_t number = value.get<uint64_t>();
+        if (number > static_cast<uint64_t>(kMax)) return std::nullopt;
+        return static_cast<int32_t>(number);
+    }
+    if (value.is_number_integer()) {
+        const int64_t number = value.get<int64_t>();
+        if (number < kMin || number > kMax) return std::nullopt;
+        return static_cast<int32_t>(number);
+    }
+    return std::nullopt;
+}
+
+// Parses the file's text; on failure leaves the reason in `problem`.
+template <typename Entries>
+bool ParseEntries(const std::string& text, Entries& entries, std::string& problem) {
+    Json root;
+    try {
+        root = Json::parse(text);
+    } catch (const Json::exception& e) {
+        problem = e.what();
+        return false;
+    }
+    if (!root.is_object()) {
+        problem = "not a JSON object";
+        return false;
+    }
+    const auto format = root.find("format");
+    if (format == root.end() || !format->is_number_integer() || format->get<int64_t>() != kFormat) {
+        problem = "format is not " + std::to_string(kFormat);
+        return false;
+    }
+    // Reads one section; `convert` answers nothing for a value of the wrong type.
+    const auto readSection = [&](const char* name, auto convert) {
+        const auto section = root.find(name);
+        if (section == root.end()) return true;
+        if (!section->is_object()) {
+            problem = std::string(name) + " is not an object";
+            return false;
+        }
+        for (const auto& [key, value] : section->items()) {
+            const auto converted = convert(value);
+            if (!converted) {
+                problem = std::string(name) + " entry " + Json(key).dump() + " has a wrong value";
+                return false;
+            }
+            if (!entries.emplace(key, *converted).second) {
+                problem = "key " + Json(key).dump() + " appears in more than one section";
+                return false;
+            }
+        }
+        return true;
+    };
+    return readSection("int", IntFromJson) && readSection("float", FloatFromJson) &&
+           readSection("string", [](const Json& value) {
+               return value.is_string() ? std::optional(value.get<std::string>()) : std::nullopt;
+           });
+}
+
+}  // namespace
+
+Path DefaultDataDirectory() {
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    if (dataHome != nullptr && Path(dataHome).is_absolute()) return Path(dataHome) / "rollover";
+    Path home;
+    if (const char* homeVariable = std::getenv("HOME"); homeVariable != nullptr && *homeVariable != '\0') {
+        home = homeVariable;
+    } else {
+        const long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+        std::vector<char> buffer(size > 0 ? static_cast<size_t>(size) : 16384);
+        passwd account{};
+        passwd* found = nullptr;
+        if (::getpwuid_r(::getuid(), &account, buffer.data(), buffer.size(), &found) == 0 &&
+            found != nullptr && found->pw_dir != nullptr) {
+            home = found->pw_dir;
+        }
+    }
+    if (home.empty()) return {};
+    return home / ".local" / "share" / "rollover";
+}
+
+PreferenceStore::PreferenceStore(Logger& logger, FileSystem& files) : logger_(logger), files_(files) {}
+
+// --- entries -------------------------------------------------------------------------------------
+
+template <typename T>
+const T* PreferenceStore::Find(std::string_view key) const {
+    const auto it = entries_.find(key);
+    return it == entries_.end() ? nullptr : std::get_if<T>(&it->second);
+}
+
+void PreferenceStore::Put(std::string_view key, Value value) {
+    const auto it = entries_.find(key);
+    if (it == entries_.end()) {
+        entries_.emplace(std::string(key), std::move(value));
+    } else {
+        it->second = std::move(value);
+    }
+    MarkChanged();
+}
+
+int32_t PreferenceStore::GetInt(std::string_view key, int32_t defaultValue) const {
+    const int32_t* value = Find<int32_t>(key);
+    return value != nullptr ? *value : defaultValue;
+}
+void PreferenceStore::SetInt(std::string_view key, int32_t value) {
+    Put(key, value);
+}
+
+float PreferenceStore::GetFloat(std::string_view key, float defaultValue) const {
+    const float* value = Find<float>(key);
+    return value != nullptr ? *value : defaultValue;
+}
+void PreferenceStore::SetFloat(std::string_view key, float value) {
+    Put(key, value);
+}
+
+std::string PreferenceStore::GetString(std::string_view key, std::string_view defaultValue) const {
+    const std::string* value = Find<std::string>(key);
+    return value != nullptr ? *value : std::string(defaultValue);
+}
+void PreferenceStore::SetString(std::string_view key, std::string_view value) {
+    Put(key, std::string(value));
+}
+
+bool PreferenceStore::HasKey(std::string_view key) const {
+    return entries_.find(key) != entries_.end();
+}
+
+void PreferenceStore::DeleteKey(std::string_view key) {
+    if (const auto it = entries_.find(key); it != entries_.end()) entries_.erase(it);
+    MarkChanged();
+}
+
+void PreferenceStore::DeleteAll() {
+    entries_.clear();
+    MarkChanged();
+}
+
+// --- stored forms --------------------------------------------------------------------------------
+
+int64_t PreferenceStore::GetInt64(std::string_view key) const {
+    const std::string name(key);
+    const auto low = static_cast<uint32_t>(GetInt(name + "_lowBits"));
+    const auto high = static_cast<uint32_t>(GetInt(name + "_highBits"));
+    return static_cast<int64_t>((uint64_t{high} << 32) | low);
+}
+
+void PreferenceStore::SetInt64(std::string_view key, int64_t value) {
+    const std::string name(key);
+    const auto bits = static_cast<uint64_t>(value);
+    SetInt(name + "_lowBits", static_cast<int32_t>(static_cast<uint32_t>(bits)));
+    SetInt(name + "_highBits", static_cast<int32_t>(static_cast<uint32_t>(bits >> 32)));
+}
+
+std::vector<int32_t> PreferenceStore::GetIntArray(std::string_view key) const {
+    const auto it = entries_.find(key);
+    if (it == entries_.end()) return {};
+    const std::string* text = std::get_if<std::string>(&it->second);
+    const auto block = text != nullptr ? DecodeBase64(*text) : std::nullopt;
+    if (!block || block->empty() || (block->size() - 1) % 4 != 0) {
+        logger_.Write(LogLevel::Error, "Corrupt preference file for " + std::string(key));
+        return {};
+    }
+    if ((*block)[0] != kInt32ArrayType) {
+        logger_.Write(LogLevel::Error, std::string(key) + " is not a Int32 array");
+        return {};
+    }
+    std::vector<int32_t> values;
+    values.reserve((block->size() - 1) / 4);
+    for (size_t i = 1; i < block->size(); i += 4) {
+        const uint32_t bits = uint32_t{(*block)[i]} | (uint32_t{(*block)[i + 1]} << 8) |
+                              (uint32_t{(*block)[i + 2]} << 16) | (uint32_t{(*block)[i + 3]} << 24);
+        values.push_back(static_cast<int32_t>(bits));
+    }
+    return values;
+}
+
+void PreferenceStore::SetIntArray(std::string_view key, const std::vector<int32_t>& values) {
+    std::vector<uint8_t> block;
+    block.reserve(1 + values.size() * 4);
+    block.push_back(kInt32ArrayType);
+    for (const int32_t value : values) {
+        const auto bits = static_cast<uint32_t>(value);
+        for (int shift = 0; shift < 32; shift += 8) block.push_back(static_cast<uint8_t>(bits >> shift));
+    }
+    SetString(key, EncodeBase64(block));
+}
+
+// --- loading -------------------------------------------------------------------------------------
+
+PreferenceLoad PreferenceStore::Open(const Path& directory) {
+    if (directory.empty()) {
+        logger_.Write(LogLevel::Error, "No preference directory given; preferences stay in memory");
+        return PreferenceLoad::Defaults;
+    }
+    directory_ = directory;
+    entries_.clear();
+    changed_ = false;
+    mainFileGood_ = false;
+    if (const std::error_code error = files_.MakeDirectories(directory)) {
+        logger_.Write(LogLevel::Error, "Could not create the preference directory " + directory.string() +
+                                           ": " + error.message());
+    }
+
+    const Path mainFile = MainFile(directory);
+    ReadResult main = ReadFile(mainFile);
+    if (main.status == ReadStatus::Ok) {
+        entries_ = std::move(main.entries);
+        mainFileGood_ = true;
+        return PreferenceLoad::Loaded;
+    }
+    ReportUnusable(mainFile, main);
+
+    const Path backupFile = BackupFile(directory);
+    ReadResult backup = ReadFile(backupFile);
+    if (backup.status == ReadStatus::Missing && main.status == ReadStatus::Missing)
+        return PreferenceLoad::Fresh;
+    if (backup.status == ReadStatus::Ok) {
+        entries_ = std::move(backup.entries);
+        changed_ = true;  // so the next end of frame writes a good prefs.json again
+        logger_.Write(LogLevel::Warning, "Preferences restored from " + backupFile.string());
+        return PreferenceLoad::RecoveredFromBackup;
+    }
+    ReportUnusable(backupFile, backup);
+    logger_.Write(LogLevel::Error, "No usable preference file in " + directory.string() + "; using defaults");
+    return PreferenceLoad::Defaults;
+}
+
+PreferenceStore::ReadResult PreferenceStore::ReadFile(const Path& path) {
+    ReadResult result;
+    std::string text;
+    if (const std::error_code error = files_.ReadFile(path, text)) {
+        result.status =
+            error == std::errc::no_such_file_or_directory ? ReadStatus::Missing : ReadStatus::Unreadable;
+        result.problem = error.message();
+        return result;
+    }
+    result.status = ParseEntries(text, result.entries, result.problem) ? ReadStatus::Ok : ReadStatus::Corrupt;
+    return result;
+}
+
+void PreferenceStore::ReportUnusable(const Path& path, const ReadResult& result) {
+    switch (result.status) {
+        case ReadStatus::Ok:
+        case ReadStatus::Missing:  // the caller words this, since it depends on the backup
+            return;
+        case ReadStatus::Unreadable:
+            logger_.Write(LogLevel::Error,
+                          "Could not read preference file " + path.string() + ": " + result.problem);
+            return;
+        case ReadStatus::Corrupt:
+            logger_.Write(LogLevel::Error,
+                          "Corrupt preference file " + path.string() + ": " + result.problem);
+            KeepAside(path);
+            return;
+    }
+}
+
+void PreferenceStore::KeepAside(const Path& path) {
+    for (int n = 1; n <= kMaxKeptAside; ++n) {
+        const Path aside = WithSuffix(path, ".corrupt-" + std::to_string(n));
+        std::error_code error = files_.Link(path, aside);
+        if (error == std::errc::file_exists) continue;
+        // Without hard links, a rename to a name that is free does the same.
+        if (error && !files_.Exists(aside)) error = files_.Rename(path, aside);
+        if (!error && files_.Exists(path)) error = files_.Unlink(path);
+        if (error) break;
+        logger_.Write(LogLevel::Error, "Kept the corrupt preference file as " + aside.string());
+        return;
+    }
+    logger_.Write(LogLevel::Error, "Could not keep the corrupt preference file " + path.string() + " aside");
+}
+
+// --- saving --------------------------------------------------------------------------------------
+
+std::string PreferenceStore::Serialize() const {
+    OrderedJson ints = OrderedJson::object();
+    OrderedJson floats = OrderedJson::object();
+    OrderedJson strings = OrderedJson::object();
+    for (const auto& [key, value] : entries_) {
+        if (const auto* i = std::get_if<int32_t>(&value)) ints[key] = *i;
+        if (const auto* f = std::get_if<float>(&value)) floats[key] = FloatToJson(*f);
+        if (const auto* s = std::get_if<std::string>(&value)) strings[key] = *s;
+    }
+    OrderedJson root = OrderedJson::object();
+    root["format"] = kFormat;
+    root["int"] = std::move(ints);
+    root["float"] = std::move(floats);
+    root["string"] = std::move(strings);
+    return root.dump(2, ' ', false, OrderedJson::error_handler_t::replace) + "\n";
+}
+
+bool PreferenceStore::SaveFailed(std::string_view step, const Path& path, std::error_code error) {
+    logger_.Write(LogLevel::Error, "Could not save preferences to " + MainFile(directory_).string() + ": " +
+                                       std::string(step) + " " + path.string() +
+                                       " failed: " + error.message());
+    return false;
+}
+
+bool PreferenceStore::WriteFiles() {
+    const Path mainFile = MainFile(directory_);
+    const Path backupFile = BackupFile(directory_);
+    const Path tempFile = TempFile(directory_);
+    const auto dropTemp = [&] { (void)files_.Unlink(tempFile); };
+
+    if (const std::error_code error = files_.WriteFileSynced(tempFile, Serialize())) {
+        dropTemp();
+        return SaveFailed("writing", tempFile, error);
+    }
+    if (mainFileGood_) {
+        std::error_code error = files_.Unlink(backupFile);
+        if (error && error != std::errc::no_such_file_or_directory) {
+            dropTemp();
+            return SaveFailed("removing", backupFile, error);
+        }
+        // A prefs.json removed behind our back just means there is nothing to back up.
+        error = files_.Link(mainFile, backupFile);
+        if (error && error != std::errc::no_such_file_or_directory) {
+            dropTemp();
+            return SaveFailed("linking", backupFile, error);
+        }
+    }
+    if (const std::error_code error = files_.Rename(tempFile, mainFile)) {
+        dropTemp();
+        return SaveFailed("renaming", tempFile, error);
+    }
+    mainFileGood_ = true;
+    if (const std::error_code error = files_.SyncDirectory(directory_)) {
+        return SaveFailed("syncing", directory_, error);
+    }
+    return true;
+}
+
+bool PreferenceStore::Save() {
+    lastSaveAttempt_ = lastFrameTime_;
+    if (!isInMemory() && !WriteFiles()) return false;
+    changed_ = false;
+    return true;
+}
+
+void PreferenceStore::EndOfFrame(double gameTime) {
+    lastFrameTime_ = gameTime;
+    if (!changed_ || gameTime - lastSaveAttempt_ < kAutosaveInterval - kTimeTolerance) return;
+    (void)Save();  // a failure is logged and the store stays changed, so a later frame retries
+}
+
+void PreferenceStore::OnFocusLost() {
+    if (changed_) (void)Save();
+}
+
+void PreferenceStore::OnQuit() {
+    if (changed_) (void)Save();
+}
+
+}  // namespace rollover

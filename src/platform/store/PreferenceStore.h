@@ -1,0 +1,130 @@
+#pragma once
+// The player's preferences: typed entries (32-bit int, float, string) by key. The store lives in
+// memory; once opened on a directory it loads prefs.json from there and saves back to it so that a
+// prefs.json always exists and is never half-written, keeping the previous save as prefs.json.bak.
+//
+// File: {"format": 1, "int": {key: integer}, "float": {key: number}, "string": {key: text}}. Floats
+// are written so they read back bit for bit; NaN and the infinities, which JSON cannot hold as
+// numbers, are written as the strings "NaN", "Infinity" and "-Infinity".
+
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "platform/log/Log.h"
+#include "platform/store/FileSystem.h"
+
+namespace rollover {
+
+// What Open found.
+enum class PreferenceLoad : uint8_t {
+    Fresh,                // no prefs.json and no backup: a new install (not an error)
+    Loaded,               // prefs.json read
+    RecoveredFromBackup,  // prefs.json missing, corrupt or unreadable; prefs.json.bak read instead
+    Defaults,             // neither file usable; the store starts empty
+};
+
+// $XDG_DATA_HOME/rollover when that variable holds an absolute path, else $HOME/.local/share/rollover
+// (HOME falling back to the account's home directory). Empty when no home directory is known.
+[[nodiscard]] std::filesystem::path DefaultDataDirectory();
+
+class PreferenceStore {
+public:
+    // Least game time between two saves made by EndOfFrame, in seconds.
+    static constexpr double kAutosaveInterval = 0.5;
+
+    // An in-memory store: nothing is read or written until Open. `logger` and `files` must outlive it.
+    explicit PreferenceStore(Logger& logger, FileSystem& files = LocalFileSystem());
+    PreferenceStore(const PreferenceStore&) = delete;
+    PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+    // Creates `directory` if needed, replaces every entry with those of its prefs.json and saves there
+    // from now on. Never fails: a corrupt file is logged as an error naming it, renamed aside to
+    // prefs.json.corrupt-<n> (never replacing an earlier one), and the backup's values are used
+    // (else none). After a recovery the next end of frame writes a fresh prefs.json. An empty
+    // `directory` is a logged error that changes nothing.
+    PreferenceLoad Open(const std::filesystem::path& directory);
+    [[nodiscard]] bool isInMemory() const { return directory_.empty(); }
+    // Empty for an in-memory store.
+    [[nodiscard]] const std::filesystem::path& directory() const { return directory_; }
+
+    // Entries. A key holds one value of one type; setting it with another type replaces it. Getting a
+    // missing key, or a key that holds another type, answers the default. Strings are UTF-8 (invalid
+    // bytes are saved as U+FFFD).
+    [[nodiscard]] int32_t GetInt(std::string_view key, int32_t defaultValue = 0) const;
+    void SetInt(std::string_view key, int32_t value);
+    [[nodiscard]] float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+    void SetFloat(std::string_view key, float value);
+    [[nodiscard]] std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+    void SetString(std::string_view key, std::string_view value);
+    [[nodiscard]] bool HasKey(std::string_view key) const;
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    // A 64-bit integer as two int entries, key + "_lowBits" and key + "_highBits", each half's 32 bits
+    // read as a signed int. A missing half reads as 0.
+    [[nodiscard]] int64_t GetInt64(std::string_view key) const;
+    void SetInt64(std::string_view key, int64_t value);
+
+    // An int array as a string entry holding the Base64 of a block: byte 0 is the type code 1, then
+    // each element as 4 bytes, little-endian. A missing key reads as an empty array; a bad block reads
+    // as an empty array and logs an error.
+    [[nodiscard]] std::vector<int32_t> GetIntArray(std::string_view key) const;
+    void SetIntArray(std::string_view key, const std::vector<int32_t>& values);
+
+    // Saves now (an in-memory store just forgets that it changed). False, with an error logged, when
+    // the save failed; the store then stays changed, and prefs.json still holds a complete save: the
+    // previous one, unless only the final directory sync failed.
+    [[nodiscard]] bool Save();
+    // Called once per frame with the frame's game time (seconds): saves when the store changed and
+    // at least kAutosaveInterval has passed since the last save or attempt (a Save between frames
+    // counts as made at the last frame's time). A failed save is retried after the same interval.
+    void EndOfFrame(double gameTime);
+    // Save at once if the store changed.
+    void OnFocusLost();
+    void OnQuit();
+    [[nodiscard]] bool hasUnsavedChanges() const { return changed_; }
+
+private:
+    using Value = std::variant<int32_t, float, std::string>;
+    using Entries = std::map<std::string, Value, std::less<>>;
+
+    enum class ReadStatus : uint8_t { Ok, Missing, Unreadable, Corrupt };
+    struct ReadResult {
+        ReadStatus status = ReadStatus::Missing;
+        Entries entries;
+        std::string problem;  // why the file is unreadable or corrupt
+    };
+
+    template <typename T>
+    [[nodiscard]] const T* Find(std::string_view key) const;
+    void Put(std::string_view key, Value value);
+    void MarkChanged() { changed_ = true; }
+
+    [[nodiscard]] ReadResult ReadFile(const std::filesystem::path& path);
+    // Logs the problem of a file that did not load and moves a corrupt one aside.
+    void ReportUnusable(const std::filesystem::path& path, const ReadResult& result);
+    void KeepAside(const std::filesystem::path& path);
+    [[nodiscard]] std::string Serialize() const;
+    [[nodiscard]] bool WriteFiles();
+    [[nodiscard]] bool SaveFailed(std::string_view step, const std::filesystem::path& path,
+                                  std::error_code error);
+
+    Logger& logger_;
+    FileSystem& files_;
+    std::filesystem::path directory_;
+    Entries entries_;
+    bool changed_ = false;
+    // Whether prefs.json holds a good save, so a save may keep it as the backup. Stays false for a
+    // corrupt or unreadable file, which must never replace a good backup.
+    bool mainFileGood_ = false;
+    double lastFrameTime_ = -std::numeric_limits<double>::infinity();
+    double lastSaveAttempt_ = -std::numeric_limits<double>::infinity();
+};
+
+}  // namespace rollover

@@ -1,0 +1,118 @@
+// The rollover program as a person or a script runs it: exit status, trace, saves, bad content and
+// bad input.
+
+#include <gmock/gmock.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+class RunnerTest : public ::testing::Test {
+protected:
+    RunnerTest() {
+        char pattern[] = "/tmp/rollover-runner-XXXXXX";
+        dir = mkdtemp(pattern);
+    }
+    ~RunnerTest() override { fs::remove_all(dir); }
+
+    Result Run(const std::string& args) {
+        const std::string out = dir + "/stdout", err = dir + "/stderr";
+        const std::string cmd = std::string(ROLLOVER_BINARY) + " " + args + " >" + out + " 2>" + err;
+        const int raw = std::system(cmd.c_str());
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Read(out), Read(err)};
+    }
+    static std::string Read(const std::string& file) {
+        std::ifstream in(file);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    std::vector<nlohmann::json> Trace(const std::string& file) {
+        std::vector<nlohmann::json> lines;
+        std::ifstream in(file);
+        for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+        return lines;
+    }
+    std::string content = std::string(ROLLOVER_SOURCE_DIR) + "/content";
+    std::string dir;
+};
+
+TEST_F(RunnerTest, AHeadlessRunExitsZeroWithASceneLoadedAndKeepsItsSaves) {
+    const std::string common = "--headless --frames 120 --content-dir " + content + " --data-dir " + dir + "/data";
+    Result r = Run(common + " --trace " + dir + "/t.jsonl --report");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_THAT(r.out, ::testing::HasSubstr("peak memory"));
+    bool loaded = false;
+    for (const auto& line : Trace(dir + "/t.jsonl")) {
+        ASSERT_TRUE(line.contains("frame") && line.contains("t") && line.contains("event"));
+        loaded = loaded || line["event"] == "scene_loaded";
+    }
+    EXPECT_TRUE(loaded);
+    // The demo's stored counter grows by one per run.
+    ASSERT_EQ(Run(common).status, 0);
+    const auto prefs = nlohmann::json::parse(Read(dir + "/data/prefs.json"));
+    EXPECT_EQ(prefs["int"]["DemoRuns"], 2);
+}
+
+TEST_F(RunnerTest, ADumpHoldsEveryLoadedSceneWithWorldPoses) {
+    ASSERT_EQ(Run("--headless --frames 5 --content-dir " + content + " --data-dir " + dir + " --dump " + dir + "/d.json")
+                  .status,
+              0);
+    const auto dump = nlohmann::json::parse(Read(dir + "/d.json"));
+    ASSERT_FALSE(dump["scenes"].empty());
+    const auto& root = dump["scenes"][0]["roots"][0];
+    EXPECT_TRUE(root.contains("worldPosition"));
+    EXPECT_TRUE(root.contains("components"));
+}
+
+TEST_F(RunnerTest, BrokenContentExitsNonZeroNamingTheFile) {
+    fs::copy(content, dir + "/content", fs::copy_options::recursive);
+    {
+        std::ofstream(dir + "/content/Prefabs/Demo/Post.json") << "{\"name\": ";
+    }
+    Result r = Run("--headless --frames 10 --content-dir " + dir + "/content --data-dir " + dir);
+    EXPECT_NE(r.status, 0);
+    EXPECT_THAT(r.err, ::testing::HasSubstr("Prefabs/Demo/Post.json"));
+    EXPECT_THAT(r.err, ::testing::HasSubstr("malformed JSON"));
+}
+
+TEST_F(RunnerTest, BadOptionsAndInputAreOneLineErrors) {
+    struct Case {
+        std::string args;
+        std::string message;
+    };
+    {
+        std::ofstream(dir + "/in.jsonl") << "{\"frame\": 1, \"pointer\": \"down\", \"x\": 1, \"y\": 2}\n{\"frame\": 2, \"wiggle\": 1}\n";
+    }
+    const Case cases[] = {
+        {"--frames lots", "--frames needs a whole number"},
+        {"--size 100", "--size needs WIDTHxHEIGHT"},
+        {"--bogus", "unknown option"},
+        {"--headless --scene Nowhere --content-dir " + content, "unknown scene 'Nowhere'"},
+        {"--headless --input " + dir + "/in.jsonl --content-dir " + content, "in.jsonl:2: unknown event"},
+        {"--headless --input " + dir + "/missing.jsonl --content-dir " + content, "cannot read the input script"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        Result r = Run(c.args + " --data-dir " + dir);
+        EXPECT_NE(r.status, 0);
+        EXPECT_THAT(r.err, ::testing::HasSubstr(c.message));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,75 @@
+// Every template and scene under content/ loads, and every template survives a serialise ->
+// instantiate round trip unchanged.
+
+#include <gmock/gmock.h>
+
+#include "app/demo/DemoComponents.h"
+#include "core/GameTypes.h"
+#include "platform/content/Instantiate.h"
+#include "platform/content/SceneFiles.h"
+#include "platform/content/TemplateLibrary.h"
+#include "support/EngineFixture.h"
+
+namespace rollover::testing {
+namespace {
+
+class ContentTest : public EngineFixture {
+protected:
+    ContentTest() {
+        demo::RegisterDemoTypes(Registry());
+        RegisterGameTypes(Registry());
+        library.SetRoot(std::string(ROLLOVER_SOURCE_DIR) + "/content");
+    }
+    // Templates are the JSON files outside the folders of other kinds of content.
+    std::vector<std::string> Templates() const {
+        std::vector<std::string> out;
+        for (const std::string& p : library.List("Prefabs")) out.push_back(p);
+        return out;
+    }
+    TemplateLibrary& library = TemplateLibrary::Current();
+};
+
+TEST_F(ContentTest, TheBuildListAndEverySceneLoad) {
+    BuildList build;
+    ContentError error;
+    ASSERT_TRUE(LoadBuildList(library, engine.scenes(), build, error)) << error.ToString();
+    EXPECT_FALSE(build.scenes.empty());
+    EXPECT_TRUE(engine.scenes().IsRegistered(build.start));
+    for (const auto& scene : build.scenes) {
+        engine.scenes().LoadScene(scene->name);
+        Frames(2);
+        EXPECT_EQ(engine.scenes().GetActiveScene()->name(), scene->name);
+    }
+    for (const auto& l : logs) EXPECT_NE(l.level, LogLevel::Error) << l.text;
+}
+
+TEST_F(ContentTest, EveryTemplateRoundTripsThroughSerialisation) {
+    const auto paths = Templates();
+    ASSERT_FALSE(paths.empty());
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        ContentError error;
+        auto t = library.Load(path, error);
+        ASSERT_NE(t, nullptr) << error.ToString();
+        Object* first = Instantiate(*t);
+        ASSERT_NE(first, nullptr);
+        std::vector<Ref<Object>> e1, e2;
+        WriteContext w1{first, {}, true, &e1};
+        const json written = Serialize(*first, w1);
+
+        // Read the written form back as a template of its own, instantiate it, write it again.
+        library.Define("RoundTrip/" + path, written);
+        auto again = library.Load("RoundTrip/" + path, error);
+        ASSERT_NE(again, nullptr) << error.ToString();
+        Object* second = Instantiate(*again);
+        WriteContext w2{second, {}, true, &e2};
+        EXPECT_EQ(Serialize(*second, w2), written);
+        Object::Destroy(first);
+        Object::Destroy(second);
+        Frames(1);
+    }
+    for (const auto& l : logs) EXPECT_NE(l.level, LogLevel::Error) << l.text;
+}
+
+}  // namespace
+}  // namespace rollover::testing

@@ -1,0 +1,330 @@
+// The preference store on disk: what prefs.json holds, recovery from corrupt files, failed saves that
+// keep the previous file, and the coalesced autosave.
+
+#include <gmock/gmock.h>
+
+#include <bit>
+#include <cmath>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "platform/store/PreferenceStore.h"
+#include "platform/store/StoreTestSupport.h"
+#include "support/FaultyFileSystem.h"
+
+namespace rollover::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+class PreferenceFileTest : public ::testing::Test {
+protected:
+    [[nodiscard]] std::filesystem::path File(std::string_view name) const { return dir.path() / name; }
+
+    // Saves {"n": first}, then {"n": second}: prefs.json holds the second and the backup the first.
+    void SaveTwice(int first, int second) {
+        PreferenceStore prefs(log.logger);
+        prefs.Open(dir.path());
+        prefs.SetInt("n", first);
+        ASSERT_TRUE(prefs.Save());
+        prefs.SetInt("n", second);
+        ASSERT_TRUE(prefs.Save());
+    }
+
+    TempDirectory dir;
+    CapturedLog log;
+};
+
+TEST_F(PreferenceFileTest, AFreshInstallLoadsNothingSilentlyAndTheFirstSaveCreatesTheFile) {
+    const auto nested = dir.path() / "data" / "rollover";
+    PreferenceStore prefs(log.logger);
+    EXPECT_EQ(prefs.Open(nested), PreferenceLoad::Fresh);
+    EXPECT_FALSE(prefs.HasKey("n"));
+    EXPECT_FALSE(prefs.hasUnsavedChanges());
+
+    prefs.SetInt("n", 1);
+    ASSERT_TRUE(prefs.Save());
+    EXPECT_TRUE(std::filesystem::exists(nested / "prefs.json"));
+    EXPECT_THAT(log.lines, IsEmpty());
+}
+
+TEST_F(PreferenceFileTest, TheFileHoldsEachTypeInItsOwnSection) {
+    {
+        PreferenceStore prefs(log.logger);
+        prefs.Open(dir.path());
+        prefs.SetInt("coins", -3);
+        prefs.SetFloat("volume", 0.1f);
+        prefs.SetFloat("broken", std::numeric_limits<float>::quiet_NaN());
+        prefs.SetString("name", "Ayşe");
+        ASSERT_TRUE(prefs.Save());
+    }
+    const std::string text = ReadText(File("prefs.json"));
+    EXPECT_EQ(nlohmann::json::parse(text), nlohmann::json::parse(R"({"format": 1, "int": {"coins": -3},
+        "float": {"volume": 0.1, "broken": "NaN"}, "string": {"name": "Ayşe"}})"));
+    EXPECT_THAT(
+        text, HasSubstr("\"volume\": 0.1\n"));  // the shortest form that reads back, not 0.10000000149011612
+}
+
+TEST_F(PreferenceFileTest, EveryValueAndKeyReadsBackExactly) {
+    const float kFloats[] = {0.0f,
+                             -0.0f,
+                             0.1f,
+                             1.0f / 3.0f,
+                             16777217.0f,
+                             1e-45f,
+                             1.17549435e-38f,
+                             std::numeric_limits<float>::max(),
+                             -std::numeric_limits<float>::max(),
+                             std::numeric_limits<float>::infinity(),
+                             -std::numeric_limits<float>::infinity()};
+    const int32_t kInts[] = {0, -1, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()};
+    const std::string kStrings[] = {"", "plain", "quote \" backslash \\ newline \n tab \t",
+                                    "ünïcödé € 😀 中文", std::string("nul\0inside", 10)};
+    const std::string kKeys[] = {"", "a/b", "with \"quotes\"", "ключ", "new\nline"};
+    {
+        PreferenceStore prefs(log.logger);
+        prefs.Open(dir.path());
+        for (size_t i = 0; i < std::size(kFloats); ++i) prefs.SetFloat("f" + std::to_string(i), kFloats[i]);
+        for (size_t i = 0; i < std::size(kInts); ++i) prefs.SetInt("i" + std::to_string(i), kInts[i]);
+        for (size_t i = 0; i < std::size(kStrings); ++i)
+            prefs.SetString("s" + std::to_string(i), kStrings[i]);
+        for (const auto& key : kKeys) prefs.SetString(key, "value of " + key);
+        prefs.SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
+        ASSERT_TRUE(prefs.Save());
+    }
+    PreferenceStore prefs(log.logger);
+    ASSERT_EQ(prefs.Open(dir.path()), PreferenceLoad::Loaded);
+    for (size_t i = 0; i < std::size(kFloats); ++i) {
+        EXPECT_EQ(std::bit_cast<uint32_t>(prefs.GetFloat("f" + std::to_string(i))),
+                  std::bit_cast<uint32_t>(kFloats[i]))
+            << kFloats[i];
+    }
+    for (size_t i = 0; i < std::size(kInts); ++i) EXPECT_EQ(prefs.GetInt("i" + std::to_string(i)), kInts[i]);
+    for (size_t i = 0; i < std::size(kStrings); ++i)
+        EXPECT_EQ(prefs.GetString("s" + std::to_string(i)), kStrings[i]);
+    for (const auto& key : kKeys) EXPECT_EQ(prefs.GetString(key), "value of " + key);
+    EXPECT_TRUE(std::isnan(prefs.GetFloat("nan")));
+    EXPECT_THAT(log.lines, IsEmpty());
+}
+
+TEST_F(PreferenceFileTest, ASaveKeepsThePreviousFileAsTheBackup) {
+    SaveTwice(1, 2);
+    EXPECT_EQ(nlohmann::json::parse(ReadText(File("prefs.json")))["int"]["n"], 2);
+    EXPECT_EQ(nlohmann::json::parse(ReadText(File("prefs.json.bak")))["int"]["n"], 1);
+    EXPECT_FALSE(std::filesystem::exists(File("prefs.json.tmp")));
+}
+
+struct CorruptCase {
+    const char* why;
+    std::string contents;
+};
+
+TEST_F(PreferenceFileTest, ACorruptFileIsReportedKeptAsideAndTheBackupUsed) {
+    SaveTwice(1, 2);
+    const std::string goodFile = ReadText(File("prefs.json"));
+    const std::string backup = ReadText(File("prefs.json.bak"));
+    const CorruptCase cases[] = {
+        {"truncated save", goodFile.substr(0, goodFile.size() / 2)},
+        {"empty file", ""},
+        {"binary junk", std::string("\0\x01\xff junk", 8)},
+        {"not an object", "[1, 2]"},
+        {"no format", R"({"int": {"n": 5}})"},
+        {"format 2", R"({"format": 2, "int": {"n": 5}})"},
+        {"format as text", R"({"format": "1", "int": {"n": 5}})"},
+        {"int as text", R"({"format": 1, "int": {"n": "5"}})"},
+        {"int with a fraction", R"({"format": 1, "int": {"n": 1.5}})"},
+        {"int beyond 32 bits", R"({"format": 1, "int": {"n": 2147483648}})"},
+        {"float as other text", R"({"format": 1, "float": {"v": "loud"}})"},
+        {"float beyond float range", R"({"format": 1, "float": {"v": 1e300}})"},
+        {"string as number", R"({"format": 1, "string": {"s": 5}})"},
+        {"section not an object", R"({"format": 1, "int": [5]})"},
+        {"key in two sections", R"({"format": 1, "int": {"n": 5}, "string": {"n": "5"}})"},
+        {"invalid UTF-8", "{\"format\": 1, \"string\": {\"s\": \"\xc3\x28\"}}"},
+    };
+    for (const CorruptCase& c : cases) {
+        SCOPED_TRACE(c.why);
+        WriteText(File("prefs.json"), c.contents);
+        std::filesystem::remove(File("prefs.json.corrupt-1"));
+        log.lines.clear();
+
+        PreferenceStore prefs(log.logger);
+        EXPECT_EQ(prefs.Open(dir.path()), PreferenceLoad::RecoveredFromBackup);
+        EXPECT_EQ(prefs.GetInt("n"), 1);
+        ASSERT_FALSE(log.At(LogLevel::Error).empty());
+        EXPECT_THAT(log.At(LogLevel::Error)[0], HasSubstr((dir.path() / "prefs.json").string()));
+        EXPECT_EQ(ReadText(File("prefs.json.corrupt-1")), c.contents);
+
+        // The next end of frame writes a good prefs.json again, and the backup stays as it was.
+        prefs.EndOfFrame(0.0);
+        PreferenceStore reloaded(log.logger);
+        EXPECT_EQ(reloaded.Open(dir.path()), PreferenceLoad::Loaded);
+        EXPECT_EQ(reloaded.GetInt("n"), 1);
+        EXPECT_EQ(ReadText(File("prefs.json.bak")), backup);
+    }
+}
+
+TEST_F(PreferenceFileTest, ASecondCorruptFileNeverReplacesTheFirstKeptAside) {
+    SaveTwice(1, 2);
+    WriteText(File("prefs.json"), "first {");
+    PreferenceStore first(log.logger);
+    first.Open(dir.path());
+    WriteText(File("prefs.json"), "second {");
+    PreferenceStore second(log.logger);
+    EXPECT_EQ(second.Open(dir.path()), PreferenceLoad::RecoveredFromBackup);
+    EXPECT_EQ(ReadText(File("prefs.json.corrupt-1")), "first {");
+    EXPECT_EQ(ReadText(File("prefs.json.corrupt-2")), "second {");
+}
+
+TEST_F(PreferenceFileTest, WithNoUsableBackupACorruptFileGivesDefaults) {
+    WriteText(File("prefs.json"), R"({"format": 1, "int": {"n": )");
+    {
+        PreferenceStore prefs(log.logger);
+        EXPECT_EQ(prefs.Open(dir.path()), PreferenceLoad::Defaults);
+        EXPECT_FALSE(prefs.HasKey("n"));
+        EXPECT_FALSE(log.At(LogLevel::Error).empty());
+    }
+    SaveTwice(1, 2);
+    WriteText(File("prefs.json"), "{");
+    WriteText(File("prefs.json.bak"), "[");
+    PreferenceStore prefs(log.logger);
+    EXPECT_EQ(prefs.Open(dir.path()), PreferenceLoad::Defaults);
+    EXPECT_FALSE(prefs.HasKey("n"));
+    EXPECT_EQ(ReadText(File("prefs.json.bak.corrupt-1")), "[");
+}
+
+TEST_F(PreferenceFileTest, AMissingFileWithABackupIsRestoredWithAWarning) {
+    SaveTwice(1, 2);
+    std::filesystem::remove(File("prefs.json"));
+    PreferenceStore prefs(log.logger);
+    EXPECT_EQ(prefs.Open(dir.path()), PreferenceLoad::RecoveredFromBackup);
+    EXPECT_EQ(prefs.GetInt("n"), 1);
+    EXPECT_THAT(log.At(LogLevel::Error), IsEmpty());
+    EXPECT_EQ(log.At(LogLevel::Warning).size(), 1u);
+}
+
+// A store saving through a file layer that fails on demand and counts each kind of call.
+class PreferenceSaveTest : public PreferenceFileTest {
+protected:
+    FaultyFileSystem files{LocalFileSystem()};
+    PreferenceStore prefs{log.logger, files};
+};
+
+TEST_F(PreferenceSaveTest, ASaveThatFailsAtAnyStepReportsFailureAndKeepsALoadableFile) {
+    struct Step {
+        FileOp op;
+        int loadedAfterFailure;  // the value prefs.json holds after the failed save
+    };
+    // Every step before the rename leaves the old file; a failed directory sync comes after it.
+    const Step steps[] = {{FileOp::Write, 1}, {FileOp::FileSync, 1}, {FileOp::Unlink, 1},
+                          {FileOp::Link, 1},  {FileOp::Rename, 1},   {FileOp::DirectorySync, 2}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(ToString(step.op));
+        prefs.Open(dir.path());
+        prefs.SetInt("n", 1);
+        ASSERT_TRUE(prefs.Save());
+        log.lines.clear();
+
+        prefs.SetInt("n", 2);
+        files.FailNth(step.op, 1);
+        EXPECT_FALSE(prefs.Save());
+        ASSERT_EQ(log.At(LogLevel::Error).size(), 1u);
+        EXPECT_THAT(log.At(LogLevel::Error)[0], HasSubstr((dir.path() / "prefs.json").string()));
+        EXPECT_TRUE(prefs.hasUnsavedChanges());
+        EXPECT_FALSE(std::filesystem::exists(File("prefs.json.tmp")));
+
+        CapturedLog readerLog;
+        PreferenceStore reader(readerLog.logger);
+        EXPECT_EQ(reader.Open(dir.path()), PreferenceLoad::Loaded);
+        EXPECT_EQ(reader.GetInt("n"), step.loadedAfterFailure);
+        EXPECT_THAT(readerLog.lines, IsEmpty());
+
+        // Once the disk recovers the same changes save.
+        EXPECT_TRUE(prefs.Save());
+        PreferenceStore after(readerLog.logger);
+        after.Open(dir.path());
+        EXPECT_EQ(after.GetInt("n"), 2);
+    }
+}
+
+TEST_F(PreferenceSaveTest, ChangesSaveAtMostEveryHalfSecondOfGameTime) {
+    prefs.Open(dir.path());
+    const auto frameTime = [](int frame) { return frame / 60.0; };
+    const auto saves = [&] { return files.calls(FileOp::Write); };
+
+    // A change every frame for two seconds saves at 0, 0.5, 1 and 1.5 s.
+    std::vector<int> savedAtFrames;
+    for (int frame = 0; frame < 120; ++frame) {
+        const int before = saves();
+        prefs.SetInt("n", frame);
+        prefs.EndOfFrame(frameTime(frame));
+        if (saves() != before) savedAtFrames.push_back(frame);
+    }
+    EXPECT_THAT(savedAtFrames, ElementsAre(0, 30, 60, 90));
+    {
+        PreferenceStore reader(log.logger);
+        reader.Open(dir.path());
+        EXPECT_EQ(reader.GetInt("n"), 90);
+    }
+
+    // The change left over from frame 119 saves at frame 120; after that an unchanged store never
+    // writes. A change long after the last save writes in its own frame; the next one waits.
+    for (int frame = 120; frame < 200; ++frame) prefs.EndOfFrame(frameTime(frame));
+    EXPECT_EQ(saves(), 5);
+    prefs.SetInt("n", 200);
+    prefs.EndOfFrame(frameTime(200));
+    EXPECT_EQ(saves(), 6);
+    prefs.SetInt("n", 201);
+    for (int frame = 201; frame < 230; ++frame) prefs.EndOfFrame(frameTime(frame));
+    EXPECT_EQ(saves(), 6);
+    prefs.EndOfFrame(frameTime(230));
+    EXPECT_EQ(saves(), 7);
+    EXPECT_THAT(log.lines, IsEmpty());
+}
+
+TEST_F(PreferenceSaveTest, FocusLossAndQuitSaveAtOnceOnlyWhenChanged) {
+    prefs.Open(dir.path());
+    prefs.EndOfFrame(0.0);
+    prefs.OnFocusLost();
+    prefs.OnQuit();
+    EXPECT_EQ(files.calls(FileOp::Write), 0);
+
+    prefs.SetInt("n", 1);
+    prefs.EndOfFrame(0.0);
+    prefs.SetInt("n", 2);  // within the interval: the frame alone would not save it
+    prefs.EndOfFrame(1 / 60.0);
+    prefs.OnFocusLost();
+    EXPECT_EQ(files.calls(FileOp::Write), 2);
+    prefs.SetInt("n", 3);
+    prefs.OnQuit();
+    EXPECT_EQ(files.calls(FileOp::Write), 3);
+    EXPECT_FALSE(prefs.hasUnsavedChanges());
+
+    PreferenceStore reader(log.logger);
+    reader.Open(dir.path());
+    EXPECT_EQ(reader.GetInt("n"), 3);
+}
+
+TEST_F(PreferenceSaveTest, AFailedAutosaveIsLoggedAndRetriedAfterTheInterval) {
+    prefs.Open(dir.path());
+    prefs.SetInt("n", 1);
+    files.FailNth(FileOp::Write, 1);
+    prefs.EndOfFrame(0.0);
+    EXPECT_EQ(log.At(LogLevel::Error).size(), 1u);
+    EXPECT_TRUE(prefs.hasUnsavedChanges());
+
+    prefs.EndOfFrame(0.25);
+    EXPECT_EQ(files.calls(FileOp::Write), 1);
+    prefs.EndOfFrame(0.5);
+    EXPECT_EQ(files.calls(FileOp::Write), 2);
+    EXPECT_FALSE(prefs.hasUnsavedChanges());
+
+    PreferenceStore reader(log.logger);
+    reader.Open(dir.path());
+    EXPECT_EQ(reader.GetInt("n"), 1);
+    EXPECT_EQ(log.At(LogLevel::Error).size(), 1u);
+}
+
+}  // namespace
+}  // namespace rollover::testing
