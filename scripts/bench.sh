@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Whole-process figures: start-up time and peak memory of a headless run, and the in-process
+# benchmarks of bench/. Builds the release preset first.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh
+cmake --preset release >/dev/null
+cmake --build --preset release >/dev/null
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+
+echo "== start-up and peak memory (headless, 1 frame) =="
+/usr/bin/time -v build/release/rollover --headless --frames 1 --data-dir "$data" 2>"$data/time.txt" >/dev/null
+grep -E "Elapsed \(wall clock\)|Maximum resident set size" "$data/time.txt"
+
+echo "== 600 headless frames, with the game's own frame report =="
+build/release/rollover --headless --frames 600 --data-dir "$data" --report
+
+for b in build/release/bench/*; do
+  echo "== $(basename "$b") =="
+  "$b" --benchmark_min_time=0.5
+done
