@@ -1,6 +1,6 @@
 #include "app/demo/DemoComponents.h"
 
-#include "platform/store/PreferenceStore.h"
+#include "platform/store/Prefs.h"
 #include "platform/tween/TweenService.h"
 
 namespace rollover::demo {
@@ -28,11 +28,10 @@ Sequence DemoBlinker::Blink() {
 }
 
 void DemoRunCounter::Awake() {
-    auto* store = Engine::Current().Service<PreferenceStore>();
-    if (!store) return;
-    runs = store->GetInt(key) + 1;
-    store->SetInt(key, runs);
-    if (!store->Save()) Log::Warning("The demo's run counter could not be saved");
+    PreferenceStore& store = Prefs();
+    runs = store.GetInt(key) + 1;
+    store.SetInt(key, runs);
+    if (!store.Save()) Log::Warning("The demo's run counter could not be saved");
     Log::Info("Engine demo run " + std::to_string(runs));
 }
 
