@@ -1,7 +1,9 @@
 #include "core/GameTypes.h"
 
+#include "player/PanGestureRecognizer.h"
+
 namespace rollover {
 
-void RegisterGameTypes(ComponentRegistry& /*registry*/) {}
+void RegisterGameTypes(ComponentRegistry& registry) { RegisterPanGestureRecognizer(registry); }
 
 }  // namespace rollover
