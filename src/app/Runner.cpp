@@ -12,6 +12,8 @@
 
 #include "app/InputScript.h"
 #include "app/demo/DemoComponents.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
 #include "core/GameTypes.h"
 #include "platform/content/Instantiate.h"
 #include "platform/content/SceneFiles.h"
@@ -98,6 +100,7 @@ bool ApplyScript(Engine& engine, const std::vector<ScriptedEvent>& script, size_
                     if (auto* store = engine.Service<PreferenceStore>()) store->OnFocusLost();
                 }
                 focused = e.focus;
+                AudioListener::SetPause(!focused);
                 break;
             }
             case ScriptedEvent::Kind::Tap: {
@@ -156,6 +159,8 @@ int Run(const Options& o) {
     engineOptions.seed = o.seed;
     Engine engine(engineOptions);
     engine.log().SetEchoToStderr(true, false);
+    // Headless runs keep sound timed in game time but never ask for an output device.
+    if (o.headless) AudioSystem::Get(engine).SetDeviceAllowed(false);
 
     ComponentRegistry& registry = Registry();
     demo::RegisterDemoTypes(registry);

@@ -1,8 +1,9 @@
 // The engine's own component types and enums, registered once per process.
+#include "platform/audio/AudioTypes.h"
 #include "platform/content/Registry.h"
 
 namespace rollover {
 
-void RegisterEngineTypes(ComponentRegistry& /*registry*/) {}
+void RegisterEngineTypes(ComponentRegistry& registry) { RegisterAudioTypes(registry); }
 
 }  // namespace rollover

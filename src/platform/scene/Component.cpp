@@ -9,6 +9,7 @@
 
 namespace rollover {
 
+Component::Component() = default;
 Component::~Component() = default;
 
 Transform& Component::transform() const { return object_->transform(); }

@@ -27,7 +27,7 @@ struct SequenceFrame;
 
 class Component : public EngineObject {
 public:
-    Component() = default;
+    Component();
     ~Component() override;
 
     [[nodiscard]] Object& object() const { return *object_; }
