@@ -1,9 +1,13 @@
 // The engine's own component types and enums, registered once per process.
+#include "platform/anim/AnimTypes.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/content/Registry.h"
 
 namespace rollover {
 
-void RegisterEngineTypes(ComponentRegistry& registry) { RegisterAudioTypes(registry); }
+void RegisterEngineTypes(ComponentRegistry& registry) {
+    RegisterAudioTypes(registry);
+    RegisterAnimTypes(registry);
+}
 
 }  // namespace rollover

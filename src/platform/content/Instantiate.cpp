@@ -53,7 +53,11 @@ void Populate(std::vector<Built>& built, const std::vector<Object*>& roots, cons
     };
     std::vector<Pending> added;
     for (const Built& b : built) {
-        for (const ComponentSpec& spec : b.node->components) added.push_back({&b, &spec, spec.type->add(*b.object)});
+        for (const ComponentSpec& spec : b.node->components) {
+            Component* c = spec.type->add(*b.object);
+            if (!spec.enabled) c->SetEnabled(false);
+            added.push_back({&b, &spec, c});
+        }
     }
     for (const Pending& p : added) {
         ReadContext ctx;
@@ -186,6 +190,7 @@ json Serialize(const Object& root, WriteContext& context, const SerializeOptions
         }
         json cj = json::object();
         cj["type"] = type->name;
+        if (!c->enabled()) cj["enabled"] = false;
         for (const FieldInfo* f : type->AllFields()) cj[f->name] = f->write(*c, context);
         components.push_back(std::move(cj));
     }

@@ -86,7 +86,7 @@ struct Parser {
     // Checks a component's field values against the registry and stores them.
     bool ReadFields(const TypeInfo& type, const json& fields, const std::string& path, json& out) {
         for (auto it = fields.begin(); it != fields.end(); ++it) {
-            if (it.key() == "type") continue;
+            if (it.key() == "type" || it.key() == "enabled") continue;
             const FieldInfo* f = type.FindField(it.key());
             const std::string fieldPath = JoinPath(path, it.key());
             if (!f) return Fail(fieldPath, "unknown field '" + it.key() + "' of " + type.name);
@@ -117,6 +117,10 @@ struct Parser {
             spec.type = type;
             spec.file = file;
             spec.jsonPath = cpath;
+            if (auto e = c.find("enabled"); e != c.end()) {
+                if (!e->is_boolean()) return Fail(JoinPath(cpath, "enabled"), "expected true or false");
+                spec.enabled = e->get<bool>();
+            }
             if (!ReadFields(*type, c, cpath, spec.fields)) return false;
             n.components.push_back(std::move(spec));
         }
@@ -154,6 +158,10 @@ struct Parser {
                     const std::string tpath = JoinPath(cpath, ct.key());
                     if (!spec) return Fail(tpath, "'" + it.key() + "' has no component '" + ct.key() + "'");
                     if (!ct->is_object()) return Fail(tpath, "expected an object of field values");
+                    if (auto e = ct->find("enabled"); e != ct->end()) {
+                        if (!e->is_boolean()) return Fail(JoinPath(tpath, "enabled"), "expected true or false");
+                        spec->enabled = e->get<bool>();
+                    }
                     if (!ReadFields(*spec->type, *ct, tpath, spec->fields)) return false;
                 }
             }

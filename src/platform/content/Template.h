@@ -24,6 +24,7 @@ class TemplateLibrary;
 
 struct ComponentSpec {
     const TypeInfo* type = nullptr;
+    bool enabled = true;
     json fields = json::object();  // field name -> value, as written
     std::string file;              // where it was written, for errors
     std::string jsonPath;

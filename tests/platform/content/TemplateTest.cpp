@@ -149,6 +149,18 @@ TEST_F(TemplateTest, ACopyRemapsReferencesInsideTheTreeAndKeepsThoseOutside) {
     EXPECT_EQ(Serialize(*original, wa), Serialize(*copy, wb));
 }
 
+TEST_F(TemplateTest, AComponentCanShipDisabledAndStaysSoThroughACopy) {
+    library.Define("Prefabs/Off", json::parse(R"({"components": [{"type": "Probe", "enabled": false, "hp": 3}]})"));
+    Object* o = Instantiate("Prefabs/Off");
+    ASSERT_NE(o, nullptr);
+    auto* probe = o->GetComponents<Probe>().empty() ? nullptr : o->components()[0].get();
+    ASSERT_NE(probe, nullptr);
+    EXPECT_FALSE(probe->enabled());
+    EXPECT_EQ(o->GetComponentInChildren<Probe>(), nullptr);  // lookups skip disabled components
+    Object* copy = Instantiate(*o);
+    EXPECT_FALSE(copy->components()[0]->enabled());
+}
+
 TEST_F(TemplateTest, BoundOperationsTakeConstantArguments) {
     Object* lid = Instantiate("Prefabs/Lid");
     auto* probe = lid->GetComponent<Probe>();
