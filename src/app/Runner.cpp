@@ -21,6 +21,7 @@
 #include "platform/input/UiAutomation.h"
 #include "platform/loop/Engine.h"
 #include "platform/store/PreferenceStore.h"
+#include "platform/ui/Screen.h"
 
 #ifndef ROLLOVER_DEFAULT_CONTENT_DIR
 #define ROLLOVER_DEFAULT_CONTENT_DIR "content"
@@ -159,6 +160,7 @@ int Run(const Options& o) {
     engineOptions.seed = o.seed;
     Engine engine(engineOptions);
     engine.log().SetEchoToStderr(true, false);
+    engine.State<Screen>() = Screen{o.width, o.height};
     // Headless runs keep sound timed in game time but never ask for an output device.
     if (o.headless) AudioSystem::Get(engine).SetDeviceAllowed(false);
 

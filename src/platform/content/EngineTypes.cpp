@@ -2,12 +2,14 @@
 #include "platform/anim/AnimTypes.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/content/Registry.h"
+#include "platform/ui/UiTypes.h"
 
 namespace rollover {
 
 void RegisterEngineTypes(ComponentRegistry& registry) {
     RegisterAudioTypes(registry);
     RegisterAnimTypes(registry);
+    RegisterUiTypes(registry);
 }
 
 }  // namespace rollover

@@ -1,0 +1,436 @@
+// Fonts come from fontconfig: the request's family is matched against the installed fonts and the
+// closest files are tried in order until one loads. The atlas is rasterised once per process per
+// request and kept; a per-engine warning or error is left to the caller (UiSystem logs it once).
+
+#include "platform/ui/Font.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <mutex>
+
+// The rasteriser's functions stay private to this file so that no other use of it can clash.
+#define STBTT_STATIC
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb_truetype.h>
+
+namespace rollover {
+
+struct Font::Face {
+    std::vector<unsigned char> data;
+    stbtt_fontinfo info{};
+    float scale = 1.0f;  // font units to bake pixels
+};
+
+Font::Font() = default;
+Font::~Font() = default;
+
+namespace {
+
+struct Range {
+    int first;
+    int count;
+};
+// Basic Latin to Latin Extended-B, Greek and Coptic, Cyrillic and its supplement, general
+// punctuation (dashes, quotes, ellipsis) and currency signs.
+constexpr Range kRanges[] = {{0x20, 0x250 - 0x20},
+                             {0x370, 0x400 - 0x370},
+                             {0x400, 0x530 - 0x400},
+                             {0x2010, 0x2060 - 0x2010},
+                             {0x20A0, 0x20C0 - 0x20A0}};
+
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+bool ReadFile(const std::string& path, std::vector<unsigned char>& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !out.empty();
+}
+
+struct Candidate {
+    std::string file;
+    std::vector<std::string> families;
+};
+
+// Installed fonts, closest to the family first.
+bool ListCandidates(const FontRequest& request, std::vector<Candidate>& out, std::string& error) {
+    FcConfig* config = nullptr;
+    if (request.configFile.empty()) {
+        config = FcInitLoadConfigAndFonts();
+    } else {
+        config = FcConfigCreate();
+        if (config && (!FcConfigParseAndLoad(
+                           config, reinterpret_cast<const FcChar8*>(request.configFile.c_str()), FcTrue) ||
+                       !FcConfigBuildFonts(config))) {
+            FcConfigDestroy(config);
+            config = nullptr;
+        }
+    }
+    if (!config) {
+        error = "fontconfig could not be set up";
+        return false;
+    }
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(request.family.c_str()));
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcFontSet* set = FcFontSort(config, pattern, FcFalse, nullptr, &result);
+    if (set) {
+        for (int i = 0; i < set->nfont; ++i) {
+            FcChar8* file = nullptr;
+            if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) != FcResultMatch || !file) continue;
+            Candidate c;
+            c.file = reinterpret_cast<const char*>(file);
+            FcChar8* family = nullptr;
+            for (int n = 0; FcPatternGetString(set->fonts[i], FC_FAMILY, n, &family) == FcResultMatch; ++n) {
+                c.families.emplace_back(reinterpret_cast<const char*>(family));
+            }
+            out.push_back(std::move(c));
+        }
+        FcFontSetDestroy(set);
+    }
+    FcPatternDestroy(pattern);
+    FcConfigDestroy(config);
+    if (out.empty()) error = "no font is installed (fontconfig found none)";
+    return !out.empty();
+}
+
+struct CacheEntry {
+    std::shared_ptr<const Font> font;
+    std::string warning, error;
+};
+
+}  // namespace
+
+bool Font::Bake(std::vector<unsigned char> data, std::string file, std::string family) {
+    face_ = std::make_unique<Face>();
+    face_->data = std::move(data);
+    const unsigned char* bytes = face_->data.data();
+    const int offset = stbtt_GetFontOffsetForIndex(bytes, 0);
+    if (offset < 0 || !stbtt_InitFont(&face_->info, bytes, offset)) return false;
+    face_->scale = stbtt_ScaleForPixelHeight(&face_->info, bakeSize_);
+    int a = 0, d = 0, g = 0;
+    stbtt_GetFontVMetrics(&face_->info, &a, &d, &g);
+    ascent_ = static_cast<float>(a) * face_->scale;
+    descent_ = static_cast<float>(d) * face_->scale;
+    lineGap_ = static_cast<float>(g) * face_->scale;
+
+    std::vector<std::vector<stbtt_packedchar>> chars;
+    std::vector<stbtt_pack_range> ranges;
+    for (const Range& r : kRanges) chars.emplace_back(static_cast<size_t>(r.count));
+    for (size_t i = 0; i < std::size(kRanges); ++i) {
+        stbtt_pack_range pr{};
+        pr.font_size = bakeSize_;
+        pr.first_unicode_codepoint_in_range = kRanges[i].first;
+        pr.num_chars = kRanges[i].count;
+        pr.chardata_for_range = chars[i].data();
+        ranges.push_back(pr);
+    }
+    // Grow the atlas until everything fits.
+    for (int height = 1024; height <= 4096; height *= 2) {
+        const int width = 2048;
+        std::vector<unsigned char> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
+        stbtt_pack_context pack;
+        if (!stbtt_PackBegin(&pack, pixels.data(), width, height, 0, 2, nullptr)) return false;
+        stbtt_PackSetSkipMissingCodepoints(&pack, 1);
+        stbtt_PackFontRanges(&pack, bytes, 0, ranges.data(), static_cast<int>(ranges.size()));
+        stbtt_PackEnd(&pack);
+        // The packer reports the skipped (missing) characters as failures too: check the present ones.
+        bool all = true;
+        for (size_t i = 0; all && i < std::size(kRanges); ++i) {
+            for (int k = 0; all && k < kRanges[i].count; ++k) {
+                const int cp = kRanges[i].first + k;
+                int x0, y0, x1, y1;
+                if (!stbtt_FindGlyphIndex(&face_->info, cp) ||
+                    !stbtt_GetCodepointBox(&face_->info, cp, &x0, &y0, &x1, &y1)) {
+                    continue;
+                }
+                const stbtt_packedchar& p = chars[i][static_cast<size_t>(k)];
+                all = p.x1 > p.x0;
+            }
+        }
+        if (!all) continue;
+        atlasWidth_ = width;
+        atlasHeight_ = height;
+        atlas_ = std::move(pixels);
+        break;
+    }
+    if (atlas_.empty()) return false;
+    const float w = static_cast<float>(atlasWidth_), h = static_cast<float>(atlasHeight_);
+    for (size_t i = 0; i < std::size(kRanges); ++i) {
+        for (int k = 0; k < kRanges[i].count; ++k) {
+            const char32_t cp = static_cast<char32_t>(kRanges[i].first + k);
+            if (stbtt_FindGlyphIndex(&face_->info, static_cast<int>(cp)) == 0 && cp != U' ') continue;
+            const stbtt_packedchar& p = chars[i][static_cast<size_t>(k)];
+            FontGlyph gl;
+            gl.x0 = p.xoff;
+            gl.y0 = p.yoff;
+            gl.x1 = p.xoff2;
+            gl.y1 = p.yoff2;
+            gl.u0 = static_cast<float>(p.x0) / w;
+            gl.v0 = static_cast<float>(p.y0) / h;
+            gl.u1 = static_cast<float>(p.x1) / w;
+            gl.v1 = static_cast<float>(p.y1) / h;
+            gl.advance = p.xadvance;
+            glyphs_[cp] = gl;
+        }
+    }
+    file_ = std::move(file);
+    family_ = std::move(family);
+    return glyphs_.count(U'?') != 0;
+}
+
+std::shared_ptr<const Font> Font::Load(const FontRequest& request, std::string& warning, std::string& error) {
+    static std::mutex mutex;
+    static std::map<std::pair<std::string, std::string>, CacheEntry> cache;
+    std::lock_guard<std::mutex> lock(mutex);
+    const auto key = std::make_pair(request.family, request.configFile);
+    if (auto it = cache.find(key); it != cache.end()) {
+        warning = it->second.warning;
+        error = it->second.error;
+        return it->second.font;
+    }
+    CacheEntry entry;
+    std::vector<Candidate> candidates;
+    if (ListCandidates(request, candidates, entry.error)) {
+        const std::string wanted = Lower(request.family);
+        for (const Candidate& c : candidates) {
+            std::vector<unsigned char> data;
+            if (!ReadFile(c.file, data)) continue;
+            auto font = std::make_shared<Font>();
+            const std::string family = c.families.empty() ? c.file : c.families.front();
+            if (!font->Bake(std::move(data), c.file, family)) continue;
+            const bool exact = std::any_of(c.families.begin(), c.families.end(),
+                                           [&](const std::string& f) { return Lower(f) == wanted; });
+            if (!exact) {
+                entry.warning =
+                    "font '" + request.family + "' not found; using '" + family + "' (" + c.file + ")";
+            }
+            entry.font = std::move(font);
+            break;
+        }
+        if (!entry.font) entry.error = "no installed font could be loaded";
+    }
+    warning = entry.warning;
+    error = entry.error;
+    auto font = entry.font;
+    cache.emplace(key, std::move(entry));
+    return font;
+}
+
+const FontGlyph* Font::Glyph(char32_t codepoint) const {
+    auto it = glyphs_.find(codepoint);
+    return it == glyphs_.end() ? nullptr : &it->second;
+}
+
+float Font::Kerning(char32_t left, char32_t right) const {
+    if (!face_) return 0.0f;
+    return static_cast<float>(
+               stbtt_GetCodepointKernAdvance(&face_->info, static_cast<int>(left), static_cast<int>(right))) *
+           face_->scale;
+}
+
+std::u32string DecodeUtf8(std::string_view s) {
+    std::u32string out;
+    out.reserve(s.size());
+    size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        int extra = 0;
+        char32_t cp = 0;
+        if (c < 0x80) {
+            cp = c;
+        } else if ((c & 0xE0) == 0xC0) {
+            extra = 1;
+            cp = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            extra = 2;
+            cp = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            extra = 3;
+            cp = c & 0x07;
+        } else {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        // A cut-short sequence is one replacement for the bytes it had.
+        size_t consumed = 1;
+        for (int k = 1; k <= extra; ++k) {
+            const size_t at = i + static_cast<size_t>(k);
+            if (at >= s.size() || (static_cast<unsigned char>(s[at]) & 0xC0) != 0x80) break;
+            cp = (cp << 6) | (static_cast<unsigned char>(s[at]) & 0x3F);
+            ++consumed;
+        }
+        if (consumed != static_cast<size_t>(extra) + 1) {
+            out.push_back(0xFFFD);
+            i += consumed;
+            continue;
+        }
+        constexpr char32_t kMin[] = {0, 0x80, 0x800, 0x10000};
+        if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
+        out.push_back(cp);
+        i += static_cast<size_t>(extra) + 1;
+    }
+    return out;
+}
+
+namespace {
+
+struct Line {
+    std::u32string chars;
+    float width = 0;
+};
+
+float Advance(const Font& font, char32_t c, char32_t previous, float scale) {
+    const FontGlyph* g = font.Glyph(c);
+    if (!g) g = font.Glyph(U'?');
+    float a = g ? g->advance : 0.0f;
+    if (previous) a += font.Kerning(previous, c);
+    return a * scale;
+}
+
+float Width(const Font& font, std::u32string_view s, float scale) {
+    float w = 0;
+    char32_t prev = 0;
+    for (char32_t c : s) {
+        w += Advance(font, c, prev, scale);
+        prev = c;
+    }
+    return w;
+}
+
+std::vector<Line> BreakLines(const Font& font, const std::u32string& text, float maxWidth, bool wrap,
+                             float scale) {
+    std::vector<Line> lines;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find(U'\n', start);
+        if (end == std::u32string::npos) end = text.size();
+        const std::u32string paragraph = text.substr(start, end - start);
+        Line line;
+        auto flush = [&] {
+            while (!line.chars.empty() && line.chars.back() == U' ') line.chars.pop_back();
+            line.width = Width(font, line.chars, scale);
+            lines.push_back(std::move(line));
+            line = {};
+        };
+        size_t i = 0;
+        while (i < paragraph.size()) {
+            // The next word with the spaces before it.
+            size_t j = i;
+            while (j < paragraph.size() && paragraph[j] == U' ') ++j;
+            size_t k = j;
+            while (k < paragraph.size() && paragraph[k] != U' ') ++k;
+            const std::u32string spaces = paragraph.substr(i, j - i);
+            std::u32string word = paragraph.substr(j, k - j);
+            i = k;
+            if (!wrap) {
+                line.chars += spaces + word;
+                continue;
+            }
+            std::u32string candidate = line.chars + spaces + word;
+            if (line.chars.empty() || Width(font, candidate, scale) <= maxWidth) {
+                if (line.chars.empty()) candidate = word;
+                if (Width(font, candidate, scale) <= maxWidth || word.empty()) {
+                    line.chars = candidate;
+                    continue;
+                }
+            } else {
+                flush();
+            }
+            // A word too wide for an empty line: break it between characters.
+            for (char32_t c : word) {
+                if (!line.chars.empty() && Width(font, line.chars + c, scale) > maxWidth) flush();
+                line.chars += c;
+            }
+        }
+        flush();
+        start = end + 1;
+    }
+    return lines;
+}
+
+}  // namespace
+
+std::vector<PlacedGlyph> LayoutText(const Font& font, std::string_view utf8, const UiRect& box,
+                                    const TextLayoutOptions& options, int* lineCount) {
+    std::vector<PlacedGlyph> out;
+    const float scale = options.pixelSize / font.bakeSize();
+    const std::vector<Line> lines =
+        BreakLines(font, DecodeUtf8(utf8), box.size().x + 0.01f, options.wrap, scale);
+    if (lineCount) *lineCount = static_cast<int>(lines.size());
+    if (lines.empty() || scale <= 0) return out;
+
+    const float ascent = font.ascent() * scale, descent = font.descent() * scale;
+    const float lineHeight = (font.ascent() - font.descent() + font.lineGap()) * scale * options.lineSpacing;
+    const float block = static_cast<float>(lines.size() - 1) * lineHeight + (ascent - descent);
+    float top = box.max.y;
+    if (options.verticalAlignment == TextVerticalAlignment::Middle) top = box.centre().y + block * 0.5f;
+    if (options.verticalAlignment == TextVerticalAlignment::Bottom) top = box.min.y + block;
+
+    for (size_t n = 0; n < lines.size(); ++n) {
+        const Line& line = lines[n];
+        const float baseline = std::round(top - ascent - static_cast<float>(n) * lineHeight);
+        float x = box.min.x;
+        if (options.alignment == TextAlignment::Center) x = box.centre().x - line.width * 0.5f;
+        if (options.alignment == TextAlignment::Right) x = box.max.x - line.width;
+        x = std::round(x);
+        char32_t prev = 0;
+        for (char32_t c : line.chars) {
+            const FontGlyph* g = font.Glyph(c);
+            if (!g) g = font.Glyph(U'?');
+            if (prev) x += font.Kerning(prev, c) * scale;
+            if (g && g->x1 > g->x0) {
+                PlacedGlyph p;
+                p.rect.min = {x + g->x0 * scale, baseline - g->y1 * scale};
+                p.rect.max = {x + g->x1 * scale, baseline - g->y0 * scale};
+                p.u0 = g->u0;
+                p.v0 = g->v0;
+                p.u1 = g->u1;
+                p.v1 = g->v1;
+                out.push_back(p);
+            }
+            x += (g ? g->advance : 0.0f) * scale;
+            prev = c;
+        }
+    }
+    return out;
+}
+
+}  // namespace rollover
+
+#include "platform/loop/Engine.h"
+
+namespace rollover {
+
+namespace {
+struct UiFontState {
+    bool tried = false;
+    std::shared_ptr<const Font> font;
+};
+}  // namespace
+
+const Font* UiFont(Engine& engine) {
+    UiFontState& state = engine.State<UiFontState>();
+    if (!state.tried) {
+        state.tried = true;
+        std::string warning, error;
+        state.font = Font::Load(engine.State<FontRequest>(), warning, error);
+        if (!warning.empty()) engine.log().Write(LogLevel::Warning, "UI: " + warning);
+        if (!state.font) engine.log().Write(LogLevel::Error, "UI: " + error + "; texts will not be drawn");
+    }
+    return state.font.get();
+}
+
+}  // namespace rollover

@@ -1,0 +1,30 @@
+#pragma once
+// Text: a UTF-8 string drawn inside the object's rectangle with the UI font (Latin, Greek and
+// Cyrillic), wrapped at spaces to the rectangle's width unless `wrap` is off. Lines that do not fit
+// the height still draw (overflow), aligned as asked.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/ui/Graphic.h"
+
+namespace rollover {
+
+enum class TextAlignment : uint8_t { Left, Center, Right };
+enum class TextVerticalAlignment : uint8_t { Top, Middle, Bottom };
+
+class Text : public Graphic {
+public:
+    Text() { raycastTarget = false; }
+
+    std::string text;
+    // Height of a line's glyphs (ascent to descent) in reference pixels.
+    float fontSize = 40.0f;
+    TextAlignment alignment = TextAlignment::Center;
+    TextVerticalAlignment verticalAlignment = TextVerticalAlignment::Middle;
+    bool wrap = true;
+    // Distance between baselines as a multiple of the font's line height.
+    float lineSpacing = 1.0f;
+};
+
+}  // namespace rollover

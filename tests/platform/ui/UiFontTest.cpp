@@ -1,0 +1,99 @@
+// Finding the font, falling back, and laying out text.
+
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "UiTestSupport.h"
+#include "platform/ui/Font.h"
+
+namespace rollover::testing {
+namespace {
+
+using ::testing::HasSubstr;
+
+class UiFontTest : public EngineFixture {
+protected:
+    int Count(LogLevel level) const {
+        int n = 0;
+        for (const auto& l : logs) n += l.level == level ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(UiFontTest, TheDefaultFontCoversLatinGreekAndCyrillic) {
+    const Font* font = UiFont(engine);
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->family(), "DejaVu Sans");
+    EXPECT_EQ(Count(LogLevel::Warning), 0);
+    for (char32_t c : std::u32string(U"Aéßœ ΩλЖщЁ€…"))
+        EXPECT_NE(font->Glyph(c), nullptr) << static_cast<int>(c);
+}
+
+TEST_F(UiFontTest, AMissingFamilyFallsBackToAnotherFontWithOneWarning) {
+    engine.State<FontRequest>().family = "Rollover Missing Sans";
+    const Font* font = UiFont(engine);
+    ASSERT_NE(font, nullptr);
+    EXPECT_FALSE(font->file().empty());
+    EXPECT_EQ(UiFont(engine), font);
+    ASSERT_EQ(Count(LogLevel::Warning), 1);
+    EXPECT_THAT(logs[0].text, HasSubstr("font 'Rollover Missing Sans' not found; using"));
+}
+
+TEST_F(UiFontTest, WithNoFontAtAllTextsHaveNoneAndItIsLoggedOnce) {
+    const auto dir = std::filesystem::temp_directory_path() / "rollover-ui-nofonts";
+    std::filesystem::create_directories(dir);
+    const auto config = dir / "fonts.conf";
+    std::ofstream(config) << "<?xml version=\"1.0\"?>\n<fontconfig><cachedir>" << dir.string()
+                          << "</cachedir></fontconfig>\n";
+    engine.State<FontRequest>().configFile = config.string();
+    EXPECT_EQ(UiFont(engine), nullptr);
+    EXPECT_EQ(UiFont(engine), nullptr);
+    ASSERT_EQ(Count(LogLevel::Error), 1);
+    EXPECT_THAT(logs[0].text, HasSubstr("no font is installed"));
+}
+
+TEST_F(UiFontTest, TextWrapsAtSpacesInsideItsBoxAndAlignsEachLine) {
+    const Font* font = UiFont(engine);
+    ASSERT_NE(font, nullptr);
+    const UiRect box{{100, 100}, {300, 400}};
+    TextLayoutOptions o;
+    o.pixelSize = 30;
+    o.alignment = TextAlignment::Right;
+    int lines = 0;
+    const auto glyphs = LayoutText(*font, "Smash every toy on the track\nНовый уровень", box, o, &lines);
+    EXPECT_GE(lines, 4);
+    float right = 0, top = 0;
+    for (const PlacedGlyph& g : glyphs) {
+        EXPECT_GE(g.rect.min.x, box.min.x - 2);
+        EXPECT_LE(g.rect.max.x, box.max.x + 2);
+        right = std::max(right, g.rect.max.x);
+        top = std::max(top, g.rect.max.y);
+    }
+    EXPECT_NEAR(right, box.max.x, 4);
+    EXPECT_NEAR(top, box.max.y, 8) << "top-aligned text starts at the box's top";
+
+    o.wrap = false;
+    (void)LayoutText(*font, "Smash every toy on the track", box, o, &lines);
+    EXPECT_EQ(lines, 1);
+    // A word wider than the box breaks between characters rather than overflowing.
+    const auto broken =
+        LayoutText(*font, "Supercalifragilistic", {{0, 0}, {60, 400}}, TextLayoutOptions{30}, &lines);
+    EXPECT_GT(lines, 1);
+    for (const PlacedGlyph& g : broken) EXPECT_LE(g.rect.max.x, 62);
+}
+
+TEST_F(UiFontTest, InvalidUtf8DecodesAsReplacementCharacters) {
+    EXPECT_EQ(DecodeUtf8("a\xC3\xA9"), U"aé");
+    EXPECT_EQ(DecodeUtf8("\xFF"
+                         "b"),
+              U"\uFFFD"
+              "b");
+    EXPECT_EQ(DecodeUtf8("\xE2\x82"), U"\uFFFD");      // cut short
+    EXPECT_EQ(DecodeUtf8("\xC0\xAF"), U"\uFFFD");      // overlong
+    EXPECT_EQ(DecodeUtf8("\xED\xA0\x80"), U"\uFFFD");  // surrogate
+}
+
+}  // namespace
+}  // namespace rollover::testing
