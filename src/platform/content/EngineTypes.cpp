@@ -2,6 +2,7 @@
 #include "platform/anim/AnimTypes.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/content/Registry.h"
+#include "platform/physics/PhysicsTypes.h"
 #include "platform/ui/UiTypes.h"
 
 namespace rollover {
@@ -10,6 +11,7 @@ void RegisterEngineTypes(ComponentRegistry& registry) {
     RegisterAudioTypes(registry);
     RegisterAnimTypes(registry);
     RegisterUiTypes(registry);
+    RegisterPhysicsTypes(registry);
 }
 
 }  // namespace rollover

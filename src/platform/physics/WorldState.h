@@ -1,0 +1,208 @@
+#pragma once
+// Private to the physics module: the Bullet objects behind rigid bodies and colliders, the world
+// that owns them, and conversions between our maths types and Bullet's. Game code never includes
+// this header.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/math/Math.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace rollover {
+
+class Engine;
+class Object;
+
+namespace physics_detail {
+
+[[nodiscard]] inline btVector3 ToBt(const Vector3& v) {
+    return {v.x, v.y, v.z};
+}
+[[nodiscard]] inline Vector3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+[[nodiscard]] inline btQuaternion ToBt(const Quaternion& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+[[nodiscard]] inline Quaternion FromBt(const btQuaternion& q) {
+    return Quaternion(q.w(), q.x(), q.y(), q.z());
+}
+[[nodiscard]] inline btTransform ToBt(const Vector3& p, const Quaternion& q) {
+    return btTransform(ToBt(q), ToBt(p));
+}
+
+struct BodyEntry;
+struct ColliderEntry;
+
+// The user pointer of every Bullet object we create: which body and, for objects that are a single
+// collider (static colliders and the triggers of a body), which collider.
+struct CollisionTag {
+    BodyEntry* body = nullptr;
+    ColliderEntry* collider = nullptr;
+};
+
+[[nodiscard]] inline const CollisionTag* TagOf(const btCollisionObject* o) {
+    return o ? static_cast<const CollisionTag*>(o->getUserPointer()) : nullptr;
+}
+
+// One transform on the way from a collider to the root, as it was at the last sync.
+struct ChainLink {
+    const Transform* transform = nullptr;
+    Vector3 position{0, 0, 0};
+    Quaternion rotation{1, 0, 0, 0};
+    Vector3 scale{1, 1, 1};
+};
+
+struct ColliderEntry {
+    Collider* owner = nullptr;  // nullptr once the component has left the world
+    bool placed = false;        // in the world as below
+    BodyEntry* body = nullptr;  // the body it is part of, or nullptr when static
+    bool trigger = false;
+    ColliderShape shape;
+    std::unique_ptr<btCollisionShape> btShape;
+    // Static colliders and triggers of a body are objects of their own; solid parts of a body are
+    // children of its compound shape instead.
+    std::unique_ptr<btCollisionObject> object;
+    // Pose of the shape: in the body's frame for parts of a body, in the world for static ones.
+    Vector3 position{0, 0, 0};
+    Quaternion rotation{1, 0, 0, 0};
+    int childIndex = -1;
+    CollisionTag tag;
+    // What the placement above was worked out from: when none of it changed, the sync skips it.
+    std::vector<ChainLink> chain;
+    uint64_t bodiesVersion = 0;
+    Vector3 center{0, 0, 0};
+    Vector3 scale{1, 1, 1};
+};
+
+// The settings a body was last built with, to notice changes.
+struct BodySettings {
+    float mass = 1;
+    bool kinematic = false;
+    bool useGravity = true;
+    RigidbodyConstraints constraints = RigidbodyConstraints::None;
+    friend bool operator==(const BodySettings&, const BodySettings&) = default;
+};
+
+struct BodyEntry {
+    Rigidbody* owner = nullptr;  // nullptr once the component has left the world
+    btCompoundShape compound{false};
+    std::unique_ptr<btRigidBody> rb;
+    bool inWorld = false;
+    bool rebuild = true;                   // compound, mass or category to be rebuilt
+    bool massDirty = false;                // a part moved within the body: inertia to be worked out again
+    std::vector<ColliderEntry*> parts;     // compound child i is parts[i]
+    std::vector<ColliderEntry*> triggers;  // trigger colliders riding on the body
+    BodySettings applied;
+    Vector3 appliedGravity{0, 0, 0};
+    // The transform's world pose as last read or written, to notice moves by code.
+    Vector3 syncedPosition{0, 0, 0};
+    Quaternion syncedRotation{1, 0, 0, 0};
+    Vector3 velocityBeforeStep{0, 0, 0};
+    Vector3 positionBeforeStep{0, 0, 0};
+    Quaternion rotationBeforeStep{1, 0, 0, 0};
+    bool awakeBeforeStep = false;
+    CollisionTag tag;
+};
+
+// Slot serials of a pair of colliders, lowest first.
+struct PairKey {
+    uint64_t a = 0;
+    uint64_t b = 0;
+    friend bool operator==(const PairKey&, const PairKey&) = default;
+};
+struct PairKeyHash {
+    size_t operator()(const PairKey& k) const noexcept {
+        return std::hash<uint64_t>()(k.a * 0x9E3779B97F4A7C15ull ^ k.b);
+    }
+};
+
+// Keeps Bullet from pairing what can never report anything: two static colliders, or two parts of
+// one body. Kinematic bodies are filed with the dynamic ones here so that they meet static triggers.
+class PairFilter : public btOverlapFilterCallback {
+public:
+    bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
+};
+
+// Skips pairs whose layers are set to ignore each other; checked every step, so changes to the
+// matrix apply at once.
+class LayerDispatcher : public btCollisionDispatcher {
+public:
+    LayerDispatcher(btCollisionConfiguration* config, const std::array<uint32_t, 32>& ignored)
+        : btCollisionDispatcher(config), ignored_(ignored) {}
+    bool needsCollision(const btCollisionObject* body0, const btCollisionObject* body1) override;
+
+private:
+    const std::array<uint32_t, 32>& ignored_;
+};
+
+// Limits how fast overlapping bodies are pushed apart: contact depths are capped before the solver
+// turns them into a correction.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    float maxCorrectedDepth = 1.0f;
+
+protected:
+    void solveConstraints(btContactSolverInfo& solverInfo) override;
+};
+
+[[nodiscard]] int LayerOf(const CollisionTag& tag);
+
+struct WorldState {
+    explicit WorldState(Engine& e);
+    ~WorldState();
+
+    Engine& engine;
+    std::array<uint32_t, 32> ignoredLayers{};  // bit b of [a]: layers a and b ignore each other
+    btDefaultCollisionConfiguration config;
+    LayerDispatcher dispatcher{&config, ignoredLayers};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    PairFilter filter;
+    btEmptyShape emptyShape;  // the shape of a body with no solid collider
+    Vector3 gravity{0, -9.81f, 0};
+
+    std::vector<std::unique_ptr<BodyEntry>> bodies;
+    std::vector<std::unique_ptr<ColliderEntry>> colliders;
+    std::unordered_map<const Object*, BodyEntry*> bodyOfObject;
+    uint64_t bodiesVersion = 1;  // changes whenever bodyOfObject does
+    bool removals = false;
+    // Shapes taken out during a sync, freed once no compound can refer to them.
+    std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;
+    // Collider pairs touching after the last step.
+    std::unordered_set<PairKey, PairKeyHash> touching;
+
+    void Sync();
+    void Step();
+    // Contacts after a step: updates `touching` and calls the enter callbacks of new pairs.
+    void ReportContacts();
+    [[nodiscard]] Collider* ColliderAt(const CollisionTag& tag, int childIndex) const;
+    [[nodiscard]] bool LayersIgnored(int a, int b) const { return (ignoredLayers[a & 31] >> (b & 31)) & 1u; }
+
+private:
+    void Purge();
+    void SyncCollider(ColliderEntry& c);
+    void Detach(ColliderEntry& c);
+    void Attach(ColliderEntry& c);
+    void RebuildBody(BodyEntry& b);
+    void ApplyMass(BodyEntry& b);
+    void SyncBodyPose(BodyEntry& b);
+    void PlaceTriggers(BodyEntry& b);
+    void WriteBack(BodyEntry& b);
+    void RemoveBody(BodyEntry& b);
+    // Wakes the bodies near an object about to move or go, so none is left resting on nothing.
+    void WakeAround(const btCollisionObject& o);
+    [[nodiscard]] BodyEntry* BodyFor(const Collider& c) const;
+};
+
+}  // namespace physics_detail
+}  // namespace rollover
