@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <thread>
 
 #include "app/InputScript.h"
 #include "app/demo/DemoComponents.h"
@@ -21,7 +22,10 @@
 #include "platform/input/UiAutomation.h"
 #include "platform/loop/Engine.h"
 #include "platform/store/PreferenceStore.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Window.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/UiRender.h"
 
 #ifndef ROLLOVER_DEFAULT_CONTENT_DIR
 #define ROLLOVER_DEFAULT_CONTENT_DIR "content"
@@ -101,7 +105,6 @@ bool ApplyScript(Engine& engine, const std::vector<ScriptedEvent>& script, size_
                     if (auto* store = engine.Service<PreferenceStore>()) store->OnFocusLost();
                 }
                 focused = e.focus;
-                AudioListener::SetPause(!focused);
                 break;
             }
             case ScriptedEvent::Kind::Tap: {
@@ -153,7 +156,6 @@ int Run(const Options& o) {
             return Fail("no display to open a window on; run it under a virtual display (xvfb-run ./play) or "
                         "headless (./play --headless --frames 600)");
         }
-        return Fail("the desktop window is not part of this build yet; run with --headless");
     }
 
     EngineOptions engineOptions;
@@ -190,26 +192,76 @@ int Run(const Options& o) {
     std::string error;
     if (!o.inputFile.empty() && !LoadInputScript(o.inputFile, script, error)) return Fail(error);
 
+    // The window, or an offscreen surface when a headless run wants a screenshot.
+    std::unique_ptr<Window> window;
+    std::unique_ptr<RenderSystem> renderer;
+    if (!o.headless || !o.screenshotFile.empty()) {
+        window = std::make_unique<Window>();
+        const bool opened = o.headless ? window->OpenOffscreen(o.width, o.height, error)
+                                       : window->OpenWindow(o.width, o.height, o.fullscreen, error);
+        if (!opened) return Fail(error);
+        renderer = std::make_unique<RenderSystem>(*window);
+        if (!renderer->ok()) return Fail("the renderer could not start: " + renderer->error());
+        renderer->AddOverlay(100, [](Engine& e, int w, int h) { RenderUi(e, w, h); });
+    }
+
     engine.scenes().LoadScene(scene);
-    const long long frames = o.frames.value_or(600);
+    const long long frames = o.frames.value_or(o.headless ? 600 : -1);
     FrameStats stats;
-    stats.milliseconds.reserve(static_cast<size_t>(std::min<long long>(frames, 1 << 20)));
+    stats.milliseconds.reserve(static_cast<size_t>(std::clamp<long long>(frames, 0, 1 << 20)));
     size_t nextEvent = 0;
     std::vector<long long> pendingReleases;
     bool focused = true;
-    for (long long frame = 0; frame < frames; ++frame) {
+    auto setFocus = [&](bool now) {
+        if (focused && !now) {
+            if (auto* s = engine.Service<PreferenceStore>()) s->OnFocusLost();
+        }
+        focused = now;
+        AudioListener::SetPause(!focused);
+    };
+    auto last = std::chrono::steady_clock::now();
+    for (long long frame = 0; frames < 0 || frame < frames; ++frame) {
         if (!ApplyScript(engine, script, nextEvent, frame, pendingReleases, focused, error)) return Fail(error);
-        // Game time stands still while the game has no focus.
-        if (!focused) continue;
+        AudioListener::SetPause(!focused);
         const auto start = std::chrono::steady_clock::now();
-        engine.Tick(kFrameSeconds);
-        stats.milliseconds.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        if (window && !o.headless) {
+            const WindowEvents events = window->PumpEvents(engine);
+            if (events.quit) break;
+            if (events.focusLost || events.minimized) setFocus(false);
+            if ((events.focusGained || events.restored) && window->hasFocus() && !window->minimized()) setFocus(true);
+            const double real = std::chrono::duration<double>(start - last).count();
+            last = start;
+            // Game time stands still while the window has no focus; the clamp keeps a stall from
+            // turning into a burst of catch-up steps.
+            if (focused) engine.Tick(frame == 0 ? kFrameSeconds : real);
+            const double sinceStep = engine.frameTime() - engine.fixedTime();
+            renderer->RenderFrame(engine, static_cast<float>(std::clamp(sinceStep / kFixedDeltaTime, 0.0, 1.0)));
+            if (frames >= 0 && frame == frames - 1 && !o.screenshotFile.empty()) renderer->SaveScreenshot(o.screenshotFile);
+            renderer->Present();
+            // Without vsync, keep to about 60 frames per second.
+            const auto spent = std::chrono::steady_clock::now() - start;
+            if (spent < std::chrono::milliseconds(15)) std::this_thread::sleep_for(std::chrono::milliseconds(15) - spent);
+        } else {
+            // Headless: a fixed 1/60 s per frame, as fast as it goes.
+            if (focused) engine.Tick(kFrameSeconds);
+        }
+        if (focused) {
+            stats.milliseconds.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+    }
+    if (renderer && o.headless) {
+        renderer->RenderFrame(engine, 1.0f);
+        if (!renderer->SaveScreenshot(o.screenshotFile)) return Fail("cannot write the screenshot to " + o.screenshotFile);
     }
 
     int status = 0;
     if (!o.dumpFile.empty() && !WriteDump(engine, o.dumpFile, error)) status = Fail(error);
     store->OnQuit();
     engine.Quit();
+    if (renderer) ReleaseUiGraphics(engine);
+    renderer.reset();
+    window.reset();
     engine.trace().Flush();
     if (o.report) stats.Print(frames);
     return status;

@@ -3,6 +3,7 @@
 #include "platform/audio/AudioTypes.h"
 #include "platform/content/Registry.h"
 #include "platform/physics/PhysicsTypes.h"
+#include "platform/render/RenderTypes.h"
 #include "platform/ui/UiTypes.h"
 
 namespace rollover {
@@ -12,6 +13,7 @@ void RegisterEngineTypes(ComponentRegistry& registry) {
     RegisterAnimTypes(registry);
     RegisterUiTypes(registry);
     RegisterPhysicsTypes(registry);
+    RegisterRenderTypes(registry);
 }
 
 }  // namespace rollover

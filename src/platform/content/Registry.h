@@ -65,9 +65,10 @@ class TypeBuilder {
 public:
     TypeBuilder(ComponentRegistry& registry, TypeInfo& info) : registry_(registry), info_(info) {}
 
-    // A public member field.
-    template <class M>
-    TypeBuilder& Field(std::string name, M T::*member) {
+    // A public member field (of T or of one of its bases).
+    template <class M, class B>
+    TypeBuilder& Field(std::string name, M B::*member) {
+        static_assert(std::is_base_of_v<B, T>, "the field must belong to the type or a base of it");
         FieldInfo f;
         f.name = std::move(name);
         f.typeName = FieldCodec<M>::Name();

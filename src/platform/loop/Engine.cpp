@@ -161,8 +161,16 @@ void Engine::RemoveDestroyListener(int id) {
 void Engine::RunHooks(FramePhase phase) {
     auto& list = hooks_[static_cast<size_t>(phase)];
     if (list.empty()) return;
-    const auto snapshot = list;
-    for (const Hook& h : snapshot) h.fn();
+    // Hooks may add or remove hooks: those added run from the next frame, those removed not at all.
+    std::vector<int> ids;
+    ids.reserve(list.size());
+    for (const Hook& h : list) ids.push_back(h.id);
+    for (int id : ids) {
+        auto it = std::find_if(list.begin(), list.end(), [id](const Hook& h) { return h.id == id; });
+        if (it == list.end()) continue;
+        auto fn = it->fn;  // the hook may remove itself while it runs
+        fn();
+    }
 }
 
 // The components in call order: scenes in order, each scene's roots in order, objects in

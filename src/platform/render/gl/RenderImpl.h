@@ -1,0 +1,156 @@
+#pragma once
+// Internal state of RenderSystem, shared by RenderSystem.cpp (frames, cameras, image effects,
+// read-back) and SceneDraw.cpp (uploads and the drawing of one camera's view).
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/math/Math.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/render/Texture.h"
+#include "platform/render/gl/GpuObjects.h"
+#include "platform/render/gl/Programs.h"
+
+namespace rollover {
+
+class Camera;
+class Object;
+class Renderer;
+class Window;
+struct RenderWorld;
+struct PoseHistory;
+
+namespace gl {
+// Points the instance attributes of the bound vertex array at the instance buffer, starting at
+// this instance record.
+void PointInstanceAttributes(size_t firstInstance);
+}  // namespace gl
+
+// One renderer (or decal) as a camera draws it.
+struct DrawItem {
+    const Mesh* mesh = nullptr;
+    gl::GpuMesh* gpu = nullptr;
+    const Material* material = nullptr;
+    gl::ProgramId program = gl::ProgramId::Standard;
+    Matrix4 model{1.0f};
+    std::span<const float> weights;
+    Color tint = Color::white;
+    bool mirrored = false;
+    bool deformed = false;
+    bool decal = false;
+    float viewDepth = 0;
+};
+
+// An instance record as the mesh vertex shader reads it (see Programs.cpp).
+struct InstanceRecord {
+    float model[12];
+    float normal[9];
+    float weights[8];
+    float color[4];
+};
+
+struct ParticleRange {
+    const class ParticleSystem* system = nullptr;
+    size_t firstVertex = 0;
+    size_t quadCount = 0;
+    Matrix4 model{1.0f};
+    Vector3 center{0, 0, 0};
+    int layer = 0;
+};
+
+struct RenderSystem::Impl {
+    explicit Impl(Window& w);
+    ~Impl();
+
+    // --- uploads (SceneDraw.cpp) ---
+    gl::GpuMesh* EnsureMesh(const Mesh& mesh);
+    GLuint EnsureTexture(const Texture* texture);
+    gl::GpuTarget* EnsureTarget(RenderTexture& target);
+    void BindTarget(RenderTexture& target);
+
+    // --- drawing (SceneDraw.cpp) ---
+    void BuildParticles(Engine& engine, RenderWorld& world);
+    void DrawCamera(Engine& engine, Camera& camera, RenderTexture& target);
+    void DrawParticles(const ParticleRange& range, const Matrix4& view, const Matrix4& projection);
+    void DrawShadows(const std::vector<Bounds>& casters, const Matrix4& viewProjection);
+    void DrawSky(const Material& sky, const Camera& camera, const Quaternion& rotation, float aspect);
+    void ApplyMaterial(const gl::Program& p, const Material& m);
+    const gl::Program* UseProgram(gl::ProgramId id);
+    const Material& MaterialOr(const Material* m, const Material& fallback);
+    void ResetState();
+
+    // --- frames and effects (RenderSystem.cpp) ---
+    void Blit(RenderTexture& source, RenderTexture& destination, const Material* material, int pass);
+    Matrix4 PoseOf(const Object& o) const;
+    void PosesOfCamera(const Camera& c, Vector3& position, Quaternion& rotation) const;
+
+    Window& window;
+    gl::GpuContext context;
+    gl::Programs programs;
+    std::string error;
+
+    GLuint emptyVao = 0;
+    GLuint instanceBuffer = 0;
+    GLuint particleVao = 0, particleBuffer = 0, particleIndexBuffer = 0;
+    size_t particleIndexQuads = 0;
+    GLuint shadowVao = 0, shadowBuffer = 0;
+    GLuint skyVao = 0, skyBuffer = 0;
+    GLsizei skyVertexCount = 0;
+
+    std::unique_ptr<RenderTexture> screen;
+    std::unique_ptr<RenderTexture> sceneTarget;  // a camera's image before its effects
+    std::shared_ptr<Texture> white;
+    std::shared_ptr<Material> defaultMaterial, particleMaterial, decalMaterial;
+
+    std::vector<InstanceRecord> instances;
+    std::vector<ParticleRange> particleRanges;
+    std::vector<float> particleVertices;
+    std::vector<float> shadowVertices;
+    std::unordered_map<std::type_index, bool> effectTypes;  // type -> implements OnRenderImage
+    std::unordered_set<std::string> warnedShaders;
+
+    // Per frame.
+    Engine* engine = nullptr;
+    PoseHistory* poses = nullptr;
+    float alpha = 1.0f;
+    Vector3 lightDir{0, -1, 0};  // direction light travels
+    Color lightColor = Color::white;
+    Color ambient = Color::white;
+    GLuint cameraDepthTexture = 0;
+    bool instancing = true;
+    RenderStats stats;
+
+    struct Overlay {
+        int id;
+        int order;
+        std::function<void(Engine&, int, int)> draw;
+    };
+    std::vector<Overlay> overlays;
+    int nextOverlayId = 1;
+};
+
+// Poses of objects at the last two fixed steps, kept in the engine (so it dies with it) and
+// filled by a fixed-step hook that the renderer installs the first time it draws the engine.
+struct PoseHistory {
+    struct Entry {
+        Matrix4 last{1.0f};
+        Vector3 position[2];
+        Quaternion rotation[2];
+        Vector3 scale[2];
+        int steps = 0;
+        uint64_t stamp = 0;
+    };
+    std::unordered_map<uint64_t, Entry> entries;
+    uint64_t stamp = 0;
+    bool hooked = false;
+};
+
+}  // namespace rollover

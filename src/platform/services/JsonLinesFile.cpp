@@ -1,0 +1,64 @@
+#include "platform/services/JsonLinesFile.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/loop/Engine.h"
+#include "platform/store/FileSystem.h"
+
+namespace rollover {
+
+JsonLinesFile::JsonLinesFile(Engine& engine, std::filesystem::path directory, std::string_view fileName,
+                             std::string what)
+    : engine_(engine), what_(std::move(what)) {
+    if (directory.empty()) return;
+    path_ = std::move(directory) / std::string(fileName);
+    // The engine runs a phase's hooks from a copy of the list: the token guards against this file
+    // being destroyed by an earlier hook of the same phase.
+    hookId_ = engine_.AddPhaseHook(FramePhase::EndOfFrame, [this, alive = std::weak_ptr<int>(alive_)] {
+        if (alive.lock()) Flush();
+    });
+}
+
+JsonLinesFile::~JsonLinesFile() {
+    if (hookId_ != 0) engine_.RemovePhaseHook(hookId_);
+    Flush();
+    if (file_) std::fclose(file_);
+}
+
+void JsonLinesFile::Append(const nlohmann::ordered_json& line) {
+    if (path_.empty() || failed_) return;
+    // Invalid UTF-8 in a string becomes U+FFFD rather than an exception.
+    pending_ += line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    pending_ += '\n';
+}
+
+void JsonLinesFile::Flush() {
+    if (pending_.empty() || failed_) return;
+    if (!file_) {
+        if (const std::error_code error = LocalFileSystem().MakeDirectories(path_.parent_path())) {
+            Fail(error.message());
+            return;
+        }
+        file_ = std::fopen(path_.c_str(), "a");
+        if (!file_) {
+            Fail(std::strerror(errno));
+            return;
+        }
+    }
+    const size_t written = std::fwrite(pending_.data(), 1, pending_.size(), file_);
+    if (written != pending_.size() || std::fflush(file_) != 0) {
+        Fail(std::strerror(errno));
+        return;
+    }
+    pending_.clear();
+}
+
+void JsonLinesFile::Fail(std::string_view reason) {
+    failed_ = true;
+    pending_.clear();
+    engine_.log().Write(LogLevel::Warning, what_ + ": cannot write " + path_.string() + " (" +
+                                               std::string(reason) + "); reports are no longer saved");
+}
+
+}  // namespace rollover

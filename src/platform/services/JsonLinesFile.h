@@ -1,0 +1,52 @@
+#pragma once
+// An append-only JSON-lines file for fire-and-forget reports. Lines are kept in memory and written
+// at the end of each frame (and when the file is destroyed), so a report never waits for the disk.
+// The file and its directory are created on the first write. If anything about the file fails, one
+// warning is logged and later lines are dropped: reports are never worth stopping the game for.
+// Must not outlive the engine it was made with.
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace rollover {
+
+class Engine;
+
+class JsonLinesFile {
+public:
+    // `what` names the reports in the warning ("Analytics"). An empty `directory` keeps nothing.
+    JsonLinesFile(Engine& engine, std::filesystem::path directory, std::string_view fileName,
+                  std::string what);
+    ~JsonLinesFile();
+    JsonLinesFile(const JsonLinesFile&) = delete;
+    JsonLinesFile& operator=(const JsonLinesFile&) = delete;
+
+    // Queues one line for the next flush.
+    void Append(const nlohmann::ordered_json& line);
+    // Writes the queued lines now.
+    void Flush();
+
+    // Empty when no directory was given.
+    [[nodiscard]] const std::filesystem::path& path() const { return path_; }
+    // True once a write failed; nothing is written after that.
+    [[nodiscard]] bool failed() const { return failed_; }
+
+private:
+    void Fail(std::string_view reason);
+
+    Engine& engine_;
+    std::filesystem::path path_;
+    std::string what_;
+    std::string pending_;
+    std::FILE* file_ = nullptr;
+    bool failed_ = false;
+    int hookId_ = 0;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+}  // namespace rollover
