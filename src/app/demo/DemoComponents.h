@@ -29,12 +29,42 @@ private:
     Sequence Blink();
 };
 
-// Counts the runs of the demo in the preference store ("DemoRuns" by default) and logs the count.
+// Counts the runs of the demo in the preference store ("DemoRuns" by default), logs the count and
+// shows it on a label when one is set.
 class DemoRunCounter : public Component {
 public:
     std::string key = "DemoRuns";
+    Ref<Object> label;
     int runs = 0;
     void Awake() override;
+};
+
+// Squashes and releases the first blend shape of the skinned mesh on its object, `speed` times a
+// second; the demo's slider sets the speed.
+class DemoSquasher : public Component {
+public:
+    float speed = 0.5f;
+    void SetSpeed(float value) { speed = value; }
+    void Update() override;
+
+private:
+    double phase_ = 0;
+};
+
+// Starts a camera shake (the demo's button calls it).
+class DemoShaker : public Component {
+public:
+    float magnitude = 2;
+    float roughness = 8;
+    void Shake();
+};
+
+// Gives a renderer's own material one of a list of colours (the demo's drop-down picks).
+class DemoTint : public Component {
+public:
+    Ref<Object> target;
+    std::vector<Color> colors;
+    void SetIndex(int index);
 };
 
 void RegisterDemoTypes(ComponentRegistry& registry);

@@ -4,6 +4,7 @@
 #include "platform/content/Registry.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/render/RenderTypes.h"
+#include "platform/services/ServiceTypes.h"
 #include "platform/ui/UiTypes.h"
 
 namespace rollover {
@@ -14,6 +15,7 @@ void RegisterEngineTypes(ComponentRegistry& registry) {
     RegisterUiTypes(registry);
     RegisterPhysicsTypes(registry);
     RegisterRenderTypes(registry);
+    RegisterServiceTypes(registry);
 }
 
 }  // namespace rollover

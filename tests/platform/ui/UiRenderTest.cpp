@@ -36,16 +36,37 @@ struct Rgb {
 
 class UiRenderTest : public UiFixture {
 protected:
+    // One context for the whole test process: the GL driver leaks a little each time a context is
+    // torn down and its library unloaded, which the leak checker of the sanitizer run reports.
+    struct Shared {
+        SDL_Window* window = nullptr;
+        SDL_GLContext context = nullptr;
+        std::string error;
+    };
+    static Shared& Context() {
+        static Shared* shared = [] {
+            auto* s = new Shared;
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+                s->error = std::string("no offscreen video driver: ") + SDL_GetError();
+                return s;
+            }
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+            s->window = SDL_CreateWindow("ui", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+            if (s->window) s->context = SDL_GL_CreateContext(s->window);
+            if (!s->context) s->error = std::string("no GLES 3.0 context: ") + SDL_GetError();
+            return s;
+        }();
+        return *shared;
+    }
+
     void SetUp() override {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-            GTEST_SKIP() << "no offscreen video driver: " << SDL_GetError();
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-        window_ = SDL_CreateWindow("ui", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (window_) context_ = SDL_GL_CreateContext(window_);
-        if (!context_) GTEST_SKIP() << "no GLES 3.0 context: " << SDL_GetError();
+        Shared& shared = Context();
+        if (!shared.context) GTEST_SKIP() << shared.error;
+        window_ = shared.window;
+        context_ = shared.context;
         SDL_GL_MakeCurrent(window_, context_);
         glGenFramebuffers(1, &fbo_);
         glGenRenderbuffers(1, &colour_);
@@ -60,10 +81,7 @@ protected:
             ReleaseUiGraphics(engine);
             glDeleteFramebuffers(1, &fbo_);
             glDeleteRenderbuffers(1, &colour_);
-            SDL_GL_DeleteContext(context_);
         }
-        if (window_) SDL_DestroyWindow(window_);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
     void Draw(const char* screenshot) {
