@@ -16,6 +16,11 @@ grep -E "Elapsed \(wall clock\)|Maximum resident set size" "$data/time.txt"
 echo "== 600 headless frames, with the game's own frame report =="
 build/release/rollover --headless --frames 600 --data-dir "$data" --report
 
+if command -v xvfb-run >/dev/null; then
+  echo "== 600 frames in the window under Xvfb, with the game's own frame report =="
+  xvfb-run -a -s "-screen 0 1280x1024x24" build/release/rollover --frames 600 --data-dir "$data" --report
+fi
+
 for b in build/release/bench/*; do
   echo "== $(basename "$b") =="
   "$b" --benchmark_min_time=0.5
