@@ -117,6 +117,10 @@ void Window::UpdateDrawableSize() {
     }
 }
 
+void Window::MakeCurrent() {
+    if (window_ && context_) SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+}
+
 void Window::SwapBuffers() {
     if (window_) SDL_GL_SwapWindow(window_);
 }

@@ -67,6 +67,9 @@ public:
     WindowEvents PumpEvents(Engine& engine);
     // Shows the frame drawn (waits for vsync when it is on).
     void SwapBuffers();
+    // Makes this window's context the thread's current one (another context may have been made
+    // current meanwhile, by a test or a tool).
+    void MakeCurrent();
 
 private:
     bool Open(int width, int height, uint32_t flags, bool offscreen, std::string& error);

@@ -54,6 +54,7 @@ protected:
         SharedRenderer& shared = SharedRenderer::Get();
         if (!shared.ready()) GTEST_SKIP() << "no GL context: " << shared.error;
         shared_ = &shared;
+        shared.window.MakeCurrent();
         renderer().SetInstancing(true);
         // As the window does for the engine that runs in it.
         engine.State<Screen>() = Screen{kRenderWidth, kRenderHeight};
