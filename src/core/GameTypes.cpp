@@ -1,13 +1,19 @@
 #include "core/GameTypes.h"
 
 #include "economy/EconomyTypes.h"
+#include "levels/LevelTypes.h"
 #include "player/PanGestureRecognizer.h"
+#include "player/PlayerTypes.h"
+#include "smashables/SmashableTypes.h"
 
 namespace rollover {
 
 void RegisterGameTypes(ComponentRegistry& registry) {
     RegisterEconomyTypes(registry);
     RegisterPanGestureRecognizer(registry);
+    RegisterSmashableTypes(registry);
+    RegisterPlayerTypes(registry);
+    RegisterLevelTypes(registry);
 }
 
 }  // namespace rollover

@@ -51,7 +51,7 @@ Bounds Collider::bounds() const {
             extents = glm::abs(r[s.direction]) * (0.5f * s.height - s.radius) + Vector3(s.radius);
             break;
     }
-    return {t.TransformPoint(center()), extents};
+    return Bounds::FromCenterExtents(t.TransformPoint(center()), extents);
 }
 
 ColliderShape BoxCollider::ScaledShape(const Vector3& absoluteScale) const {

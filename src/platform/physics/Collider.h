@@ -12,7 +12,7 @@
 #include <cstdint>
 
 #include "platform/math/Math.h"
-#include "platform/physics/Bounds.h"
+#include "platform/math/Bounds.h"
 #include "platform/scene/Component.h"
 
 namespace rollover {

@@ -15,25 +15,13 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/math/Bounds.h"
 #include "platform/math/Math.h"
 #include "platform/render/gl/GpuSlot.h"
 
 namespace rollover {
 
 // An axis-aligned box. An empty box has min > max.
-struct Bounds {
-    Vector3 min{1, 1, 1};
-    Vector3 max{-1, -1, -1};
-
-    [[nodiscard]] bool empty() const { return min.x > max.x; }
-    [[nodiscard]] Vector3 center() const { return (min + max) * 0.5f; }
-    [[nodiscard]] Vector3 size() const { return empty() ? Vector3{0, 0, 0} : max - min; }
-    void Encapsulate(const Vector3& p);
-    void Encapsulate(const Bounds& b);
-    // The box around this one after an affine transform.
-    [[nodiscard]] Bounds Transformed(const Matrix4& m) const;
-};
-
 struct BlendShape {
     std::string name;
     std::vector<Vector3> deltaPositions;  // one per vertex; the full (weight 100) displacement

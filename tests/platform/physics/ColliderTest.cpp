@@ -73,8 +73,8 @@ TEST_F(ColliderTest, BoundsCoverTheShapeWithAbsoluteScaleAndRotation) {
         o->transform().SetLocalScale(c.scale);
         o->transform().SetEulerAngles(c.euler);
         const Bounds b = c.make(*o)->bounds();
-        EXPECT_TRUE(math::Approximately(b.center, c.center, 1e-4f)) << math::ToString(b.center);
-        EXPECT_TRUE(math::Approximately(b.extents, c.extents, 1e-4f)) << math::ToString(b.extents);
+        EXPECT_TRUE(math::Approximately(b.center(), c.center, 1e-4f)) << math::ToString(b.center());
+        EXPECT_TRUE(math::Approximately(b.extents(), c.extents, 1e-4f)) << math::ToString(b.extents());
     }
 }
 

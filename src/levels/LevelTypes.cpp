@@ -1,0 +1,19 @@
+#include "levels/LevelTypes.h"
+
+#include "levels/Environment.h"
+#include "levels/FinishTrigger.h"
+#include "levels/Level.h"
+#include "levels/Obstacle.h"
+#include "levels/Target.h"
+
+namespace rollover {
+
+void RegisterLevelTypes(ComponentRegistry& registry) {
+    RegisterEnvironment(registry);
+    RegisterLevel(registry);
+    RegisterTarget(registry);
+    RegisterObstacle(registry);
+    RegisterFinishTrigger(registry);
+}
+
+}  // namespace rollover
