@@ -48,25 +48,25 @@ void Populate(std::vector<Built>& built, const std::vector<Object*>& roots, cons
               const std::vector<Ref<Object>>* externals, const std::vector<bool>& rootActive) {
     struct Pending {
         const Built* built;
-        const ComponentSpec* spec;
+        const ComponentEntry* entry;
         Component* component;
     };
     std::vector<Pending> added;
     for (const Built& b : built) {
-        for (const ComponentSpec& spec : b.node->components) {
-            Component* c = spec.type->add(*b.object);
-            if (!spec.enabled) c->SetEnabled(false);
-            added.push_back({&b, &spec, c});
+        for (const ComponentEntry& entry : b.node->components) {
+            Component* c = entry.type->add(*b.object);
+            if (!entry.enabled) c->SetEnabled(false);
+            added.push_back({&b, &entry, c});
         }
     }
     for (const Pending& p : added) {
         ReadContext ctx;
-        ctx.file = p.spec->file.empty() ? file : p.spec->file;
+        ctx.file = p.entry->file.empty() ? file : p.entry->file;
         if (externals) ctx.externals = *externals;
-        for (auto it = p.spec->fields.begin(); it != p.spec->fields.end(); ++it) {
-            const FieldInfo* f = p.spec->type->FindField(it.key());
+        for (auto it = p.entry->fields.begin(); it != p.entry->fields.end(); ++it) {
+            const FieldInfo* f = p.entry->type->FindField(it.key());
             if (!f) continue;
-            if (!f->read(*p.component, it.value(), ctx, JoinPath(p.spec->jsonPath, it.key()))) {
+            if (!f->read(*p.component, it.value(), ctx, JoinPath(p.entry->jsonPath, it.key()))) {
                 Log::Error(ctx.error.ToString());
                 ctx.failed = false;
             }

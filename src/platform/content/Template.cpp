@@ -6,7 +6,7 @@
 
 namespace rollover {
 
-bool ComponentSpec::Is(const TypeInfo& t) const {
+bool ComponentEntry::Is(const TypeInfo& t) const {
     for (const TypeInfo* x = type; x; x = x->base) {
         if (x == &t) return true;
     }
@@ -113,16 +113,16 @@ struct Parser {
             const TypeInfo* type = Registry().Find(t->get<std::string>());
             if (!type) return Fail(JoinPath(cpath, "type"), "unknown component '" + t->get<std::string>() + "'");
             if (!type->add) return Fail(JoinPath(cpath, "type"), "'" + type->name + "' cannot be added (abstract)");
-            ComponentSpec spec;
-            spec.type = type;
-            spec.file = file;
-            spec.jsonPath = cpath;
+            ComponentEntry entry;
+            entry.type = type;
+            entry.file = file;
+            entry.jsonPath = cpath;
             if (auto e = c.find("enabled"); e != c.end()) {
                 if (!e->is_boolean()) return Fail(JoinPath(cpath, "enabled"), "expected true or false");
-                spec.enabled = e->get<bool>();
+                entry.enabled = e->get<bool>();
             }
-            if (!ReadFields(*type, c, cpath, spec.fields)) return false;
-            n.components.push_back(std::move(spec));
+            if (!ReadFields(*type, c, cpath, entry.fields)) return false;
+            n.components.push_back(std::move(entry));
         }
         return true;
     }
@@ -148,21 +148,21 @@ struct Parser {
                 const std::string cpath = JoinPath(opath, "components");
                 if (!c->is_object()) return Fail(cpath, "expected an object of components by type");
                 for (auto ct = c->begin(); ct != c->end(); ++ct) {
-                    ComponentSpec* spec = nullptr;
-                    for (ComponentSpec& s : target->components) {
+                    ComponentEntry* entry = nullptr;
+                    for (ComponentEntry& s : target->components) {
                         if (s.type->name == ct.key()) {
-                            spec = &s;
+                            entry = &s;
                             break;
                         }
                     }
                     const std::string tpath = JoinPath(cpath, ct.key());
-                    if (!spec) return Fail(tpath, "'" + it.key() + "' has no component '" + ct.key() + "'");
+                    if (!entry) return Fail(tpath, "'" + it.key() + "' has no component '" + ct.key() + "'");
                     if (!ct->is_object()) return Fail(tpath, "expected an object of field values");
                     if (auto e = ct->find("enabled"); e != ct->end()) {
                         if (!e->is_boolean()) return Fail(JoinPath(tpath, "enabled"), "expected true or false");
-                        spec->enabled = e->get<bool>();
+                        entry->enabled = e->get<bool>();
                     }
-                    if (!ReadFields(*spec->type, *ct, tpath, spec->fields)) return false;
+                    if (!ReadFields(*entry->type, *ct, tpath, entry->fields)) return false;
                 }
             }
         }
@@ -222,16 +222,16 @@ bool CheckReferences(const TemplateNode& node, const TemplateNode* refRoot,
                      const std::vector<const TemplateNode*>* forest, const std::string& file, ContentError& error) {
     // Without a reference root (scene roots), paths start with a root's name.
     const TemplateNode* root = node.referenceRoot ? &node : refRoot;
-    for (const ComponentSpec& spec : node.components) {
-        for (auto it = spec.fields.begin(); it != spec.fields.end(); ++it) {
-            const FieldInfo* f = spec.type->FindField(it.key());
+    for (const ComponentEntry& entry : node.components) {
+        for (auto it = entry.fields.begin(); it != entry.fields.end(); ++it) {
+            const FieldInfo* f = entry.type->FindField(it.key());
             if (!f) continue;
             // Run the field's reader against a scratch component-less context to collect its paths.
             ReadContext ctx;
-            ctx.file = spec.file;
+            ctx.file = entry.file;
             ctx.resolve = false;
             ctx.collectPaths = true;
-            f->check(it.value(), ctx, JoinPath(spec.jsonPath, it.key()));
+            f->check(it.value(), ctx, JoinPath(entry.jsonPath, it.key()));
             for (const auto& ref : ctx.pendingRefs) {
                 const TemplateNode* found = nullptr;
                 if (root) {
@@ -247,7 +247,7 @@ bool CheckReferences(const TemplateNode& node, const TemplateNode* refRoot,
                     }
                 }
                 if (!found) {
-                    error = {spec.file, ref.jsonPath, "missing referenced path '" + ref.path + "'"};
+                    error = {entry.file, ref.jsonPath, "missing referenced path '" + ref.path + "'"};
                     return false;
                 }
             }
@@ -261,17 +261,17 @@ bool CheckReferences(const TemplateNode& node, const TemplateNode* refRoot,
 
 }  // namespace
 
-std::vector<const ComponentSpec*> Template::ComponentsInChildren(const TypeInfo& type, bool includeInactive) const {
-    std::vector<const ComponentSpec*> out;
+std::vector<const ComponentEntry*> Template::ComponentsInChildren(const TypeInfo& type, bool includeInactive) const {
+    std::vector<const ComponentEntry*> out;
     VisitNodes(root, includeInactive, [&](const TemplateNode& n) {
-        for (const ComponentSpec& c : n.components) {
+        for (const ComponentEntry& c : n.components) {
             if (c.Is(type)) out.push_back(&c);
         }
     });
     return out;
 }
 
-const ComponentSpec* Template::ComponentInChildren(const TypeInfo& type, bool includeInactive) const {
+const ComponentEntry* Template::ComponentInChildren(const TypeInfo& type, bool includeInactive) const {
     auto all = ComponentsInChildren(type, includeInactive);
     return all.empty() ? nullptr : all.front();
 }

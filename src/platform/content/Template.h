@@ -22,7 +22,7 @@ namespace rollover {
 
 class TemplateLibrary;
 
-struct ComponentSpec {
+struct ComponentEntry {
     const TypeInfo* type = nullptr;
     bool enabled = true;
     json fields = json::object();  // field name -> value, as written
@@ -50,7 +50,7 @@ struct TemplateNode {
     Vector3 position{0, 0, 0};
     Quaternion rotation{1, 0, 0, 0};
     Vector3 scale{1, 1, 1};
-    std::vector<ComponentSpec> components;
+    std::vector<ComponentEntry> components;
     std::vector<TemplateNode> children;
     // References in this node's components (and below, down to the next one) are paths from the
     // nearest node that is a reference root: a template's root or a nested prefab's root.
@@ -68,9 +68,9 @@ public:
 
     // Read-only queries, as on live objects: pre-order, the root first; inactive nodes are skipped
     // unless includeInactive.
-    [[nodiscard]] std::vector<const ComponentSpec*> ComponentsInChildren(const TypeInfo& type,
+    [[nodiscard]] std::vector<const ComponentEntry*> ComponentsInChildren(const TypeInfo& type,
                                                                          bool includeInactive = false) const;
-    [[nodiscard]] const ComponentSpec* ComponentInChildren(const TypeInfo& type, bool includeInactive = false) const;
+    [[nodiscard]] const ComponentEntry* ComponentInChildren(const TypeInfo& type, bool includeInactive = false) const;
     [[nodiscard]] std::vector<const TemplateNode*> NodesWithTag(std::string_view tag) const;
 };
 

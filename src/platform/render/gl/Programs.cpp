@@ -98,10 +98,10 @@ void main() {
     float nh2 = nh * nh;
     float nh4 = nh2 * nh2;
     float nh8 = nh4 * nh4;
-    float spec = smoothstep(0.45, 0.6, nh8 * nh8 * nh8) * u_gloss;
+    float highlight = smoothstep(0.45, 0.6, nh8 * nh8 * nh8) * u_gloss;
     float fresnel = clamp(v_light.z, 0.0, 1.0);
     float rim = fresnel * fresnel * fresnel * u_rim;
-    vec3 lit = base.rgb * (ambient + u_lightColor * diffuse) + u_lightColor * (spec * 0.5) +
+    vec3 lit = base.rgb * (ambient + u_lightColor * diffuse) + u_lightColor * (highlight * 0.5) +
                (ambient + u_lightColor) * (rim * 0.3) + u_emission;
 #ifdef BLENDED
     o_color = vec4(lit, base.a);
