@@ -1,6 +1,6 @@
 #include "levels/FinishTrigger.h"
 
-#include "levels/ContactTags.h"
+#include "platform/physics/Collider.h"
 #include "platform/anim/Animator.h"
 #include "platform/content/Instantiate.h"
 #include "platform/render/MeshRenderer.h"
@@ -12,7 +12,7 @@ constexpr double kConfettiSeconds = 2;
 }  // namespace
 
 void FinishTrigger::OnTriggerEnter(Collider& other) {
-    if (!ColliderHasTag(other, "Player")) return;
+    if (!other.object().CompareTag("Player")) return;
     if (Animator* a = GetComponent<Animator>()) a->SetBool("CubeScale", true);
     if (MeshRenderer* r = GetComponent<MeshRenderer>()) r->material()->SetColor(hlColor);
     const Template* confetti = confettiParticle.get();
