@@ -5,6 +5,7 @@
 #include "player/PanGestureRecognizer.h"
 #include "player/PlayerTypes.h"
 #include "smashables/SmashableTypes.h"
+#include "ui/MenuManager.h"
 
 namespace rollover {
 
@@ -14,6 +15,7 @@ void RegisterGameTypes(ComponentRegistry& registry) {
     RegisterSmashableTypes(registry);
     RegisterPlayerTypes(registry);
     RegisterLevelTypes(registry);
+    RegisterMenuManager(registry);
 }
 
 }  // namespace rollover
