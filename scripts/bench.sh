@@ -21,6 +21,11 @@ if command -v xvfb-run >/dev/null; then
   xvfb-run -a -s "-screen 0 1280x1024x24" build/release/rollover --frames 600 --data-dir "$data" --report
 fi
 
+echo "== the bot on every normal level, headless: speed from level load to the finish =="
+SOAK_NO_BUILD=1 scripts/soak.sh | tee "$data/soak.txt" || true
+# Mean of the per-level speeds (game time over wall time).
+grep -o '[0-9]*x real time' "$data/soak.txt" | awk '{s += $1; n++} END {if (n) printf "mean over %d levels: %.0fx real time\n", n, s / n}'
+
 for b in build/release/bench/*; do
   echo "== $(basename "$b") =="
   "$b" --benchmark_min_time=0.5

@@ -11,6 +11,8 @@ struct Options {
     bool headless = false;
     bool fullscreen = false;
     bool bot = false;
+    // --bot-level N: the bot opens normal level N, plays it and ends the run (implies --bot).
+    std::optional<int> botLevel;
     bool report = false;
     std::optional<long long> frames;  // stop after this many frames
     int width = 540;

@@ -11,6 +11,7 @@
 #include <iostream>
 #include <thread>
 
+#include "app/Bot.h"
 #include "app/InputScript.h"
 #include "app/demo/DemoComponents.h"
 #include "platform/audio/AudioSource.h"
@@ -219,8 +220,14 @@ int Run(const Options& o) {
         focused = now;
         AudioListener::SetPause(!focused);
     };
+    std::unique_ptr<Bot> bot;
+    if (o.bot) bot = std::make_unique<Bot>(engine, BotOptions{o.botLevel});
     auto last = std::chrono::steady_clock::now();
     for (long long frame = 0; frames < 0 || frame < frames; ++frame) {
+        if (bot) {
+            if (bot->finished()) break;
+            bot->BeforeFrame();
+        }
         if (!ApplyScript(engine, script, nextEvent, frame, pendingReleases, focused, error)) return Fail(error);
         AudioListener::SetPause(!focused);
         const auto start = std::chrono::steady_clock::now();
@@ -263,7 +270,8 @@ int Run(const Options& o) {
     renderer.reset();
     window.reset();
     engine.trace().Flush();
-    if (o.report) stats.Print(frames);
+    if (o.report) stats.Print(static_cast<long long>(stats.milliseconds.size()));
+    if (bot) std::fputs(bot->Summary().c_str(), stdout);
     return status;
 }
 

@@ -1,0 +1,319 @@
+#include "app/Bot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "levels/Level.h"
+#include "levels/Obstacle.h"
+#include "platform/input/UiAutomation.h"
+#include "platform/loop/Engine.h"
+#include "platform/physics/Collider.h"
+#include "platform/ui/Screen.h"
+#include "player/PanGestureRecognizer.h"
+#include "player/Player.h"
+#include "ui/MenuManager.h"
+
+namespace rollover::app {
+
+namespace {
+
+// A steady drag: a fifth of the screen width per second and a bit.
+constexpr float kStrokeSpeed = 0.011f;  // screen widths per frame
+constexpr float kStrokeFrom = 0.2f;
+constexpr float kStrokeTo = 0.8f;
+// Where the wheel stops short of a closed hazard, and how far ahead a free coast is safe (units).
+constexpr float kStopGap = 0.45f;
+constexpr float kCoastGap = 4.0f;
+// Frames the hand stays still before a release that must not fling, and between strokes.
+constexpr int kSettleFrames = 4;
+constexpr int kRegripFrames = 6;
+// Frames a person looks at a panel before tapping it.
+constexpr int kReadFrames = 30;
+// A hazard never seen closed within this many frames of waiting is taken as not in the way.
+constexpr int kPatienceFrames = 240;
+
+// The panels that follow a level, each with the button a player who just wants to play on taps.
+struct PanelButton {
+    const char* panel;
+    const char* button;
+};
+constexpr PanelButton kPanels[] = {
+    {"SecondChancePanel", "SecondChancePanel/NoThanksButton"},
+    {"FailPanel", "FailPanel/RestartButton"},
+    {"SuccessPanel", "SuccessPanel/ContinueButton"},
+    {"MysteryBoxPanel", "MysteryBoxPanel/ContinueButton"},
+    {"ChestPanel", "ChestPanel/ContinueButton"},
+    {"MapPanel", "MapPanel/NextLevelButton"},
+    {"WannaRacePanel", "WannaRacePanel/NoThanksButton"},
+    {"WannaSmashPanel", "WannaSmashPanel/NoThanksButton"},
+    {"WannaChillPanel", "WannaChillPanel/NoThanksButton"},
+};
+
+bool Overlaps(float aMin, float aMax, float bMin, float bMax) { return aMin <= bMax && bMin <= aMax; }
+
+Bounds WheelBounds(Player& wheel) {
+    Bounds b;
+    for (Collider* c : wheel.GetComponentsInChildren<Collider>()) {
+        if (!c->isTrigger()) b.Encapsulate(c->bounds());
+    }
+    if (b.empty()) b = Bounds::FromCenterExtents(wheel.transform().position(), {0.5f, 0.5f, 0.5f});
+    return b;
+}
+
+}  // namespace
+
+Bot::Bot(Engine& engine, BotOptions options) : engine_(engine), options_(options) {}
+
+void Bot::Press(Vector2 at) {
+    pointer_ = at;
+    engine_.input().InjectPointerDown(at);
+    hand_ = Hand::Down;
+    stillFrames_ = 0;
+}
+
+void Bot::MoveTo(Vector2 at) {
+    if (at.x == pointer_.x && at.y == pointer_.y) {
+        ++stillFrames_;
+        return;
+    }
+    pointer_ = at;
+    engine_.input().InjectPointerMove(at);
+    stillFrames_ = 0;
+}
+
+void Bot::Release() {
+    if (hand_ == Hand::Down) engine_.input().InjectPointerUp(pointer_);
+    hand_ = Hand::Up;
+    stillFrames_ = 0;
+}
+
+std::optional<Vector2> Bot::FreeSpot(float xFraction) const {
+    const Screen& screen = engine_.State<Screen>();
+    const UiAutomation& ui = engine_.State<UiAutomation>();
+    for (float y : {0.3f, 0.4f, 0.5f, 0.22f, 0.6f, 0.15f}) {
+        const Vector2 at{xFraction * static_cast<float>(screen.width), y * static_cast<float>(screen.height)};
+        if (!ui.hitPath || ui.hitPath(at).empty()) return at;
+    }
+    return std::nullopt;
+}
+
+bool Bot::TryTap(const std::string& panel, const std::string& button) {
+    const UiAutomation& ui = engine_.State<UiAutomation>();
+    if (!ui.locate) return false;
+    Vector2 centre;
+    std::string why;
+    if (!ui.locate(panel, centre, why)) return false;
+    if (!ui.locate(button, centre, why)) return false;
+    if (ui.hitPath && ui.hitPath(centre) != button) return false;
+    if (panelSeenFrame_ < 0) panelSeenFrame_ = frame_;
+    if (frame_ - panelSeenFrame_ < kReadFrames) return true;
+    Press(centre);
+    releaseAt_ = frame_ + 1;
+    panelSeenFrame_ = -1;
+    return true;
+}
+
+void Bot::TapThroughPanels() {
+    for (const PanelButton& p : kPanels) {
+        if (TryTap(p.panel, p.button)) return;
+    }
+    panelSeenFrame_ = -1;
+}
+
+void Bot::ObserveHazards(Level& level) {
+    for (Obstacle* obstacle : level.GetComponentsInChildren<Obstacle>()) {
+        Bounds& zone = zones_[obstacle];
+        for (Collider* c : obstacle->GetComponentsInChildren<Collider>()) zone.Encapsulate(c->bounds());
+    }
+}
+
+std::optional<Bot::Hazard> Bot::NextHazard(Level& level) {
+    Player* wheel = level.player.get();
+    if (!wheel) return std::nullopt;
+    const Bounds w = WheelBounds(*wheel);
+    std::optional<Hazard> best;
+    for (Obstacle* obstacle : level.GetComponentsInChildren<Obstacle>()) {
+        const auto it = zones_.find(obstacle);
+        if (it == zones_.end() || it->second.empty()) continue;
+        const Bounds& zone = it->second;
+        // Only what can reach the wheel's corridor matters; the wheel rolls towards smaller z.
+        if (!Overlaps(zone.min.x, zone.max.x, w.min.x, w.max.x) || !Overlaps(zone.min.y, zone.max.y, w.min.y, w.max.y)) {
+            continue;
+        }
+        if (zone.min.z > w.max.z) continue;  // passed
+        Hazard h{obstacle, w.min.z - zone.max.z, false};
+        for (Collider* c : obstacle->GetComponentsInChildren<Collider>()) {
+            const Bounds b = c->bounds();
+            if (Overlaps(b.min.x, b.max.x, w.min.x - 0.05f, w.max.x + 0.05f) &&
+                Overlaps(b.min.y, b.max.y, w.min.y - 0.05f, w.max.y + 0.05f)) {
+                h.blocked = true;
+            }
+        }
+        if (!best || h.gap < best->gap) best = h;
+    }
+    return best;
+}
+
+void Bot::OnNewLevel(Level& level) {
+    level_ = &level;
+    levelStartFrame_ = frame_;
+    levelStartWall_ = std::chrono::steady_clock::now();
+    outcomeSeen_ = false;
+    zones_.clear();
+    waitingAt_ = nullptr;
+    committedTo_ = nullptr;
+    sawClosed_ = false;
+    waitedFrames_ = 0;
+    Release();
+    waitFrames_ = kRegripFrames;
+}
+
+void Bot::OnOutcome(bool won) {
+    outcomeSeen_ = true;
+    Level* level = level_.get();
+    BotLevelResult r;
+    r.level = level ? level->object().name() : "";
+    r.won = won;
+    r.gameSeconds = static_cast<double>(frame_ - levelStartFrame_) / 60.0;
+    r.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - levelStartWall_).count();
+    results_.push_back(r);
+    Release();
+    if (!options_.level) return;
+    if (won) {
+        finished_ = true;
+    } else if (++failures_ >= options_.attempts) {
+        finished_ = true;
+    }
+}
+
+void Bot::Drive(Level& level) {
+    Player* wheel = level.player.get();
+    if (!wheel) return;
+    const Screen& screen = engine_.State<Screen>();
+    const float width = static_cast<float>(screen.width);
+    ObserveHazards(level);
+
+    // Decide whether to roll on this frame.
+    bool go = true;
+    const std::optional<Hazard> hazard = NextHazard(level);
+    if (hazard && hazard->obstacle != committedTo_) {
+        if (hazard->gap < 0) {
+            committedTo_ = hazard->obstacle;  // already inside its reach: keep going
+        } else if (hazard->gap < kStopGap) {
+            if (waitingAt_ != hazard->obstacle) {
+                waitingAt_ = hazard->obstacle;
+                sawClosed_ = false;
+                waitedFrames_ = 0;
+            }
+            ++waitedFrames_;
+            if (hazard->blocked) sawClosed_ = true;
+            // Go the moment it opens after being seen closed, so the whole opening is ahead.
+            if (!hazard->blocked && (sawClosed_ || waitedFrames_ > kPatienceFrames)) {
+                committedTo_ = hazard->obstacle;
+            } else {
+                go = false;
+            }
+        }
+    }
+    const bool nearHazard = hazard && hazard->obstacle != committedTo_ && hazard->gap < kCoastGap;
+
+    if (level.isTapAndHold()) {
+        // Holding drives the wheel at its own speed; letting go stops it.
+        if (go && hand_ == Hand::Up) {
+            if (std::optional<Vector2> at = FreeSpot(0.5f)) Press(*at);
+        } else if (!go && hand_ == Hand::Down) {
+            Release();
+        }
+        return;
+    }
+
+    if (hand_ == Hand::Up) {
+        PanGestureRecognizer* pan = wheel->horizontalPanGesture.get();
+        const bool coasting = pan && std::fabs(pan->GetVelocity()) > 0.01f;
+        // A press brakes a coasting wheel at once; otherwise re-grip after a short pause.
+        if (coasting && !go) {
+            if (std::optional<Vector2> at = FreeSpot(kStrokeFrom)) Press(*at);
+            return;
+        }
+        if (waitFrames_ > 0) {
+            --waitFrames_;
+            return;
+        }
+        if (!go) return;
+        if (std::optional<Vector2> at = FreeSpot(kStrokeFrom)) Press(*at);
+        return;
+    }
+
+    if (!go) {
+        MoveTo(pointer_);  // hold still: the wheel stays where it is
+        return;
+    }
+    if (pointer_.x + kStrokeSpeed * width <= kStrokeTo * width) {
+        MoveTo({pointer_.x + kStrokeSpeed * width, pointer_.y});
+        return;
+    }
+    // End of the stroke: let it coast when the way ahead is free, else settle first so it stops.
+    if (nearHazard && stillFrames_ < kSettleFrames) {
+        MoveTo(pointer_);
+        return;
+    }
+    Release();
+    waitFrames_ = kRegripFrames;
+}
+
+void Bot::BeforeFrame() {
+    if (releaseAt_ == frame_) {
+        Release();
+        releaseAt_ = -1;
+    }
+    Level* level = engine_.FindObjectOfType<Level>();
+    if (level && level != level_.get()) OnNewLevel(*level);
+
+    if (level && options_.level && !openedTarget_ && level->state == Level::State::Loaded) {
+        // Open the target level from the level list, as its button does.
+        if (MenuManager* menu = engine_.FindObjectOfType<MenuManager>()) {
+            if (menu->menuDelegate.get()) {
+                openedTarget_ = true;
+                menu->LoadLevelButtonTapped(*options_.level);
+                ++frame_;
+                return;
+            }
+        }
+    }
+
+    if (level && !outcomeSeen_) {
+        if (level->state == Level::State::Succeed) OnOutcome(true);
+        if (level->state == Level::State::Failed) OnOutcome(false);
+    }
+    if (finished_ || releaseAt_ >= 0) {
+        ++frame_;
+        return;
+    }
+
+    using S = Level::State;
+    const S state = level ? level->state : S::Succeed;
+    const bool playable = level && (!options_.level || openedTarget_) &&
+                          (state == S::Loaded || state == S::Started || state == S::FinishTutorial);
+    if (playable) {
+        Drive(*level);
+    } else {
+        if (hand_ == Hand::Down) Release();
+        if (!level || state == S::Succeed || state == S::Failed) TapThroughPanels();
+    }
+    ++frame_;
+}
+
+std::string Bot::Summary() const {
+    std::string out;
+    for (const BotLevelResult& r : results_) {
+        char line[256];
+        const double speed = r.wallSeconds > 0 ? r.gameSeconds / r.wallSeconds : 0;
+        std::snprintf(line, sizeof line, "bot: %s %s after %.2f s of play (%.1f ms, %.0fx real time)\n",
+                      r.level.c_str(), r.won ? "won" : "failed", r.gameSeconds, r.wallSeconds * 1000.0, speed);
+        out += line;
+    }
+    return out;
+}
+
+}  // namespace rollover::app

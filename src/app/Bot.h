@@ -1,0 +1,110 @@
+#pragma once
+// The --bot player. Before every frame it looks at the scene the way a person looks at the screen
+// and injects the pointer input of that frame: it presses on the play area, drags right at a steady
+// speed, releases and lets the wheel coast, and re-grips for the next stroke. It watches the
+// animated hazards ahead (where their colliders have been seen, and whether one is in the wheel's
+// way now), stops short of a closed one, waits for it to open and then rolls through. It taps
+// through the panels that follow a level (continue, next level, no thanks, restart).
+//
+// With a target level it opens that level through the level list on start, plays it, and ends the
+// run when the level is won or after a few failed attempts.
+
+#include <chrono>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/math/Bounds.h"
+#include "platform/math/Math.h"
+#include "platform/scene/Ref.h"
+
+namespace rollover {
+class Engine;
+class Level;
+class Obstacle;
+}  // namespace rollover
+
+namespace rollover::app {
+
+struct BotOptions {
+    // A normal level to open through the level list, or none to play on from the stored level.
+    std::optional<int> level;
+    // Failed attempts before a target level is given up.
+    int attempts = 3;
+};
+
+// What happened to one level the bot played.
+struct BotLevelResult {
+    std::string level;  // the level object's name, e.g. "Level4"
+    bool won = false;
+    double gameSeconds = 0;  // from load to the outcome
+    double wallSeconds = 0;
+};
+
+class Bot {
+public:
+    Bot(Engine& engine, BotOptions options);
+
+    // Looks at the scene and injects this frame's input. Call before the frame runs.
+    void BeforeFrame();
+    // True once a target level has been won or given up.
+    [[nodiscard]] bool finished() const { return finished_; }
+    [[nodiscard]] const std::vector<BotLevelResult>& results() const { return results_; }
+    // One line per level played, for the console.
+    [[nodiscard]] std::string Summary() const;
+
+private:
+    enum class Hand { Up, Down };
+
+    void Drive(Level& level);
+    void TapThroughPanels();
+    bool TryTap(const std::string& panel, const std::string& button);
+    // Nearest hazard not yet passed; its gap is the distance from the wheel's front to its zone.
+    struct Hazard {
+        Obstacle* obstacle = nullptr;
+        float gap = 0;
+        bool blocked = false;
+    };
+    std::optional<Hazard> NextHazard(Level& level);
+    void ObserveHazards(Level& level);
+    std::optional<Vector2> FreeSpot(float xFraction) const;
+    void Press(Vector2 at);
+    void MoveTo(Vector2 at);
+    void Release();
+    void OnNewLevel(Level& level);
+    void OnOutcome(bool won);
+
+    Engine& engine_;
+    BotOptions options_;
+    long long frame_ = 0;
+    bool finished_ = false;
+    bool openedTarget_ = false;
+
+    // The pointer.
+    Hand hand_ = Hand::Up;
+    Vector2 pointer_{0, 0};
+    int stillFrames_ = 0;  // frames the pressed pointer has not moved
+    int waitFrames_ = 0;   // frames to keep the hand up (between strokes, before a tap)
+    long long releaseAt_ = -1;
+
+    // The level being played.
+    Ref<Level> level_;
+    long long levelStartFrame_ = 0;
+    std::chrono::steady_clock::time_point levelStartWall_;
+    bool outcomeSeen_ = false;
+    int failures_ = 0;
+    // Every place each hazard's colliders have been seen since the level loaded.
+    std::map<const Obstacle*, Bounds> zones_;
+    // Waiting at a hazard: it has been seen closed while waiting (so its next opening is the whole
+    // window), and for how long.
+    const Obstacle* waitingAt_ = nullptr;
+    bool sawClosed_ = false;
+    int waitedFrames_ = 0;
+    const Obstacle* committedTo_ = nullptr;
+    long long panelSeenFrame_ = -1;
+
+    std::vector<BotLevelResult> results_;
+};
+
+}  // namespace rollover::app
