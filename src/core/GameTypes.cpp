@@ -1,5 +1,7 @@
 #include "core/GameTypes.h"
 
+#include "core/LoadAsync.h"
+
 #include "economy/EconomyTypes.h"
 #include "levels/LevelTypes.h"
 #include "player/PanGestureRecognizer.h"
@@ -16,6 +18,7 @@ void RegisterGameTypes(ComponentRegistry& registry) {
     RegisterPlayerTypes(registry);
     RegisterLevelTypes(registry);
     RegisterMenuManager(registry);
+    RegisterLoadAsync(registry);
 }
 
 }  // namespace rollover

@@ -1,0 +1,57 @@
+#include "core/LoadAsync.h"
+
+#include "platform/loop/Engine.h"
+
+namespace rollover {
+
+namespace {
+// The build index of the loading scene: a loader there starts on its own.
+constexpr int kLoadingSceneIndex = 1;
+
+struct GlobalLoader {
+    Ref<LoadAsync> loader;
+};
+}  // namespace
+
+LoadAsync* LoadAsync::GlobalAsync() { return Engine::Current().State<GlobalLoader>().loader.get(); }
+
+void LoadAsync::Start() {
+    Engine& engine = Engine::Current();
+    engine.State<GlobalLoader>().loader = this;
+    const Scene* active = engine.scenes().GetActiveScene();
+    if (active && active->buildIndex() == kLoadingSceneIndex) StartSequence(LoadScene());
+}
+
+void LoadAsync::TriggerManually() {
+    // A load already under way is kept: a second one would queue behind the first, which stays
+    // held back, and the loading screen would never leave.
+    if (!async_ || async_->isDone()) StartSequence(LoadScene());
+    isTriggerManual = true;
+}
+
+Sequence LoadAsync::LoadScene() {
+    if (Object* canvas = loadingCanvas.get()) canvas->SetActive(true);
+    async_ = Engine::Current().scenes().LoadSceneAsync(loadedSceneIndex);
+    if (!async_) co_return;  // no such scene: the loader stays on its screen
+    async_->allowSceneActivation = false;
+    std::shared_ptr<AsyncOperation> op = async_;
+    co_await Until([op] { return op->isDone(); });
+}
+
+void LoadAsync::Update() {
+    if (!isTriggerManual) return;
+    targetTime -= static_cast<float>(Engine::Current().deltaTime());
+    if (targetTime <= 0) timerIsEnded_ = true;
+    if (async_ && timerIsEnded_) async_->allowSceneActivation = true;
+}
+
+void RegisterLoadAsync(ComponentRegistry& registry) {
+    registry.Add<LoadAsync>("LoadAsync")
+        .Field("targetTime", &LoadAsync::targetTime)
+        .Field("loadedSceneIndex", &LoadAsync::loadedSceneIndex)
+        .Field("loadingCanvas", &LoadAsync::loadingCanvas)
+        .Field("isTriggerManual", &LoadAsync::isTriggerManual)
+        .Operation("TriggerManually", &LoadAsync::TriggerManually);
+}
+
+}  // namespace rollover

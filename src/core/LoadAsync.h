@@ -1,0 +1,43 @@
+#pragma once
+// The loading scene's loader: shows the loading canvas, loads the game scene in the background
+// with its activation held back, and lets it take over once the minimum display time has run out.
+
+#include <memory>
+
+#include "platform/content/Registry.h"
+#include "platform/loop/Sequence.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/Scene.h"
+
+namespace rollover {
+
+class LoadAsync : public Component {
+public:
+    // Remaining minimum display time, counting down while isTriggerManual is set.
+    float targetTime = 0;
+    int loadedSceneIndex = 2;
+    Ref<Object> loadingCanvas;
+    // The countdown and the switch run only while this is set.
+    bool isTriggerManual = false;
+
+    // The loader started most recently, or null.
+    [[nodiscard]] static LoadAsync* GlobalAsync();
+
+    // Starts the load and turns the countdown on (for a button or an animation event).
+    void TriggerManually();
+
+    void Start() override;
+    void Update() override;
+
+private:
+    Sequence LoadScene();
+
+    std::shared_ptr<AsyncOperation> async_;
+    bool timerIsEnded_ = false;
+};
+
+void RegisterLoadAsync(ComponentRegistry& registry);
+
+}  // namespace rollover
