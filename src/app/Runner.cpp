@@ -17,6 +17,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "core/GameTypes.h"
+#include "core/RequiredContent.h"
 #include "platform/content/Instantiate.h"
 #include "platform/content/SceneFiles.h"
 #include "platform/content/TemplateLibrary.h"
@@ -186,6 +187,17 @@ int Run(const Options& o) {
     BuildList build;
     ContentError contentError;
     if (!LoadBuildList(library, engine.scenes(), build, contentError)) return Fail(contentError.ToString());
+    // The content the game loads by name later must be there now.
+    for (const auto& file : build.scenes) {
+        const int levelCount = LevelCountOfScene(library, file->path);
+        if (levelCount < 0) continue;
+        const std::vector<std::string> missing = MissingResources(library, levelCount);
+        if (missing.empty()) continue;
+        std::string list;
+        for (size_t i = 0; i < missing.size() && i < 5; ++i) list += (i ? ", " : "") + missing[i];
+        if (missing.size() > 5) list += ", ...";
+        return Fail("content is missing " + std::to_string(missing.size()) + " file(s) the game needs: " + list);
+    }
     const std::string scene = o.scene.empty() ? build.start : o.scene;
     if (!engine.scenes().IsRegistered(scene)) return Fail("unknown scene '" + scene + "' (not in scenes/build.json)", 2);
 
