@@ -1,7 +1,9 @@
 #include "core/GameTypes.h"
 
+#include "core/GameManager.h"
 #include "economy/EconomyTypes.h"
 #include "levels/LevelTypes.h"
+#include "monetisation/AdManager.h"
 #include "player/PanGestureRecognizer.h"
 #include "player/PlayerTypes.h"
 #include "smashables/SmashableTypes.h"
@@ -16,6 +18,8 @@ void RegisterGameTypes(ComponentRegistry& registry) {
     RegisterPlayerTypes(registry);
     RegisterLevelTypes(registry);
     RegisterMenuManager(registry);
+    RegisterAdManager(registry);
+    RegisterGameManager(registry);
 }
 
 }  // namespace rollover
