@@ -1,9 +1,10 @@
 #include "core/GameTypes.h"
 
+#include "core/GameManager.h"
 #include "core/LoadAsync.h"
-
 #include "economy/EconomyTypes.h"
 #include "levels/LevelTypes.h"
+#include "monetisation/AdManager.h"
 #include "player/PanGestureRecognizer.h"
 #include "player/PlayerTypes.h"
 #include "smashables/SmashableTypes.h"
@@ -19,6 +20,8 @@ void RegisterGameTypes(ComponentRegistry& registry) {
     RegisterLevelTypes(registry);
     RegisterMenuManager(registry);
     RegisterLoadAsync(registry);
+    RegisterAdManager(registry);
+    RegisterGameManager(registry);
 }
 
 }  // namespace rollover

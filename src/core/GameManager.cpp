@@ -1,0 +1,747 @@
+// The game manager in three pieces: start-up and the loads; the level's reports and the outcome
+// panels; the main-menu, offer, shop and editor handlers.
+//
+// Advertisement callbacks may arrive frames after the request, so they hold weak handles and look
+// the current level up again when they run. Interstitial requests complete at once.
+
+#include "core/GameManager.h"
+
+#include <array>
+#include <utility>
+
+#include "economy/Const.h"
+#include "economy/UnlockManager.h"
+#include "monetisation/AdManager.h"
+#include "platform/content/Instantiate.h"
+#include "platform/content/TemplateLibrary.h"
+#include "platform/loop/Engine.h"
+#include "platform/math/Random.h"
+#include "platform/services/AdService.h"
+#include "platform/services/AnalyticsService.h"
+#include "platform/services/AttributionService.h"
+#include "platform/services/Deployment.h"
+#include "platform/services/RemoteConfigService.h"
+#include "platform/store/Prefs.h"
+#include "player/CameraFollow.h"
+#include "player/Player.h"
+#include "ui/MenuManager.h"
+
+namespace rollover {
+
+namespace {
+
+constexpr std::string_view kAttributionMilestoneKey = "AdjustLevelLog";
+constexpr std::string_view kEmojiTemplate = "Prefabs/EmojiParticles/EmojiParticle0";
+constexpr double kEmojiLifetime = 2;
+// Above this share of its counter a race or an arena is offered.
+constexpr float kOfferProgress = 0.9f;
+// The displaying level after which the chill run is offered.
+constexpr int kChillOfferLevel = 3;
+
+struct Milestone {
+    int level;
+    std::string_view event;
+};
+constexpr std::array<Milestone, 4> kMilestones{{{2, "level_2"}, {9, "level_9"}, {49, "level_49"}, {99, "level_99"}}};
+
+std::string NormalPath(int index) { return "Prefabs/ShortLevels/Level" + std::to_string(index); }
+std::string RacePath(int index) { return "Prefabs/RaceLevels/Level" + std::to_string(index); }
+std::string ArenaPath(int index) { return "Prefabs/ArenaLevels/Level" + std::to_string(index); }
+const std::string kChillPath = "Prefabs/ChillLevels/Level0";
+
+AnalyticsParameters LevelType(std::string type) { return {{"level_type", std::move(type)}}; }
+
+bool RootCarriesLevel(const Template& level) {
+    const TypeInfo* levelType = Registry().Find(typeid(Level));
+    if (!levelType) return false;
+    for (const ComponentEntry& entry : level.root.components) {
+        if (entry.type && entry.Is(*levelType)) return true;
+    }
+    return false;
+}
+
+void SavePrefs() {
+    // A failed save is logged by the store and retried with the next one.
+    (void)Prefs().Save();
+}
+
+// Shows a rewarded video; `onWatched` runs only when it was watched to the end.
+void RequestRewarded(std::function<void()> onWatched) {
+    AdManager* ads = AdManager::Instance();
+    if (!ads) return;
+    ads->displayRewardedAd([onWatched = std::move(onWatched)](bool watched) {
+        if (watched) onWatched();
+    });
+}
+
+// Runs `then` after an interstitial request, which completes whatever its answer.
+void RequestInterstitial(std::function<void()> then) {
+    AdManager* ads = AdManager::Instance();
+    if (!ads) {
+        then();
+        return;
+    }
+    ads->displayInterstitialAd([then = std::move(then)](bool) { then(); });
+}
+
+}  // namespace
+
+// --- start-up ---
+
+void GameManager::Awake() {
+    AdManager* ads = AdManager::Instance();
+    if (!ads) return;
+    ads->gameManager = this;
+    ads->menuManager = menuManager;
+    if (!ads->DidInitialize()) {
+        ads->InitializeAds();
+    } else {
+        ads->LoadBanner("");
+    }
+}
+
+void GameManager::Start() {
+    Engine::Current().targetFrameRate = 60;
+    isTapAndHold_ = RemoteConfigService::Current().GetBool("tap_and_hold", false);
+
+    if (MenuManager* m = menuManager.get()) {
+        m->unlockManager = unlockManager;
+        m->gameManager = this;
+        m->menuDelegate = static_cast<IMenuManager*>(this);
+    }
+    if (UnlockManager* u = unlockManager.get()) u->unlockDelegate = static_cast<IUnlockManager*>(this);
+
+    PreferenceStore& prefs = Prefs();
+    lastLoadedRaceLevelIdx_ = prefs.GetInt(LastLoadedRaceLevelIdxKey, 0);
+    lastLoadedArenaLevelIdx_ = prefs.GetInt(LastLoadedArenaLevelIdxKey, 0);
+    displayingLevelIdx_ = prefs.GetInt(DisplayingLevelKey, 0);
+    LoadLevel(prefs.GetInt(CurrentLevelIndexKey, 0));
+}
+
+Level* GameManager::GetCurrentLevel() const {
+    Object* level = currentLevelObj_.get();
+    return level ? level->GetComponent<Level>() : nullptr;
+}
+
+// --- loads ---
+
+Level* GameManager::ReplaceLevel(const std::string& path) {
+    std::shared_ptr<const Template> level = TemplateLibrary::Current().TryGet(path);
+    if (!level) {
+        Log::Error("Level template '" + path + "' could not be loaded; the current level is kept");
+        return nullptr;
+    }
+    if (!RootCarriesLevel(*level)) {
+        Log::Error("Level template '" + path + "' has no Level on its root; the current level is kept");
+        return nullptr;
+    }
+    if (Object* previous = currentLevelObj_.get()) Object::Destroy(previous);
+    Object* instance = Instantiate(*level);
+    currentLevelObj_ = instance;
+    return instance ? instance->GetComponent<Level>() : nullptr;
+}
+
+bool GameManager::LoadLevel(int levelIdx) {
+    const std::string path = NormalPath(levelIdx);
+    Level* level = ReplaceLevel(path);
+    if (!level) return false;
+    level->SetIsTapAndHold(level->type() == Level::Type::Scale ? false : isTapAndHold_);
+    level->levelDelegate = static_cast<ILevel*>(this);
+    currentLevelIdx_ = levelIdx;
+
+    UnlockManager* u = unlockManager.get();
+    if (u) {
+        if (u->GetCurrentKeyCount() > 2) u->ClearKeys();
+        u->Refresh();
+        if (Player* player = level->player.get()) player->UpdateWheel(u->GetSelectedWheel());
+    }
+    level->menuManager = menuManager;
+
+    if (MenuManager* m = menuManager.get()) {
+        m->UpdateLevelProgress(0, true);
+        m->DisplayRaceGamePanel(false);
+        m->DisplayArenaGamePanel(false);
+        m->DisplayGamePanel(false);
+        m->DisplayChillGamePanel(false);
+        // The remote steering mode, also on scale levels, which steer by swiping.
+        m->DisplayTutorialPanel(true, isTapAndHold_);
+        m->DisplayMainMenu(true);
+        m->HideParticles();
+    }
+    AdService::Current().ShowCrossPromo();
+    lastEarnedCoins_ = 0;
+
+    Prefs().SetInt(CurrentLevelIndexKey, levelIdx);
+    SavePrefs();
+    AnalyticsService::Current().LevelStarted(displayingLevelIdx_, LevelType("normal"));
+    SendAttributionMilestone();
+    lastLoadedLevelIdx_ = levelIdx;
+    TraceLevelLoaded("normal", path);
+    return true;
+}
+
+bool GameManager::LoadRaceLevel(int levelIdx, Wheel /*wheel*/) {
+    const std::string path = RacePath(levelIdx);
+    Level* level = ReplaceLevel(path);
+    if (!level) return false;
+    level->SetIsTapAndHold(false);
+    level->levelDelegate = static_cast<ILevel*>(this);
+    level->menuManager = menuManager;
+    UnlockManager* u = unlockManager.get();
+    if (Player* player = level->player.get(); player && u) player->UpdateWheel(u->GetSelectedWheel());
+    // The race mode adds the computer wheel, whose look is the wheel passed in, set here next.
+    if (u) u->Refresh();
+    if (MenuManager* m = menuManager.get()) {
+        m->UpdateRaceLevelProgress(0, 0);
+        m->HideParticles();
+    }
+    lastEarnedCoins_ = 0;
+    AnalyticsService::Current().LevelStarted(levelIdx, LevelType("race"));
+    lastLoadedRaceLevelIdx_ = levelIdx;
+    Prefs().SetInt(LastLoadedRaceLevelIdxKey, levelIdx);
+    TraceLevelLoaded("race", path);
+    return true;
+}
+
+bool GameManager::LoadArenaLevel(int levelIdx) {
+    const std::string path = ArenaPath(levelIdx);
+    Level* level = ReplaceLevel(path);
+    if (!level) return false;
+    level->SetIsTapAndHold(false);
+    level->levelDelegate = static_cast<ILevel*>(this);
+    level->menuManager = menuManager;
+    UnlockManager* u = unlockManager.get();
+    if (Player* player = level->player.get(); player && u) player->UpdateWheel(u->GetSelectedWheel());
+    if (u) u->Refresh();
+    if (MenuManager* m = menuManager.get()) {
+        m->UpdateArenaLevelProgress(0, false);
+        // The arena mode adds its duration, shown here as the countdown's start.
+        m->HideParticles();
+    }
+    lastEarnedCoins_ = 0;
+    AnalyticsService::Current().LevelStarted(levelIdx, LevelType("arena"));
+    lastLoadedArenaLevelIdx_ = levelIdx;
+    Prefs().SetInt(LastLoadedArenaLevelIdxKey, levelIdx);
+    TraceLevelLoaded("arena", path);
+    return true;
+}
+
+bool GameManager::LoadChillLevel() {
+    Level* level = ReplaceLevel(kChillPath);
+    if (!level) return false;
+    level->SetIsTapAndHold(isTapAndHold_);
+    level->levelDelegate = static_cast<ILevel*>(this);
+    level->menuManager = menuManager;
+    UnlockManager* u = unlockManager.get();
+    if (Player* player = level->player.get(); player && u) player->UpdateWheel(u->GetSelectedWheel());
+    if (u) u->Refresh();
+    if (MenuManager* m = menuManager.get()) m->HideParticles();
+    lastEarnedCoins_ = 0;
+    AnalyticsService::Current().LevelStarted(0, LevelType("chill"));
+    TraceLevelLoaded("chill", kChillPath);
+    return true;
+}
+
+bool GameManager::LoadEditorLevel(int levelIdx, Environment environment) {
+    const std::string path = NormalPath(levelIdx);
+    Level* level = ReplaceLevel(path);
+    if (!level) return false;
+    level->SetIsTapAndHold(isTapAndHold_);
+    level->levelDelegate = static_cast<ILevel*>(this);
+    currentLevelIdx_ = levelIdx;
+    UnlockManager* u = unlockManager.get();
+    if (u) u->Refresh();
+    if (Player* player = level->player.get(); player && u) player->UpdateWheel(u->GetSelectedWheel());
+    level->UpdateEnvironment(environment);
+    level->menuManager = menuManager;
+    if (MenuManager* m = menuManager.get()) {
+        m->UpdateLevelProgress(0, true);
+        m->DisplayRaceGamePanel(false);
+        m->DisplayArenaGamePanel(false);
+        m->DisplayGamePanel(false);
+        m->DisplayTutorialPanel(true, isTapAndHold_);
+        m->DisplayMainMenu(true);
+        m->HideParticles();
+    }
+    lastEarnedCoins_ = 0;
+    lastLoadedLevelIdx_ = levelIdx;
+    TraceLevelLoaded("normal", path);
+    return true;
+}
+
+bool GameManager::ReloadCurrentLevel() {
+    return LoadLevel(Prefs().GetInt(CurrentLevelIndexKey, 0));
+}
+
+void GameManager::TraceLevelLoaded(std::string_view mode, const std::string& path) const {
+    Engine::Current().TraceEvent("level_loaded",
+                                 {{"mode", mode}, {"template", path}, {"displaying", displayingLevelIdx_}});
+}
+
+void GameManager::SendAttributionMilestone() {
+    PreferenceStore& prefs = Prefs();
+    const int logged = prefs.GetInt(kAttributionMilestoneKey, 0);
+    for (const Milestone& milestone : kMilestones) {
+        if (displayingLevelIdx_ != milestone.level || logged >= milestone.level) continue;
+        // Stored first, so a restart of the same level never sends it again.
+        prefs.SetInt(kAttributionMilestoneKey, milestone.level);
+        SendAttribution(milestone.event);
+        return;
+    }
+}
+
+void GameManager::SendAttribution(std::string_view eventName) {
+    const std::string_view token = Deployment::Current().AttributionToken(eventName);
+    if (token.empty()) {
+        Log::Warning("No attribution token for '" + std::string(eventName) + "' in the deployment settings");
+        return;
+    }
+    AttributionService::Current().TrackEvent(token);
+}
+
+int GameManager::RandomIndexExcept(int count, int except, std::string_view mode) const {
+    std::vector<int> candidates;
+    for (int i = 0; i < count; ++i) {
+        if (i != except) candidates.push_back(i);
+    }
+    if (candidates.empty()) {
+        // One template has nothing else to alternate with; none at all is a content error.
+        if (count < 1) Log::Error("GameManager has no " + std::string(mode) + " level templates");
+        return 0;
+    }
+    return candidates[static_cast<size_t>(Random::Range(0, static_cast<int>(candidates.size())))];
+}
+
+int GameManager::GetRandomRaceLevelIdx() const {
+    return RandomIndexExcept(raceLevelCount, lastLoadedRaceLevelIdx_, "race");
+}
+
+int GameManager::GetRandomAreanaLevelIdx() const {
+    return RandomIndexExcept(arenaLevelCount, lastLoadedArenaLevelIdx_, "arena");
+}
+
+int GameManager::AdvanceLevel() {
+    PreferenceStore& prefs = Prefs();
+    const int before = displayingLevelIdx_;
+    displayingLevelIdx_ = before + 1;
+    prefs.SetInt(DisplayingLevelKey, displayingLevelIdx_);
+    // The first levelCount levels come in template order, then random templates.
+    const int current = prefs.GetInt(CurrentLevelIndexKey, 0);
+    const int next = displayingLevelIdx_ < levelCount ? current + 1 : Random::Range(0, levelCount);
+    prefs.SetInt(CurrentLevelIndexKey, next);
+    SavePrefs();
+    return before;
+}
+
+// --- the level's reports ---
+
+void GameManager::LevelDidMovePlayerFirstTime(Level& level) {
+    MenuManager* m = menuManager.get();
+    if (m) {
+        m->DisplayMainMenu(false);
+        m->DisplayTutorialPanel(false, isTapAndHold_);
+    }
+    AdService::Current().HideCrossPromo();
+    switch (level.type()) {
+        case Level::Type::Normal:
+        case Level::Type::Scale:
+            if (m) {
+                m->DisplayGamePanel(true);
+                m->UpdateLevelIndex(displayingLevelIdx_);
+                m->UpdateGamePanelCoins();
+                const UnlockManager* u = unlockManager.get();
+                m->UpdateGamePanelKeys(u ? u->GetCurrentKeyCount() : 0);
+            }
+            level.UpdateState(Level::State::Started);
+            break;
+        case Level::Type::Arena:
+            if (CameraFollow* follow = level.cameraFollow.get()) follow->isPlaying = false;
+            break;
+        case Level::Type::Race:
+        case Level::Type::Chill:
+            // These modes start themselves.
+            break;
+    }
+}
+
+void GameManager::LevelDidProgress(Level& level, float progress, float aiProgress) {
+    MenuManager* m = menuManager.get();
+    if (!m) return;
+    switch (level.type()) {
+        case Level::Type::Normal:
+            m->UpdateLevelProgress(progress, false);
+            break;
+        case Level::Type::Race:
+            m->UpdateRaceLevelProgress(progress, aiProgress);
+            break;
+        case Level::Type::Arena:
+            m->UpdateArenaLevelProgress(progress, true);
+            break;
+        case Level::Type::Chill:
+        case Level::Type::Scale:
+            break;
+    }
+}
+
+void GameManager::LevelDidCollectKey(Level& /*level*/) {
+    // The key is paid on completion; until then the HUD shows it as held, at most a full set.
+    MenuManager* m = menuManager.get();
+    if (!m) return;
+    const UnlockManager* u = unlockManager.get();
+    const int held = u ? u->GetCurrentKeyCount() : 0;
+    m->UpdateGamePanelKeys(held < UnlockManager::maxKeys ? held + 1 : held);
+}
+
+void GameManager::LevelDidSmash(Level& level) {
+    if (level.generateEmojiOnSmash) GenerateEmoji();
+}
+
+void GameManager::GenerateEmoji() {
+    if (Object* emoji = Instantiate(kEmojiTemplate)) Object::Destroy(emoji, kEmojiLifetime);
+}
+
+void GameManager::LevelDidComplete(Level& level, float /*score*/) {
+    const Level::Type type = level.type();
+    lastEarnedCoins_ = Const::LevelCompletionPrice();
+    if (type == Level::Type::Normal && level.isBonusLevel) lastEarnedCoins_ = Const::BonusCoins;
+    if (type == Level::Type::Race) lastEarnedCoins_ = Const::RaceCoins;
+    if (type == Level::Type::Arena) lastEarnedCoins_ = Const::ArenaCoins;
+
+    UnlockManager* u = unlockManager.get();
+    if (u) {
+        u->IncreaseCoins(lastEarnedCoins_);
+        if (level.DidCollectKey()) u->IncreaseKeys(1);
+    }
+
+    AnalyticsService& analytics = AnalyticsService::Current();
+    switch (type) {
+        case Level::Type::Normal:
+            analytics.LevelCompleted(displayingLevelIdx_, LevelType("normal"));
+            if (u) {
+                u->IncreaseRaceCount();
+                u->IncreaseArenaCount();
+            }
+            break;
+        case Level::Type::Race:
+            analytics.LevelCompleted(lastLoadedLevelIdx_, LevelType("race"));
+            break;
+        case Level::Type::Arena:
+            analytics.LevelCompleted(lastLoadedLevelIdx_, LevelType("arena"));
+            break;
+        case Level::Type::Chill:
+        case Level::Type::Scale:
+            break;
+    }
+
+    ContinueAfterOutcome([self = Ref<GameManager>(this)] {
+        GameManager* game = self.get();
+        MenuManager* m = game ? game->menuManager.get() : nullptr;
+        if (!m) return;
+        m->DisplayTutorialPanel(false, game->isTapAndHold_);
+        m->DisplaySuccessPanel(game->displayingLevelIdx_, game->lastEarnedCoins_);
+        m->DisplaySwipeToFinishPanel(false);
+    });
+}
+
+void GameManager::LevelDidFail(Level& level) {
+    AnalyticsService::Current().LevelFailed(displayingLevelIdx_);
+    ContinueAfterOutcome([self = Ref<GameManager>(this), failed = Ref<Level>(&level)] {
+        GameManager* game = self.get();
+        Level* l = failed.get();
+        if (!game || !l) return;
+        // One second chance per level instance.
+        if (l->IsSecondChance()) {
+            if (MenuManager* m = game->menuManager.get()) m->DisplayFailPanel();
+        } else {
+            game->StartSequence(game->DisplaySecondChangePanel());
+        }
+    });
+}
+
+Sequence GameManager::DisplaySecondChangePanel() {
+    co_await Wait(secondChanceDelay);
+    if (MenuManager* m = menuManager.get()) m->DisplaySecondChance(true);
+}
+
+void GameManager::ContinueAfterOutcome(std::function<void()> continuation) {
+    if (RemoteConfigService::Current().GetBool("display_interstitial_after_level", false)) {
+        RequestInterstitial(std::move(continuation));
+    } else {
+        continuation();
+    }
+}
+
+void GameManager::LevelDidDisplayTutorial(Level& /*level*/) {
+    if (MenuManager* m = menuManager.get()) m->DisplaySwipeToFinishPanel(true);
+}
+
+void GameManager::LevelDidHideTutorial(Level& /*level*/) {
+    if (MenuManager* m = menuManager.get()) m->DisplaySwipeToFinishPanel(false);
+}
+
+void GameManager::LevelDidEnterPitStop(Level& /*level*/, PitStop& /*pitStop*/) {
+    NotAvailableYet("LevelDidEnterPitStop");
+}
+
+// --- outcome panels ---
+
+void GameManager::MenuManagerSuccessPanelContinueButtonTapped(MenuManager& m) {
+    RequestInterstitial([self = Ref<GameManager>(this), menu = Ref<MenuManager>(&m)] {
+        GameManager* game = self.get();
+        MenuManager* mm = menu.get();
+        if (!game || !mm) return;
+        mm->HideSuccessPanel();
+        const Level* level = game->GetCurrentLevel();
+        if (level && level->type() == Level::Type::Normal) {
+            const int completed = game->AdvanceLevel();
+            if (UnlockManager* u = game->unlockManager.get()) {
+                if (std::optional<Item> item = u->UnlockItemOfLevel(completed)) {
+                    mm->DisplayMysteryBoxPanel(*item);
+                    return;
+                }
+                const std::optional<Wheel> wheel = u->GetRandomLegendWheelToUnlock(game->lastOfferedChestWheel_);
+                if (u->GetCurrentKeyCount() > 2 && wheel) {
+                    mm->DisplayChestPanel(*wheel);
+                    return;
+                }
+            }
+        }
+        mm->DisplayMapPanel(true, game->displayingLevelIdx_);
+    });
+}
+
+void GameManager::MenuManagerSuccessPanelAdButtonTapped(MenuManager& m) {
+    RequestRewarded([self = Ref<GameManager>(this), menu = Ref<MenuManager>(&m)] {
+        GameManager* game = self.get();
+        UnlockManager* u = game ? game->unlockManager.get() : nullptr;
+        if (!u) return;
+        const int total = u->GetCurrentCoinCount();
+        const int earned = game->lastEarnedCoins_;
+        u->IncreaseCoins(2 * earned);
+        if (MenuManager* mm = menu.get()) mm->AnimateSuccessPanelAfterClaim(earned, total, 2 * earned);
+        SendAttribution("doubled_level_reward");
+    });
+}
+
+void GameManager::MenuManagerMysteryBoxDone(MenuManager& m) {
+    m.HideMysteryBoxPanel();
+    m.DisplayMapPanel(true, displayingLevelIdx_);
+}
+
+void GameManager::MenuManagerChestContinueButtonTapped(MenuManager& m) {
+    m.HideChestPanel();
+    m.DisplayMapPanel(true, displayingLevelIdx_);
+}
+
+void GameManager::HideGamePanels(MenuManager& m) {
+    m.DisplayGamePanel(false);
+    m.DisplayRaceGamePanel(false);
+    m.DisplayArenaGamePanel(false);
+    m.DisplayChillGamePanel(false);
+}
+
+void GameManager::MenuManagerMapNextLevelButtonTapped(MenuManager& m) {
+    // A mode whose template cannot be loaded falls back to the next normal level, so the player is
+    // never left without a level once the map has closed.
+    UnlockManager* u = unlockManager.get();
+    if (u && u->GetRaceProgress() > kOfferProgress) {
+        if (LoadRaceLevel(GetRandomRaceLevelIdx(), u->GetRandomWheelForAI())) {
+            HideGamePanels(m);
+            m.DisplayWannaRacePanel(true);
+        } else {
+            ReloadCurrentLevel();
+        }
+    } else if (u && u->GetArenaProgress() > kOfferProgress) {
+        if (LoadArenaLevel(GetRandomAreanaLevelIdx())) {
+            HideGamePanels(m);
+            m.DisplayWannaSmashPanel(true);
+        } else {
+            ReloadCurrentLevel();
+        }
+    } else if (displayingLevelIdx_ != kChillOfferLevel) {
+        ReloadCurrentLevel();
+    } else if (LoadChillLevel()) {
+        HideGamePanels(m);
+        m.DisplayWannaChillPanel(true);
+    } else {
+        ReloadCurrentLevel();
+    }
+}
+
+void GameManager::MenuManagerMapShopButtonTapped(MenuManager& m) {
+    m.DisplayShopPanel(true);
+    AnalyticsService::Current().Event("shop_endscreen_tapped", displayingLevelIdx_);
+}
+
+void GameManager::MenuManagerSecondChanceAdButtonTapped(MenuManager& m) {
+    RequestRewarded([self = Ref<GameManager>(this), menu = Ref<MenuManager>(&m)] {
+        GameManager* game = self.get();
+        Level* level = game ? game->GetCurrentLevel() : nullptr;
+        if (!level) return;
+        level->ApplySecondChance();
+        if (Player* player = level->player.get()) player->Recover();
+        if (MenuManager* mm = menu.get()) mm->DisplaySecondChance(false);
+        SendAttribution("second_chance");
+    });
+}
+
+void GameManager::MenuManagerSecondChanceNoButtonTapped(MenuManager& m) {
+    RequestInterstitial([self = Ref<GameManager>(this), menu = Ref<MenuManager>(&m)] {
+        if (GameManager* game = self.get()) game->ReloadCurrentLevel();
+        if (MenuManager* mm = menu.get()) mm->DisplaySecondChance(false);
+    });
+}
+
+void GameManager::MenuManagerRestartLevelTapped(MenuManager& /*m*/) {
+    // After a race or an arena this reloads the current normal level.
+    RequestInterstitial([self = Ref<GameManager>(this)] {
+        if (GameManager* game = self.get()) game->ReloadCurrentLevel();
+    });
+}
+
+// --- main menu, shop, offers, editor ---
+
+void GameManager::MenuManagerMainMenuWRButtonTapped(MenuManager& m) {
+    UnlockManager* u = unlockManager.get();
+    if (u && u->GetRaceProgress() > kOfferProgress &&
+        LoadRaceLevel(GetRandomRaceLevelIdx(), u->GetRandomWheelForAI())) {
+        m.DisplayMainMenu(false);
+        m.DisplayGamePanel(false);
+        m.DisplayRaceGamePanel(false);
+        m.DisplayTutorialPanel(false, isTapAndHold_);
+        m.DisplayWannaRacePanel(true);
+        AdService::Current().HideCrossPromo();
+    }
+    AnalyticsService::Current().Event("wheel_race_button_tapped", displayingLevelIdx_,
+                                      {{"progress", u ? u->GetRaceCount() : 0}});
+}
+
+void GameManager::MenuManagerMainMenuSAButtonTapped(MenuManager& m) {
+    UnlockManager* u = unlockManager.get();
+    if (u && u->GetArenaProgress() > kOfferProgress && LoadArenaLevel(GetRandomAreanaLevelIdx())) {
+        m.DisplayMainMenu(false);
+        m.DisplayGamePanel(false);
+        m.DisplayArenaGamePanel(false);
+        m.DisplayTutorialPanel(false, isTapAndHold_);
+        m.DisplayWannaSmashPanel(true);
+        AdService::Current().HideCrossPromo();
+    }
+    AnalyticsService::Current().Event("smash_arena_button_tapped", displayingLevelIdx_,
+                                      {{"progress", u ? u->GetArenaCount() : 0}});
+}
+
+void GameManager::MenuManagerMainMenuChillButtonTapped(MenuManager& m) {
+    if (LoadChillLevel()) {
+        m.DisplayMainMenu(false);
+        m.DisplayGamePanel(false);
+        m.DisplayRaceGamePanel(false);
+        m.DisplayArenaGamePanel(false);
+        m.DisplayTutorialPanel(true, isTapAndHold_);
+        m.DisplayChillGamePanel(true);
+        AdService::Current().HideCrossPromo();
+    }
+    AnalyticsService::Current().Event("chill_button_tapped", displayingLevelIdx_);
+}
+
+void GameManager::MenuManagerMainMenuShopButtonTapped(MenuManager& m) {
+    m.DisplayShopPanel(true);
+    AdService::Current().HideCrossPromo();
+    AnalyticsService::Current().Event("shop_mainscreen_tapped", displayingLevelIdx_);
+}
+
+void GameManager::MenuManagerShopWillDismiss(MenuManager& /*m*/) {
+    AdService::Current().ShowCrossPromo();
+}
+
+void GameManager::UnlockManagerDidSelectWheel(UnlockManager& u) {
+    Level* level = GetCurrentLevel();
+    Player* player = level ? level->player.get() : nullptr;
+    if (player) player->UpdateWheel(u.GetSelectedWheel());
+}
+
+void GameManager::MenuManagerLoadLevelTapped(MenuManager& /*m*/, int index) {
+    displayingLevelIdx_ = index;
+    Prefs().SetInt(DisplayingLevelKey, index);
+    LoadLevel(index);
+}
+
+void GameManager::MenuManagerWannaRaceNoThanksButtonTapped(MenuManager& m) {
+    if (UnlockManager* u = unlockManager.get()) u->ResetRaceCount();
+    m.DisplayWannaRacePanel(false);
+    ReloadCurrentLevel();
+}
+
+void GameManager::MenuManagerWannaSmashNoThanksButtonTapped(MenuManager& m) {
+    if (UnlockManager* u = unlockManager.get()) u->ResetArenaCount();
+    m.DisplayWannaSmashPanel(false);
+    ReloadCurrentLevel();
+}
+
+void GameManager::MenuManagerWannaChillNoThanksButtonTapped(MenuManager& m) {
+    m.DisplayWannaChillPanel(false);
+    ReloadCurrentLevel();
+}
+
+void GameManager::MenuManagerEditorBuildLoadLevelButtonTapped(MenuManager& /*m*/, Environment environment,
+                                                              int levelIndex) {
+    LoadEditorLevel(levelIndex, environment);
+}
+
+void GameManager::MenuManagerEditorBuildPlayerDecorationChanged(MenuManager& /*m*/, PlayerDecoration::Type type) {
+    Prefs().SetInt(EditorBuildPlayerDecorationKey, static_cast<int32_t>(type));
+    SavePrefs();
+    Level* level = GetCurrentLevel();
+    if (Player* player = level ? level->player.get() : nullptr) player->UpdateDecoration(type);
+}
+
+void GameManager::MenuManagerEditorBuildAIPlayerDecorationChanged(MenuManager& /*m*/,
+                                                                  PlayerDecoration::Type type) {
+    Prefs().SetInt(EditorBuildAIPlayerDecorationKey, static_cast<int32_t>(type));
+    SavePrefs();
+    // The race mode's computer wheel takes the decoration; no other level has one.
+}
+
+void GameManager::NotAvailableYet(std::string_view handler) {
+    Log::Warning(std::string(handler) + " is not available yet");
+}
+
+void GameManager::MenuManagerWannaRaceAcceptedButtonTapped(MenuManager& /*m*/) {
+    NotAvailableYet("MenuManagerWannaRaceAcceptedButtonTapped");
+}
+void GameManager::MenuManagerWannaSmashAcceptedButtonTapped(MenuManager& /*m*/) {
+    NotAvailableYet("MenuManagerWannaSmashAcceptedButtonTapped");
+}
+void GameManager::MenuManagerWannaChillAcceptedButtonTapped(MenuManager& /*m*/) {
+    NotAvailableYet("MenuManagerWannaChillAcceptedButtonTapped");
+}
+void GameManager::MenuManagerEditorBuildLanguageChanged(MenuManager& /*m*/, int /*languageIdx*/) {
+    NotAvailableYet("MenuManagerEditorBuildLanguageChanged");
+}
+void GameManager::MenuManagerPitStopWSRewardButtonTapped(MenuManager& /*m*/) {
+    NotAvailableYet("MenuManagerPitStopWSRewardButtonTapped");
+}
+void GameManager::MenuManagerPitStopSSRewardButtonTapped(MenuManager& /*m*/, std::vector<int> /*smashables*/) {
+    NotAvailableYet("MenuManagerPitStopSSRewardButtonTapped");
+}
+void GameManager::MenuManagerPitStopWWRewardButtonTapped(MenuManager& /*m*/) {
+    NotAvailableYet("MenuManagerPitStopWWRewardButtonTapped");
+}
+void GameManager::MenuManagerPitStopNoThanksButtonTapped(MenuManager& /*m*/) {
+    NotAvailableYet("MenuManagerPitStopNoThanksButtonTapped");
+}
+void GameManager::MenuManagerChillGamePanelBackButtonTapped(MenuManager& /*m*/) {
+    NotAvailableYet("MenuManagerChillGamePanelBackButtonTapped");
+}
+
+void RegisterGameManager(ComponentRegistry& registry) {
+    registry.Add<GameManager>("GameManager")
+        .Field("menuManager", &GameManager::menuManager)
+        .Field("unlockManager", &GameManager::unlockManager)
+        .Field("levelCount", &GameManager::levelCount)
+        .Field("raceLevelCount", &GameManager::raceLevelCount)
+        .Field("arenaLevelCount", &GameManager::arenaLevelCount)
+        .Field("forceLevel", &GameManager::forceLevel)
+        .Field("forceLevelType", &GameManager::forceLevelType);
+}
+
+}  // namespace rollover

@@ -1,0 +1,168 @@
+#pragma once
+// The hub of the game scene. It starts the game, owns the level-progress entries of the preference
+// store, is the only code that creates and destroys level instances, and reacts to the level's
+// reports (ILevel), to every button the menu manager forwards (IMenuManager) and to a newly selected
+// wheel (IUnlockManager). Each handler is a short, ordered list of menu calls: the order is what the
+// player sees, since panels are shown and hidden by those calls.
+//
+// At most one level instance exists through the game manager; each load destroys the previous one
+// first. A template that is missing, or whose root carries no level, is a logged error and the load
+// is skipped with the previous level kept.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "economy/IUnlockManager.h"
+#include "economy/Wheel.h"
+#include "levels/Environment.h"
+#include "levels/ILevel.h"
+#include "levels/Level.h"
+#include "platform/content/Registry.h"
+#include "platform/loop/Sequence.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Ref.h"
+#include "player/PlayerDecoration.h"
+#include "ui/IMenuManager.h"
+
+namespace rollover {
+
+class MenuManager;
+class UnlockManager;
+
+class GameManager : public Component, public ILevel, public IMenuManager, public IUnlockManager {
+public:
+    // Preference store keys (32-bit integers). Shipped keys: never rename them.
+    static constexpr std::string_view CurrentLevelIndexKey = "CurrentLevelIndex_v1.6";
+    static constexpr std::string_view DisplayingLevelKey = "DisplayingLevel_v1.6";
+    static constexpr std::string_view LevelCountBeforeRandomKey = "LevelCountBeforeRandom_v1.6";  // unused
+    static constexpr std::string_view LastLoadedRaceLevelIdxKey = "LastLoadedRaceLevelIdx";
+    static constexpr std::string_view LastLoadedArenaLevelIdxKey = "LastLoadedArenaLevelIdx";
+    static constexpr std::string_view EditorBuildPlayerDecorationKey = "EditorBuildPlayerDecoration";
+    static constexpr std::string_view EditorBuildAIPlayerDecorationKey = "EditorBuildAIPlayerDecoration";
+
+    // Seconds between a first failure and the second-chance offer.
+    static constexpr double secondChanceDelay = 0.8;
+
+    // Content.
+    Ref<MenuManager> menuManager;
+    Ref<UnlockManager> unlockManager;
+    int levelCount = 0;       // normal level templates
+    int raceLevelCount = 0;   // race level templates
+    int arenaLevelCount = 0;  // arena level templates
+    int forceLevel = 0;                                 // not read at run time
+    Level::Type forceLevelType = Level::Type::Normal;  // not read at run time
+
+    // Registers with the ad manager and starts advertising.
+    void Awake() override;
+    // Frame rate, steering mode, delegates, stored indices and the first load.
+    void Start() override;
+
+    // The player's level number as stored (from 0).
+    [[nodiscard]] int GetDisplayingLevelIndex() const { return displayingLevelIdx_; }
+    // The level component of the loaded level instance, or nullptr.
+    [[nodiscard]] Level* GetCurrentLevel() const;
+    [[nodiscard]] int currentLevelIdx() const { return currentLevelIdx_; }
+    [[nodiscard]] int lastLoadedLevelIdx() const { return lastLoadedLevelIdx_; }
+    [[nodiscard]] int lastEarnedCoins() const { return lastEarnedCoins_; }
+    [[nodiscard]] bool isTapAndHold() const { return isTapAndHold_; }
+
+    // A random race (arena) template index, never the one loaded last. With fewer than two
+    // templates there is nothing else to pick: the answer is 0 (with an error in the log).
+    [[nodiscard]] int GetRandomRaceLevelIdx() const;
+    [[nodiscard]] int GetRandomAreanaLevelIdx() const;
+
+    // Loads "Prefabs/EmojiParticles/EmojiParticle0" and destroys it after 2 s.
+    void GenerateEmoji();
+
+    // ILevel.
+    void LevelDidMovePlayerFirstTime(Level& level) override;
+    void LevelDidProgress(Level& level, float progress, float aiProgress) override;
+    void LevelDidCollectKey(Level& level) override;
+    void LevelDidSmash(Level& level) override;
+    void LevelDidComplete(Level& level, float score) override;
+    void LevelDidFail(Level& level) override;
+    void LevelDidDisplayTutorial(Level& level) override;
+    void LevelDidHideTutorial(Level& level) override;
+    void LevelDidEnterPitStop(Level& level, PitStop& pitStop) override;
+
+    // IMenuManager.
+    void MenuManagerMainMenuWRButtonTapped(MenuManager& m) override;
+    void MenuManagerMainMenuSAButtonTapped(MenuManager& m) override;
+    void MenuManagerMainMenuChillButtonTapped(MenuManager& m) override;
+    void MenuManagerMainMenuShopButtonTapped(MenuManager& m) override;
+    void MenuManagerRestartLevelTapped(MenuManager& m) override;
+    void MenuManagerLoadLevelTapped(MenuManager& m, int index) override;
+    void MenuManagerSuccessPanelContinueButtonTapped(MenuManager& m) override;
+    void MenuManagerSuccessPanelAdButtonTapped(MenuManager& m) override;
+    void MenuManagerMapNextLevelButtonTapped(MenuManager& m) override;
+    void MenuManagerMapShopButtonTapped(MenuManager& m) override;
+    void MenuManagerShopWillDismiss(MenuManager& m) override;
+    void MenuManagerMysteryBoxDone(MenuManager& m) override;
+    void MenuManagerSecondChanceAdButtonTapped(MenuManager& m) override;
+    void MenuManagerSecondChanceNoButtonTapped(MenuManager& m) override;
+    void MenuManagerChestContinueButtonTapped(MenuManager& m) override;
+    void MenuManagerWannaRaceAcceptedButtonTapped(MenuManager& m) override;
+    void MenuManagerWannaRaceNoThanksButtonTapped(MenuManager& m) override;
+    void MenuManagerWannaSmashAcceptedButtonTapped(MenuManager& m) override;
+    void MenuManagerWannaSmashNoThanksButtonTapped(MenuManager& m) override;
+    void MenuManagerEditorBuildLoadLevelButtonTapped(MenuManager& m, Environment environment,
+                                                     int levelIndex) override;
+    void MenuManagerEditorBuildPlayerDecorationChanged(MenuManager& m, PlayerDecoration::Type type) override;
+    void MenuManagerEditorBuildAIPlayerDecorationChanged(MenuManager& m, PlayerDecoration::Type type) override;
+    void MenuManagerEditorBuildLanguageChanged(MenuManager& m, int languageIdx) override;
+    void MenuManagerPitStopWSRewardButtonTapped(MenuManager& m) override;
+    void MenuManagerPitStopSSRewardButtonTapped(MenuManager& m, std::vector<int> smashables) override;
+    void MenuManagerPitStopWWRewardButtonTapped(MenuManager& m) override;
+    void MenuManagerPitStopNoThanksButtonTapped(MenuManager& m) override;
+    void MenuManagerChillGamePanelBackButtonTapped(MenuManager& m) override;
+    void MenuManagerWannaChillAcceptedButtonTapped(MenuManager& m) override;
+    void MenuManagerWannaChillNoThanksButtonTapped(MenuManager& m) override;
+
+    // IUnlockManager.
+    void UnlockManagerDidSelectWheel(UnlockManager& unlockManager) override;
+
+private:
+    // The loads. Each answers false, changing nothing, when its template cannot be used.
+    bool LoadLevel(int levelIdx);
+    bool LoadRaceLevel(int levelIdx, Wheel wheel);
+    bool LoadArenaLevel(int levelIdx);
+    bool LoadChillLevel();
+    bool LoadEditorLevel(int levelIdx, Environment environment);
+    // Destroys the current instance and creates one of `path`; the new level component, or nullptr
+    // (the current level kept) when the template is missing or its root carries no level.
+    Level* ReplaceLevel(const std::string& path);
+    // The load with the stored current template index.
+    bool ReloadCurrentLevel();
+    // Moves to the next displaying number and template index; answers the displaying number before.
+    int AdvanceLevel();
+    void SendAttributionMilestone();
+    // Sends the attribution event stored under `eventName` in the deployment settings.
+    static void SendAttribution(std::string_view eventName);
+    void TraceLevelLoaded(std::string_view mode, const std::string& path) const;
+    // Hides the four HUD panels before an offer is shown.
+    static void HideGamePanels(MenuManager& m);
+    // Runs `continuation` at once, or after an interstitial when remote configuration asks for one.
+    void ContinueAfterOutcome(std::function<void()> continuation);
+    // The handlers that need the chill run or the level modes, which are not built yet.
+    static void NotAvailableYet(std::string_view handler);
+    [[nodiscard]] int RandomIndexExcept(int count, int except, std::string_view mode) const;
+    Sequence DisplaySecondChangePanel();
+
+    int currentLevelIdx_ = 0;
+    int displayingLevelIdx_ = 0;
+    int lastLoadedLevelIdx_ = 0;
+    int lastLoadedRaceLevelIdx_ = 0;
+    int lastLoadedArenaLevelIdx_ = 0;
+    Ref<Object> currentLevelObj_;
+    int lastEarnedCoins_ = 0;
+    std::optional<Wheel> lastOfferedChestWheel_;  // never assigned
+    bool isTapAndHold_ = false;
+};
+
+void RegisterGameManager(ComponentRegistry& registry);
+
+}  // namespace rollover

@@ -1,0 +1,114 @@
+#include "monetisation/AdManager.h"
+
+#include <utility>
+
+#include "core/GameManager.h"
+#include "levels/Level.h"
+#include "platform/loop/Engine.h"
+#include "platform/services/Deployment.h"
+#include "ui/MenuManager.h"
+
+namespace rollover {
+
+namespace {
+
+// The banner is loaded this long after the SDK reports that it is ready.
+constexpr double kBannerDelay = 2;
+
+void TraceAd(std::string_view event, std::string_view kind, std::string_view result = {}) {
+    nlohmann::json fields{{"kind", kind}};
+    if (!result.empty()) fields["result"] = result;
+    Engine::Current().TraceEvent(event, std::move(fields));
+}
+
+}  // namespace
+
+void AdManager::Awake() {
+    const AdUnits& units = Deployment::Current().adUnits;
+    _bannerAdUnits = units.banner;
+    _interstitialAdUnits = units.interstitial;
+    _rewardedVideoAdUnits = units.rewardedVideo;
+}
+
+void AdManager::InitializeAds() {
+    AdService& ads = AdService::Current();
+    // Assigning replaces (and so disconnects) the subscriptions of an earlier call.
+    failedToPlay_ = ads.OnRewardedVideoFailedToPlay(
+        [this](const std::string& adUnit, const std::string& reason) { OnRewardedVideoFailedToPlay(adUnit, reason); });
+    initialized_ = ads.OnInitialized([this](const std::string& adUnit) { OnAdSdkInitialized(adUnit); });
+    adLoaded_ = ads.OnAdLoaded([this](const std::string& adId, float height) { OnBannerLoaded(adId, height); });
+    ads.Initialize(_rewardedVideoAdUnits, _bannerAdUnits, _interstitialAdUnits);
+}
+
+void AdManager::OnAdSdkInitialized(const std::string& adUnit) {
+    didInitialize_ = true;
+    AdService& ads = AdService::Current();
+    ads.SetRewardedResultCallback([self = Ref<AdManager>(this)](RewardedResult result) {
+        if (AdManager* manager = self.get()) manager->OnRewardedResult(result);
+    });
+    installedResultCallback_ = true;
+    StartSequence(LoadBannerAfterInit(adUnit));
+
+    // The widget belongs to the main menu, which is up only while the level has not started.
+    GameManager* game = gameManager.get();
+    Level* level = game ? game->GetCurrentLevel() : nullptr;
+    if (level && level->state == Level::State::Loaded) ads.ShowCrossPromo();
+}
+
+Sequence AdManager::LoadBannerAfterInit(std::string adUnit) {
+    co_await Wait(kBannerDelay);
+    LoadBanner(adUnit);
+}
+
+void AdManager::LoadBanner(const std::string& /*adUnit*/) {}
+
+void AdManager::OnBannerLoaded(const std::string& /*adId*/, float /*height*/) {
+    if (MenuManager* menu = menuManager.get()) menu->DisplayBannerAdPanel(false);
+    AdService::Current().HideBanner();
+}
+
+void AdManager::OnRewardedResult(RewardedResult result) {
+    SettlePending(result == RewardedResult::Finished);
+}
+
+void AdManager::OnRewardedVideoFailedToPlay(const std::string& /*adUnit*/, const std::string& /*reason*/) {
+    // Settled for good: a result arriving after this must not call the same callback again.
+    SettlePending(false);
+}
+
+void AdManager::displayRewardedAd(CompletionCallback callback) {
+    SettlePending(false);
+    AdService& ads = AdService::Current();
+    if (!ads.IsRewardedVideoAvailable()) {
+        // The SDK is never asked, so it traces nothing for this request.
+        TraceAd("ad_request", "rewarded");
+        TraceAd("ad_result", "rewarded", "unavailable");
+        if (callback) callback(false);
+        return;
+    }
+    adCompletionCallback_ = std::move(callback);
+    ads.ShowRewardedVideo();
+}
+
+void AdManager::displayInterstitialAd(CompletionCallback callback) {
+    SettlePending(false);
+    TraceAd("ad_request", "interstitial");
+    TraceAd("ad_result", "interstitial", "completed");
+    if (callback) callback(true);
+}
+
+void AdManager::SettlePending(bool value) {
+    if (CompletionCallback pending = std::exchange(adCompletionCallback_, nullptr)) pending(value);
+}
+
+void AdManager::OnSingletonDestroy() {
+    if (installedResultCallback_) {
+        if (auto* ads = Engine::Current().Service<AdService>()) ads->SetRewardedResultCallback({});
+    }
+}
+
+void RegisterAdManager(ComponentRegistry& registry) {
+    registry.Add<AdManager>("AdManager");
+}
+
+}  // namespace rollover

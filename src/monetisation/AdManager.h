@@ -1,0 +1,83 @@
+#pragma once
+// The game's own facade over the advertisement SDK (AdService). It initialises the SDK once with
+// the deployment's ad units, turns the SDK's callbacks into one pending completion callback, shows
+// rewarded videos on request, answers interstitial requests at once, keeps the banner out of sight
+// and shows the cross-promotion widget when the SDK becomes ready while the main menu is up.
+//
+// At most one completion callback is pending: every new request first calls the pending one with
+// false. A callback is called at most once. One shared instance (Singleton); the one the holder
+// creates outlives scene loads, and each new game manager registers itself again.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/Singleton.h"
+#include "platform/content/Registry.h"
+#include "platform/loop/Sequence.h"
+#include "platform/scene/Ref.h"
+#include "platform/services/AdService.h"
+#include "platform/services/Notification.h"
+
+namespace rollover {
+
+class GameManager;
+class MenuManager;
+
+class AdManager : public Singleton<AdManager> {
+public:
+    // Called with true when a rewarded video was watched to the end (or an interstitial request
+    // completed), false otherwise.
+    using CompletionCallback = std::function<void(bool)>;
+
+    // Ad units handed to the SDK, read from the deployment settings when the component wakes.
+    std::vector<std::string> _bannerAdUnits;
+    std::vector<std::string> _interstitialAdUnits;
+    std::vector<std::string> _rewardedVideoAdUnits;
+    std::vector<std::string> _rewardedRichMediaAdUnits;  // not used
+
+    // Set by the game manager when it is created.
+    Ref<GameManager> gameManager;
+    Ref<MenuManager> menuManager;
+
+    void Awake() override;
+
+    // Whether the SDK has reported that it is initialised.
+    [[nodiscard]] bool DidInitialize() const { return didInitialize_; }
+    // Subscribes to the SDK's notifications and initialises it (rewarded, banner, interstitial units).
+    void InitializeAds();
+    // Requests nothing: this game shows no banners.
+    void LoadBanner(const std::string& adUnit);
+
+    // Shows a rewarded video; `callback` gets true only when it is watched to the end. With no video
+    // available it gets false at once.
+    void displayRewardedAd(CompletionCallback callback);
+    // No interstitial is shown: `callback` gets true at once.
+    void displayInterstitialAd(CompletionCallback callback);
+
+    [[nodiscard]] bool hasPendingCallback() const { return static_cast<bool>(adCompletionCallback_); }
+
+protected:
+    void OnSingletonDestroy() override;
+
+private:
+    void OnAdSdkInitialized(const std::string& adUnit);
+    void OnBannerLoaded(const std::string& adId, float height);
+    void OnRewardedVideoFailedToPlay(const std::string& adUnit, const std::string& reason);
+    void OnRewardedResult(RewardedResult result);
+    Sequence LoadBannerAfterInit(std::string adUnit);
+    // Calls the pending callback (if any) with `value`, clearing it first so that a request made
+    // from inside the callback starts afresh.
+    void SettlePending(bool value);
+
+    bool didInitialize_ = false;
+    CompletionCallback adCompletionCallback_;
+    Subscription failedToPlay_;
+    Subscription initialized_;
+    Subscription adLoaded_;
+    bool installedResultCallback_ = false;
+};
+
+void RegisterAdManager(ComponentRegistry& registry);
+
+}  // namespace rollover

@@ -1,0 +1,212 @@
+// The ad manager over a hand-driven advertisement service: initialisation with the deployment's ad
+// units, one pending completion callback settled exactly once, interstitials that complete at once,
+// the banner kept out of sight.
+
+#include <gmock/gmock.h>
+
+#include <string>
+#include <vector>
+
+#include "monetisation/AdManager.h"
+#include "platform/content/TemplateLibrary.h"
+#include "support/EngineFixture.h"
+#include "support/ScriptedServices.h"
+#include "ui/MenuManager.h"
+
+namespace rollover::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+// Sends each notification and result only when the test says so, so that their order and timing
+// can be chosen freely (the SDK may report a failure to play before, after or without a result).
+class ManualAdService : public AdService {
+public:
+    std::vector<std::string> calls;
+    AdUnits initializedWith;
+    bool available = true;
+
+    void Initialize(std::vector<std::string> rewarded, std::vector<std::string> banner,
+                    std::vector<std::string> interstitial) override {
+        calls.emplace_back("Initialize");
+        initializedWith = {std::move(rewarded), std::move(banner), std::move(interstitial)};
+    }
+    void SetRewardedResultCallback(RewardedResultCallback callback) override {
+        calls.emplace_back(callback ? "SetRewardedResultCallback" : "ClearRewardedResultCallback");
+        result_ = std::move(callback);
+    }
+    [[nodiscard]] bool IsRewardedVideoAvailable() const override { return available; }
+    void ShowRewardedVideo() override { calls.emplace_back("ShowRewardedVideo"); }
+    void LoadBanner(const std::string& adUnit) override { calls.push_back("LoadBanner " + adUnit); }
+    void HideBanner() override { calls.emplace_back("HideBanner"); }
+    void ShowCrossPromo() override { calls.emplace_back("ShowCrossPromo"); }
+    void HideCrossPromo() override { calls.emplace_back("HideCrossPromo"); }
+
+    void SendInitialized(const std::string& adUnit) { initializedListeners_.Send(adUnit); }
+    void SendAdLoaded() { adLoadedListeners_.Send("banner", 150); }
+    void SendFailedToPlay() { failedToPlayListeners_.Send("unit", "no fill"); }
+    void SendResult(RewardedResult result) {
+        if (result_) result_(result);
+    }
+
+private:
+    RewardedResultCallback result_;
+};
+
+class AdManagerTest : public EngineFixture {
+protected:
+    AdManagerTest() {
+        service = std::make_shared<ManualAdService>();
+        engine.SetService<AdService>(service);
+        engine.trace().SetSink([this](const json& line) { trace.push_back(line); });
+        TemplateLibrary::Current().Define(
+            "config/deployment",
+            json{{"adUnits",
+                  {{"rewardedVideo", {std::string(32, 'a')}},
+                   {"banner", {std::string(32, 'b')}},
+                   {"interstitial", {std::string(32, 'c')}}}},
+                 {"attributionTokens", json::object()}});
+        ads = AdManager::Instance();
+    }
+
+    void Initialize() {
+        ads->InitializeAds();
+        service->SendInitialized(std::string(32, 'b'));
+    }
+    // A callback that records its answers into `answers`.
+    AdManager::CompletionCallback Into(std::vector<bool>& answers) {
+        return [&answers](bool value) { answers.push_back(value); };
+    }
+    std::vector<std::string> AdEvents() const {
+        std::vector<std::string> out;
+        for (const json& line : trace) {
+            const std::string event = line["event"];
+            if (event != "ad_request" && event != "ad_result") continue;
+            out.push_back(event + " " + line["kind"].get<std::string>() +
+                          (line.contains("result") ? " " + line["result"].get<std::string>() : ""));
+        }
+        return out;
+    }
+
+    std::shared_ptr<ManualAdService> service;
+    std::vector<json> trace;
+    AdManager* ads = nullptr;
+};
+
+TEST_F(AdManagerTest, InitialisesOnceWithTheDeploymentUnitsInSdkOrder) {
+    EXPECT_FALSE(ads->DidInitialize());
+    ads->InitializeAds();
+    EXPECT_THAT(service->calls, ElementsAre("Initialize"));
+    EXPECT_THAT(service->initializedWith.rewardedVideo, ElementsAre(std::string(32, 'a')));
+    EXPECT_THAT(service->initializedWith.banner, ElementsAre(std::string(32, 'b')));
+    EXPECT_THAT(service->initializedWith.interstitial, ElementsAre(std::string(32, 'c')));
+    EXPECT_FALSE(ads->DidInitialize());
+
+    // Without a game manager there is no level to ask about: no widget, no crash.
+    service->SendInitialized("banner");
+    EXPECT_TRUE(ads->DidInitialize());
+    EXPECT_THAT(service->calls, ElementsAre("Initialize", "SetRewardedResultCallback"));
+    Frames(1);
+    Frames(120);  // the delayed banner load requests nothing
+    EXPECT_THAT(service->calls, ElementsAre("Initialize", "SetRewardedResultCallback"));
+}
+
+TEST_F(AdManagerTest, ARewardedVideoAnswersTrueOnlyWhenFinishedAndOnlyOnce) {
+    Initialize();
+    struct Case {
+        RewardedResult result;
+        bool answer;
+    };
+    for (const Case& c : {Case{RewardedResult::Finished, true}, Case{RewardedResult::Skipped, false},
+                          Case{RewardedResult::Failed, false}}) {
+        SCOPED_TRACE(ToString(c.result));
+        std::vector<bool> answers;
+        ads->displayRewardedAd(Into(answers));
+        EXPECT_THAT(answers, IsEmpty());
+        EXPECT_TRUE(ads->hasPendingCallback());
+        service->SendResult(c.result);
+        service->SendResult(RewardedResult::Finished);  // a stray second result reaches nobody
+        EXPECT_THAT(answers, ElementsAre(c.answer));
+        EXPECT_FALSE(ads->hasPendingCallback());
+    }
+    EXPECT_EQ(std::count(service->calls.begin(), service->calls.end(), "ShowRewardedVideo"), 3);
+}
+
+TEST_F(AdManagerTest, NoVideoAvailableAnswersFalseAtOnceWithoutAskingTheSdk) {
+    Initialize();
+    service->available = false;
+    service->calls.clear();
+    std::vector<bool> answers;
+    ads->displayRewardedAd(Into(answers));
+    EXPECT_THAT(answers, ElementsAre(false));
+    EXPECT_THAT(service->calls, IsEmpty());
+    EXPECT_FALSE(ads->hasPendingCallback());
+    EXPECT_THAT(AdEvents(), ElementsAre("ad_request rewarded", "ad_result rewarded unavailable"));
+}
+
+TEST_F(AdManagerTest, ANewRequestCancelsThePendingOne) {
+    Initialize();
+    std::vector<bool> first, second, interstitial;
+    ads->displayRewardedAd(Into(first));
+    ads->displayRewardedAd(Into(second));
+    EXPECT_THAT(first, ElementsAre(false));
+    EXPECT_THAT(second, IsEmpty());
+
+    // An interstitial always completes at once, after cancelling what waits.
+    ads->displayInterstitialAd(Into(interstitial));
+    EXPECT_THAT(second, ElementsAre(false));
+    EXPECT_THAT(interstitial, ElementsAre(true));
+    service->SendResult(RewardedResult::Finished);
+    EXPECT_THAT(first, ElementsAre(false));
+    EXPECT_THAT(second, ElementsAre(false));
+    EXPECT_THAT(AdEvents(), ElementsAre("ad_request interstitial", "ad_result interstitial completed"));
+}
+
+TEST_F(AdManagerTest, AFailureToPlaySettlesThePendingCallbackForGood) {
+    Initialize();
+    std::vector<bool> answers, later;
+    ads->displayRewardedAd(Into(answers));
+    service->SendFailedToPlay();
+    EXPECT_THAT(answers, ElementsAre(false));
+    EXPECT_FALSE(ads->hasPendingCallback());
+    // A result after the failure, and the next request, no longer reach it.
+    service->SendResult(RewardedResult::Finished);
+    ads->displayRewardedAd(Into(later));
+    EXPECT_THAT(answers, ElementsAre(false));
+    EXPECT_THAT(later, IsEmpty());
+    // With nothing pending the notification does nothing.
+    service->SendResult(RewardedResult::Finished);
+    service->SendFailedToPlay();
+    EXPECT_THAT(later, ElementsAre(true));
+}
+
+TEST_F(AdManagerTest, ALoadedBannerIsHiddenWithItsPanel) {
+    Object* menuObject = Object::Create("Menu");
+    auto* menu = menuObject->AddComponent<MenuManager>();
+    ads->menuManager = menu;
+    Initialize();
+    service->calls.clear();
+    service->SendAdLoaded();
+    service->SendAdLoaded();
+    EXPECT_THAT(service->calls, ElementsAre("HideBanner", "HideBanner"));
+    int hidden = 0;
+    for (const json& line : trace) {
+        hidden += line["event"] == "menu" && line["call"] == "DisplayBannerAdPanel" && line["args"] == json::array({false});
+    }
+    EXPECT_EQ(hidden, 2);
+}
+
+TEST_F(AdManagerTest, DestroyingTheManagerDetachesItFromTheSdk) {
+    Initialize();
+    std::vector<bool> answers;
+    ads->displayRewardedAd(Into(answers));
+    Object::Destroy(&ads->object());
+    Frames(1);
+    EXPECT_EQ(service->calls.back(), "ClearRewardedResultCallback");
+    service->SendResult(RewardedResult::Finished);
+    EXPECT_THAT(answers, IsEmpty());
+}
+
+}  // namespace
+}  // namespace rollover::testing
