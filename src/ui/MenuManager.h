@@ -15,11 +15,13 @@
 
 #include "economy/Item.h"
 #include "economy/Wheel.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/content/Registry.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Ref.h"
+#include "platform/tween/TweenService.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -73,9 +75,24 @@ public:
     Ref<Image> progressImage;
     Ref<Text> currentLevelText;
     Ref<Object> bannerAdPanel;
-    // Panels of later screens, hidden at creation.
-    Ref<Object> shopPanel;
+
+    // Success panel: coins earned, the balance and the offer of more coins for a video.
+    Ref<Object> successPanel;
+    Ref<Text> successCoinText;
+    Ref<Text> successTotalCoinsText;
+    Ref<Button> successClaimButton;
+    Ref<AudioSource> succesLevelSound;
+    // Map panel: the level to play next, the balance and the shop's badge.
     Ref<Object> mapPanel;
+    Ref<Text> mapLevelText;
+    Ref<Text> mapCoinText;
+    Ref<Object> mapStoreBadgeContainer;
+    // Mystery box and chest, each a plain panel with a caption and a continue button for now.
+    Ref<Object> mysteryBoxPanel;
+    Ref<Text> mysteryBoxGiftText;
+    Ref<Object> chestPanel;
+    // Shop, hidden at creation.
+    Ref<Object> shopPanel;
 
     Ref<UnlockManager> unlockManager;
     Ref<GameManager> gameManager;
@@ -160,8 +177,13 @@ private:
     // Writes the "menu" trace event of one call.
     void Record(std::string_view call, nlohmann::json args = nlohmann::json::array()) const;
 
+    // Sets the listener volume and shows the one volume button that matches audioVolume_.
+    void ApplyVolume();
+
     int audioVolume_ = 1;
     Ref<Camera> mainCamera_;
+    TweenHandle arenaFillTween_;
+    TweenHandle successCountTween_;
 };
 
 void RegisterMenuManager(ComponentRegistry& registry);

@@ -7,6 +7,10 @@
 // With equal anchors the object has a fixed size (sizeDelta) at a fixed offset from that anchor point;
 // with anchorMin.x < anchorMax.x it stretches with the parent and sizeDelta.x is added to the
 // stretched width.
+//
+// The object's Transform adds to that: its local position's x and y move the rectangle by that many
+// reference pixels and its local scale's x and y scale it about the pivot (so animation clips can
+// move and pulse UI). UI objects normally leave their transform at rest.
 
 #include "platform/math/Math.h"
 #include "platform/scene/Component.h"

@@ -74,6 +74,14 @@ std::vector<P> StarPoints(float cx, float cy, float outer, float inner) {
     return v;
 }
 
+// A hand pointing up with its index finger, for gesture hints.
+float Hand(P p) {
+    const float finger = Segment(p, {-0.12f, -0.1f}, {-0.12f, 0.7f}, 0.15f);
+    const float palm = Box(p, 0.1f, -0.4f, 0.4f, 0.36f, 0.2f);
+    const float thumb = Segment(p, {-0.3f, -0.35f}, {-0.58f, -0.05f}, 0.12f);
+    return std::min({finger, palm, thumb});
+}
+
 struct Layer {
     Sdf shape;
     Rgba color;
@@ -163,6 +171,9 @@ std::vector<SpriteDef> Definitions() {
            white},
           {[](P p) { return std::max(std::abs(Circle(p, -0.05f, 0, 0.42f)) - 0.07f, -p.x + 0.12f); }, white},
           {[](P p) { return std::max(std::abs(Circle(p, -0.05f, 0, 0.74f)) - 0.07f, -p.x + 0.2f); }, white}}},
+        {"Hand",
+         0,
+         {{[](P p) { return Hand(p) - 0.08f; }, Hex(0x3a3550)}, {[](P p) { return Hand(p); }, white}}},
     };
 }
 

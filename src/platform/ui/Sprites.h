@@ -1,7 +1,7 @@
 #pragma once
 // The UI's named sprites, drawn in code into one RGBA atlas (rows from the top) when first needed:
 // RoundedRect (nine-sliced, for buttons and panels), Circle, Star, Coin, Key, Chest, Lock, Arrow
-// (pointing right), Gear and Speaker. White shapes (RoundedRect, Circle, Arrow, Speaker) take the
+// (pointing right), Gear, Speaker and Hand (pointing up, white with a dark outline). White shapes (RoundedRect, Circle, Arrow, Speaker) take the
 // image's colour; the others are coloured and look right with a white image colour.
 
 #include <string>

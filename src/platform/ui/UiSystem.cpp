@@ -29,6 +29,22 @@ const UiElement* UiLayout::Find(const Object* object) const {
 
 namespace {
 
+// The object's own transform moves its rectangle by the local position's x and y (reference pixels)
+// and scales it about its pivot by the local scale's x and y, so animation clips can move and pulse
+// UI elements. Objects at rest (position 0, scale 1) keep the rectangle their anchors give.
+UiRect Posed(const Object& o, UiRect r, float scale) {
+    const Vector3 p = o.transform().localPosition();
+    const Vector3 s = o.transform().localScale();
+    if (p.x == 0 && p.y == 0 && s.x == 1 && s.y == 1) return r;
+    const auto* rt = o.GetComponent<RectTransform>();
+    const Vector2 pivot = r.min + r.size() * (rt ? rt->pivot : Vector2{0.5f, 0.5f});
+    const Vector2 factor{s.x, s.y};
+    const Vector2 offset = Vector2{p.x, p.y} * scale;
+    const Vector2 a = pivot + (r.min - pivot) * factor + offset;
+    const Vector2 b = pivot + (r.max - pivot) * factor + offset;
+    return {{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}};
+}
+
 void LayOut(Object& o, const UiRect& rect, Canvas* canvas, float scale, std::vector<UiElement>& out) {
     out.push_back({&o, canvas, rect});
     auto* grid = o.GetComponent<GridLayoutGroup>();
@@ -47,7 +63,7 @@ void LayOut(Object& o, const UiRect& rect, Canvas* canvas, float scale, std::vec
         } else if (auto* rt = child.GetComponent<RectTransform>()) {
             r = rt->Resolve(rect, scale);
         }
-        LayOut(child, r, canvas, scale, out);
+        LayOut(child, Posed(child, r, scale), canvas, scale, out);
     }
 }
 

@@ -29,6 +29,17 @@ TEST_F(UiLayoutTest, AFixedSizeElementIsPlacedByItsAnchorPivotAndOffsetInScaledR
     EXPECT_EQ(r, (UiRect{{540 - 20 - 100, 30}, {540 - 20, 30 + 50}}));
 }
 
+TEST_F(UiLayoutTest, TheTransformMovesAndScalesAnElementAboutItsPivotAndItsChildrenFollow) {
+    // Anchored at the bottom left with the pivot there: rest rectangle (50, 50)-(150, 100) at scale 0.5.
+    Object* box = UiObject(canvasObject, "Box", {0, 0}, {0, 0}, {0, 0}, {100, 100}, {200, 100});
+    Object* child = UiBox(box, "Child", {0, 0}, {100, 100});
+    box->transform().SetLocalPosition({40, -20, 7});  // z plays no part
+    box->transform().SetLocalScale({2, 1, 1});
+    const UiLayout layout = ComputeUiLayout(engine, 540, 960);
+    EXPECT_EQ(RectOf(layout, box), (UiRect{{70, 40}, {270, 90}}));
+    EXPECT_EQ(RectOf(layout, child), (UiRect{{145, 40}, {195, 90}}));
+}
+
 TEST_F(UiLayoutTest, EdgeAnchoredPanelsStayOnTheirEdgesAndButtonsStayInsideOnEveryAspectRatio) {
     // A menu-like screen: a top bar and a bottom bar stretched across, side buttons on the left and
     // right edges, a centred grid of shop cells, and buttons inside the bars.
