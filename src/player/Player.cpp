@@ -60,12 +60,16 @@ void Player::Update() {
     Level* lvl = level.get();
     if (!lvl || lvl->state == Level::State::Failed || lvl->state == Level::State::FinishTutorial) return;
     const float z = transform().position().z;
+    const Direction before = direction;
     if (std::abs(z - lastPositionZ) < kStillThreshold) {
         direction = Direction::still;
     } else if (z < lastPositionZ) {
         direction = Direction::right;
     } else {
         direction = Direction::left;
+    }
+    if (direction != before) {
+        object().engine().TraceEvent("player", {{"z", z}, {"direction", static_cast<int>(direction)}});
     }
     // The first frame has no duration; the speed keeps its value rather than becoming infinite.
     const float dt = Engine::Current().deltaTime();
