@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/loop/Engine.h"
+#include "platform/render/RenderTypes.h"
 #include "platform/render/ResourceLibrary.h"
 
 namespace rollover {
@@ -25,10 +26,11 @@ std::string_view EnvironmentName(Environment environment) {
 void ApplyRoadMaterials(Environment environment) {
     const std::string name(EnvironmentName(environment));
     if (name.empty()) return;
-    auto& materials = Engine::Current().State<MaterialLibrary>();
+    // Loaded from content on first use: nothing else refers to the per-environment materials.
     for (const char* side : {"Up", "Down"}) {
-        auto road = materials.Get(std::string("Environments/Road") + side);
-        auto source = materials.Get("Environments/" + name + side);
+        ContentError error;
+        auto road = LoadMaterial(std::string("Environments/Road") + side, error);
+        auto source = LoadMaterial("Environments/" + name + side, error);
         if (road && source) road->CopyFrom(*source);
     }
 }

@@ -66,6 +66,13 @@ Color AmbientOf(Environment env) {
     return RenderSettings::Current().ambientLight;
 }
 
+const char* StateName(Level::State s) {
+    static constexpr std::array<const char*, 8> kNames = {"Loaded",   "CountDown", "Started", "FinishTutorial",
+                                                          "Finishing", "Succeed",  "Failed",  "PitStop"};
+    const auto i = static_cast<size_t>(s);
+    return i < kNames.size() ? kNames[i] : "";
+}
+
 Object* FirstDirectChildWithTag(Transform& root, std::string_view tag) {
     for (Transform* child : root.children()) {
         if (child->object().CompareTag(tag)) return &child->object();
@@ -203,6 +210,7 @@ void Level::UpdateLevelProgress() {
 
 void Level::UpdateState(State newState) {
     state = newState;
+    object().engine().TraceEvent("level_state", {{"state", StateName(newState)}});
     if (!(isTapAndHold_ && type() == Type::Normal && newState == State::Finishing)) return;
     if (Camera* cam = camera_.get()) {
         if (CameraShaker* shaker = cam->GetComponent<CameraShaker>()) shaker->SetEnabled(false);
