@@ -35,7 +35,9 @@ Sequence LoadAsync::LoadScene() {
     if (!async_) co_return;  // no such scene: the loader stays on its screen
     async_->allowSceneActivation = false;
     std::shared_ptr<AsyncOperation> op = async_;
-    co_await Until([op] { return op->isDone(); });
+    // A named awaitable: g++ 12 destroys a temporary one holding captures twice.
+    const Until loaded([op] { return op->isDone(); });
+    co_await loaded;
 }
 
 void LoadAsync::Update() {
