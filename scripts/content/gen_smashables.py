@@ -471,18 +471,19 @@ def fruit_and_food():
                            offset([0, -0.12, 0], parts=[1]))], weights=[100, 100])
 
     # Acne: a patch of skin with a red spot and a white head; pressing swells and pops the head.
-    acne = [sphere(0.34, [0, 0.0, 0], SKIN, seg=18, rings=10, scale=[1, 0.18, 1]),
-            sphere(0.1, [0, 0.06, 0], hexc("ff6b6b"), seg=12, rings=8, scale=[1, 0.75, 1]),
-            sphere(0.045, [0, 0.13, 0], hexc("fffbe0"), seg=10, rings=6)]
-    obj("Acne", acne, [shape("Squeeze", squash(0.45, 1.3, parts=[1], base=0.0),
-                             squash(0.5, 1.8, parts=[2], base=0.0), offset([0, -0.02, 0], parts=[2]))])
+    acne = [sphere(0.34, [0, 0.041, 0], SKIN, seg=18, rings=10, scale=[1, 0.12, 1]),
+            sphere(0.1, [0, 0.1, 0], hexc("ff6b6b"), seg=12, rings=8, scale=[1, 0.75, 1]),
+            sphere(0.045, [0, 0.17, 0], hexc("fffbe0"), seg=10, rings=6)]
+    obj("Acne", acne, [shape("Squeeze", squash(0.45, 1.3, parts=[1], base=0.04),
+                             squash(0.5, 1.8, parts=[2], base=0.04), offset([0, -0.02, 0], parts=[2]))])
 
     # Honey: a glass jar with a gold lid; the honey inside is its own mesh, squashed with it.
     jar = [cyl(0.19, 0.36, [0, 0.18, 0], [0.95, 0.97, 1, 0.35], seg=18),
-           cyl(0.2, 0.06, [0, 0.39, 0], GOLD, seg=18),
+           cyl(0.2, 0.06, [0, 0.39, 0], RED, seg=18),
            cyl(0.195, 0.1, [0, 0.18, 0], [1, 1, 1, 0.95], seg=18, caps=False),
-           cyl(0.05, 0.12, [0, 0.47, 0], hexc("e09a1a"), seg=10),
-           sphere(0.06, [0, 0.54, 0], hexc("e09a1a"), seg=10, rings=6)]
+           torus(0.2, 0.012, [0, 0.365, 0], WHITE, seg=18, tseg=4),
+           cyl(0.05, 0.12, [0, 0.47, 0], WOOD, seg=10),
+           sphere(0.06, [0, 0.54, 0], WOOD, seg=10, rings=6, scale=[1, 1.2, 1])]
     sq_jar = [shape("Squash", squash(0.18, 0.75))]
     obj("Honey", jar, sq_jar, material=MAT_GLASS)
     extra("Honey", "HoneyPieces/Fill", [cyl(0.175, 0.3, [0, 0.16, 0], hexc("ffaa10"), seg=18)],
@@ -492,8 +493,8 @@ def fruit_and_food():
     epi = [box([0.7, 0.06, 0.5], [0, 0.03, 0], SKIN, div=2),
            box([0.56, 0.02, 0.26], [0, 0.07, 0], HOT_PINK, div=6),
            box([0.08, 0.021, 0.26], [0.3, 0.071, 0], WHITE, div=1)]
-    obj("Epilation", epi, [shape("Peel", bend(150, axis="x", direction=(0, 1, 0), parts=[1, 2]),
-                                 offset([0, 0.02, 0], parts=[1, 2]))])
+    obj("Epilation", epi, [shape("Peel", bend(80, axis="x", direction=(0, 1, 0), parts=[1, 2]),
+                                 offset([0, 0.01, 0], parts=[1, 2]))])
     hair = []
     for k in range(12):
         x = -0.25 + (k % 6) * 0.1
@@ -549,8 +550,10 @@ def toys_and_goods():
         for d in patch_dirs:
             n = math.sqrt(sum(c * c for c in d))
             u = [c / n for c in d]
-            parts.append(sphere(patch_r, [u[0] * (ball_r - 0.004), ball_r + u[1] * (ball_r - 0.004), u[2] * (ball_r - 0.004)],
-                                patch_colour, seg=8, rings=4, scale=[1, 0.2, 1], rot=up_to(u)))
+            # A flat disc sunk just enough that its rim meets the curve of the ball.
+            rc = ball_r - 0.6 * patch_r * patch_r / (2 * ball_r)
+            parts.append(sphere(patch_r, [u[0] * rc, ball_r + u[1] * rc, u[2] * rc],
+                                patch_colour, seg=8, rings=4, scale=[1, 0.25, 1], rot=up_to(u)))
         parts += list(extra_parts)
         obj(name, parts, [shape("Squash", squash(0.3, 0.85))])
         for k, d in enumerate(fib_dirs(8)):
@@ -895,7 +898,7 @@ def containers():
     body_h = 0.42
     mb = [box([0.3, body_h, 0.3], [0, body_h / 2, 0], WHITE, div=2),
           box([0.302, 0.14, 0.302], [0, 0.16, 0], BLUE),
-          box([0.3, 0.212, 0.212], [0, body_h, 0], WHITE, rot=[45, 0, 0]),
+          box([0.3, 0.212, 0.212], [0, body_h, 0], LIGHT_GREY, rot=[45, 0, 0]),
           box([0.3, 0.04, 0.02], [0, body_h + 0.15, 0], WHITE),
           sphere(0.05, [0, 0.16, -0.152], YELLOW, seg=8, rings=5, scale=[1, 1, 0.2])]
     f = 0.3
@@ -1119,8 +1122,9 @@ def gallery():
         for p in PIECES[name]:
             if p["piece"] == "CapFlying":
                 continue
-            scale = 1.0 if name in ("Jenga", "Spagetti", "RubikCube", "Keyboard") else 1.6
-            kids.append({"name": p["piece"], "position": [v * scale for v in p["position"]],
+            spread = 1.15 if name in ("Jenga", "Spagetti", "RubikCube", "Keyboard") else 1.6
+            x, y, z = p["position"]
+            kids.append({"name": p["piece"], "position": [x * spread, y, z * spread],
                          "rotation": p["rotation"],
                          "components": [{"type": "SkinnedMeshRenderer", "sharedMesh": p["mesh"],
                                          "material": MAT_GLASS if name in ("IceBrick", "Diamond", "LightBulb") else MAT_TOY}]})
@@ -1180,7 +1184,7 @@ def gallery():
         for r in range(0, len(items), cols):
             lines.append("- " + ", ".join(i[0] for i in items[r:r + cols]))
         lines.append("")
-    lines.append("Last page, pieces spread out (x1.6 apart except the jenga, spaghetti, rubik cube and keyboard):")
+    lines.append("Last page, pieces spread out (x1.6 apart across the floor; x1.15 for the jenga, spaghetti, rubik cube and keyboard):")
     for r in range(0, len(names), cols3):
         lines.append("- " + ", ".join(names[r:r + cols3]))
     lines.append("")
