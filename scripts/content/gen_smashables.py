@@ -86,7 +86,7 @@ CREAM = hexc("fff3d6")
 BLACK = hexc("26262b")
 GREY = hexc("9aa0a8")
 LIGHT_GREY = hexc("d8dbe0")
-SILVER = hexc("c9ced6")
+SILVER = hexc("a9b0bb")
 BROWN = hexc("8a5a2b")
 DARK_BROWN = hexc("5a3418")
 CHOCOLATE = hexc("4a2613")
@@ -898,20 +898,21 @@ def containers():
     body_h = 0.42
     mb = [box([0.3, body_h, 0.3], [0, body_h / 2, 0], WHITE, div=2),
           box([0.302, 0.14, 0.302], [0, 0.16, 0], BLUE),
-          box([0.3, 0.212, 0.212], [0, body_h, 0], LIGHT_GREY, rot=[45, 0, 0]),
-          box([0.3, 0.04, 0.02], [0, body_h + 0.15, 0], WHITE),
+          box([0.212, 0.212, 0.3], [0, body_h, 0], WHITE, rot=[0, 0, 45]),
+          box([0.02, 0.04, 0.3], [0, body_h + 0.15, 0], LIGHT_GREY),
           sphere(0.05, [0, 0.16, -0.152], YELLOW, seg=8, rings=5, scale=[1, 1, 0.2])]
     f = 0.3
     obj("MilkBox", mb, [shape("Squash", squash(f, 0.7))])
-    cap_y = body_h + 0.08
-    cap_z = -0.07
-    cap = [cyl(0.04, 0.04, [0, 0, 0], RED, seg=12, rot=[45, 0, 0])]
+    # The cap stands on the left slope of the gable, square to it.
+    cap_x = -0.084
+    cap_y = body_h + 0.1
+    cap = [cyl(0.05, 0.05, [0, 0, 0], RED, seg=12, rot=[0, 0, 45])]
     write_mesh("MilkBoxPieces/Cap", cap, [shape("Squash", offset([0, (f - 1) * cap_y, 0]))])
     write_mesh("MilkBoxPieces/CapFlying", cap)
-    EXTRA_MESHES.append(("MilkBox", "MilkBoxPieces/Cap", MAT_TOY, [0, cap_y, cap_z], [100]))
+    EXTRA_MESHES.append(("MilkBox", "MilkBoxPieces/Cap", MAT_TOY, [cap_x, cap_y, 0], [100]))
     PIECES["MilkBox"] = [
-        {"piece": "Cap", "mesh": "Meshes/Smashables/MilkBoxPieces/Cap", "position": [0, cap_y, cap_z], "rotation": [0, 0, 0]},
-        {"piece": "CapFlying", "mesh": "Meshes/Smashables/MilkBoxPieces/CapFlying", "position": [0, cap_y, cap_z],
+        {"piece": "Cap", "mesh": "Meshes/Smashables/MilkBoxPieces/Cap", "position": [cap_x, cap_y, 0], "rotation": [0, 0, 0]},
+        {"piece": "CapFlying", "mesh": "Meshes/Smashables/MilkBoxPieces/CapFlying", "position": [cap_x, cap_y, 0],
          "rotation": [0, 0, 0]}]
 
 
