@@ -1137,6 +1137,7 @@ def gallery():
         half_h = math.radians(fov) / 2
         half_w = math.atan(math.tan(half_h) * aspect)
         dist = max((width + 0.8) / 2 / math.tan(half_w), (depth * math.sin(math.radians(pitch)) + 0.8) / 2 / math.tan(half_h))
+        dist *= 1.12  # the near row is drawn larger; leave it room
         p = math.radians(pitch)
         return [0, 0.35 + dist * math.sin(p), -dist * math.cos(p)], [pitch, 0, 0], fov
 
@@ -1153,8 +1154,9 @@ def gallery():
         write_json("scenes/" + title, data)
 
     # Pages 1 and 2: each object as it stands (left) and squashed (right), five pairs a row.
-    cols, rows_per_page, cell_w, cell_d = 4, 3, 2.6, 1.9
-    per_page = cols * rows_per_page
+    cols, rows_per_page, cell_w, cell_d = 3, 4, 2.9, 1.8
+    page_count = (len(MESHES) + cols * rows_per_page - 1) // (cols * rows_per_page)
+    per_page = (len(MESHES) + page_count - 1) // page_count  # pages about equally full
     pages = [MESHES[k:k + per_page] for k in range(0, len(MESHES), per_page)]
     for n, items in enumerate(pages):
         roots = []
@@ -1163,8 +1165,8 @@ def gallery():
             r, c = divmod(k, cols)
             x = (c - (cols - 1) / 2) * cell_w
             z = ((rows - 1) / 2 - r) * cell_d
-            roots.append(entry(name, mat, weights, [x - 0.55, 0, z], False))
-            roots.append(entry(name, mat, weights, [x + 0.55, 0, z], True))
+            roots.append(entry(name, mat, weights, [x - 0.7, 0, z], False))
+            roots.append(entry(name, mat, weights, [x + 0.7, 0, z], True))
         scene("SmashableGallery%d" % (n + 1), roots, *camera(cols * cell_w, rows_per_page * cell_d))
 
     # Page 3: the break-apart pieces, spread out a little so each piece can be seen.
