@@ -64,16 +64,18 @@ TEST_F(GameCanvasTest, TheMainMenuAndTheHudsLeaveThePlayAreaToTheWheelAndModalPa
     Object* canvas = Load();
     ASSERT_NE(canvas, nullptr);
     Frames(1);
-    const std::vector<std::string> panels{"MainMenuPanel",  "GamePanel",      "TutorialPanel",     "RaceGamePanel",
-                                          "ArenaGamePanel", "ChillGamePanel", "SwipeToFinishPanel", "SecondChancePanel",
-                                          "FailPanel",      "SuccessPanel",   "MapPanel",           "LevelSelectPanel"};
+    const std::vector<std::string> panels{"MainMenuPanel",      "GamePanel",         "TutorialPanel",
+                                          "RaceGamePanel",      "ArenaGamePanel",    "ChillGamePanel",
+                                          "SwipeToFinishPanel", "SecondChancePanel", "FailPanel",
+                                          "SuccessPanel",       "MapPanel",          "LevelSelectPanel"};
     const std::vector<std::string> modal{"SecondChancePanel", "FailPanel", "SuccessPanel", "MapPanel",
                                          "LevelSelectPanel"};
     UiSystem& ui = UiSystem::Of(engine);
     for (const std::string& shown : panels) {
         SCOPED_TRACE(shown);
         for (const std::string& p : panels) canvas->transform().Find(p)->object().SetActive(p == shown);
-        if (shown == "RaceGamePanel") canvas->transform().Find("RaceGamePanel/Countdown")->object().SetActive(true);
+        if (shown == "RaceGamePanel")
+            canvas->transform().Find("RaceGamePanel/Countdown")->object().SetActive(true);
         const UiLayout layout = ui.Layout();
         const bool blocks = std::find(modal.begin(), modal.end(), shown) != modal.end();
         // The middle of the screen, where a drag steers the wheel.

@@ -41,7 +41,9 @@ struct MenuDelegate : Component, IMenuManager {
     void MenuManagerMainMenuChillButtonTapped(MenuManager&) override { Got("MainMenuChill"); }
     void MenuManagerMainMenuShopButtonTapped(MenuManager&) override { Got("MainMenuShop"); }
     void MenuManagerRestartLevelTapped(MenuManager&) override { Got("RestartLevel"); }
-    void MenuManagerLoadLevelTapped(MenuManager&, int index) override { Got("LoadLevel " + std::to_string(index)); }
+    void MenuManagerLoadLevelTapped(MenuManager&, int index) override {
+        Got("LoadLevel " + std::to_string(index));
+    }
     void MenuManagerSuccessPanelContinueButtonTapped(MenuManager&) override { Got("SuccessContinue"); }
     void MenuManagerSuccessPanelAdButtonTapped(MenuManager&) override { Got("SuccessAd"); }
     void MenuManagerMapNextLevelButtonTapped(MenuManager&) override { Got("MapNextLevel"); }
@@ -55,7 +57,9 @@ struct MenuDelegate : Component, IMenuManager {
     void MenuManagerWannaRaceNoThanksButtonTapped(MenuManager&) override { Got("WannaRaceNoThanks"); }
     void MenuManagerWannaSmashAcceptedButtonTapped(MenuManager&) override { Got("WannaSmashAccepted"); }
     void MenuManagerWannaSmashNoThanksButtonTapped(MenuManager&) override { Got("WannaSmashNoThanks"); }
-    void MenuManagerEditorBuildLoadLevelButtonTapped(MenuManager&, Environment, int) override { Got("EditorLoad"); }
+    void MenuManagerEditorBuildLoadLevelButtonTapped(MenuManager&, Environment, int) override {
+        Got("EditorLoad");
+    }
     void MenuManagerEditorBuildPlayerDecorationChanged(MenuManager&, PlayerDecoration::Type) override {
         Got("EditorPlayerDecoration");
     }
@@ -268,7 +272,7 @@ TEST_F(MenuManagerTest, TheArenaFillGlidesFromWhatShowsAndTheCountdownHasAtLeast
 
     menu->UpdateArenaLevelProgress(0.6f, true);
     EXPECT_FLOAT_EQ(FillAt(fill), 0.2f);  // the first step comes with the next frame
-    Frames(6);                             // 0.1 s of 0.2 s
+    Frames(6);                            // 0.1 s of 0.2 s
     EXPECT_NEAR(FillAt(fill), 0.4f, 1e-4);
     // A new report starts from the fill shown now and replaces the glide still running.
     menu->UpdateArenaLevelProgress(0.5f, true);
@@ -383,7 +387,8 @@ TEST_F(MenuManagerTest, TheLevelListHidesBeforeForwardingAndTheMapAfterward) {
     menu->DisplayMapPanel(true, 4);
     Tap("MapPanel/NextLevelButton");
     EXPECT_FALSE(Shown("MapPanel"));
-    EXPECT_THAT(seen, ElementsAre("LoadLevel 6 list hidden map hidden", "MapNextLevel list hidden map shown"));
+    EXPECT_THAT(seen,
+                ElementsAre("LoadLevel 6 list hidden map hidden", "MapNextLevel list hidden map shown"));
 }
 
 TEST_F(MenuManagerTest, WithoutADelegateTapsForwardNothingButTheThreePanelsStillHide) {
