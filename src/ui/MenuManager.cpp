@@ -126,7 +126,8 @@ void MenuManager::UpdateLevelIndex(int levelIndex) {
 // The bar never moves back during a level; a forced value (a new level) may.
 void MenuManager::UpdateLevelProgress(float progress, bool force) {
     Record("UpdateLevelProgress", {progress, force});
-    if (Image* bar = progressImage.get()) bar->fillAmount = force ? progress : std::max(bar->fillAmount, progress);
+    if (Image* bar = progressImage.get())
+        bar->fillAmount = force ? progress : std::max(bar->fillAmount, progress);
 }
 
 void MenuManager::DisplayRaceGamePanel(bool display) {
@@ -167,12 +168,12 @@ void MenuManager::UpdateArenaLevelProgress(float progress, bool animated) {
         return;
     }
     Ref<Image> target = arenaProgressImage;
-    arenaFillTween_ = object()
-                          .engine()
-                          .tweens()
-                          .Value(object(), bar->fillAmount, progress, 0.2,
-                                 [target](float fill) { SetFill(target, fill); })
-                          .SetEase(Ease::Linear);
+    arenaFillTween_ =
+        object()
+            .engine()
+            .tweens()
+            .Value(object(), bar->fillAmount, progress, 0.2, [target](float fill) { SetFill(target, fill); })
+            .SetEase(Ease::Linear);
 }
 void MenuManager::UpdateArenaLevelCountdown(int seconds) {
     Record("UpdateArenaLevelCountdown", {seconds});
@@ -229,8 +230,8 @@ void MenuManager::DisplayBannerAdPanel(bool display) {
     Record("DisplayBannerAdPanel", {display});
     Show(bannerAdPanel, display);
 }
-// Hiding the effect stops its systems; any of them still active afterwards (none, unless the
-// effect stayed visible) is rewound to its start as well.
+// Hiding the effect stops and clears its systems, and showing it again plays them from the start;
+// the rewind after the hiding reaches only systems that are still active.
 void MenuManager::HideParticles() {
     Record("HideParticles");
     Object* effect = successLevelParticle.get();
@@ -290,8 +291,8 @@ void MenuManager::DisplayMapPanel(bool display, int levelIndex) {
 }
 void MenuManager::DisplayMysteryBoxPanel(Item item) {
     Record("DisplayMysteryBoxPanel", {static_cast<int>(item)});
-    SetText(mysteryBoxGiftText, item == Item::Coin ? std::string("A coin gift!")
-                                                   : "New item: " + std::string(ItemName(item)));
+    SetText(mysteryBoxGiftText,
+            item == Item::Coin ? std::string("A coin gift!") : "New item: " + std::string(ItemName(item)));
     Show(mysteryBoxPanel, true);
 }
 void MenuManager::HideMysteryBoxPanel() {
@@ -313,9 +314,9 @@ void MenuManager::DisplayShopPanel(bool display) {
 
 // Buttons.
 
-#define ROLLOVER_FORWARD(button, call)                              \
-    void MenuManager::button() {                                     \
-        if (IMenuManager* d = menuDelegate.get()) d->call(*this);    \
+#define ROLLOVER_FORWARD(button, call)                            \
+    void MenuManager::button() {                                  \
+        if (IMenuManager* d = menuDelegate.get()) d->call(*this); \
     }
 
 ROLLOVER_FORWARD(MainMenuWRButtonTapped, MenuManagerMainMenuWRButtonTapped)

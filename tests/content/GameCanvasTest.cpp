@@ -1,0 +1,92 @@
+// The game's UI canvas as content: every field of its menu manager points into the template, every
+// button is bound, and the play area stays free for dragging the wheel while only the main menu or
+// a HUD shows.
+
+#include <gmock/gmock.h>
+
+#include <string>
+#include <vector>
+
+#include "core/GameTypes.h"
+#include "platform/content/Instantiate.h"
+#include "platform/content/TemplateLibrary.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UiSystem.h"
+#include "support/EngineFixture.h"
+#include "ui/MenuManager.h"
+
+namespace rollover::testing {
+namespace {
+
+class GameCanvasTest : public EngineFixture {
+protected:
+    GameCanvasTest() {
+        RegisterGameTypes(Registry());
+        TemplateLibrary::Current().SetRoot(std::string(ROLLOVER_SOURCE_DIR) + "/content");
+    }
+
+    Object* Load() {
+        ContentError error;
+        auto t = TemplateLibrary::Current().Load("Prefabs/UI/GameCanvas", error);
+        EXPECT_NE(t, nullptr) << error.ToString();
+        return t ? Instantiate(*t) : nullptr;
+    }
+};
+
+TEST_F(GameCanvasTest, EveryMenuManagerFieldPointsIntoTheTemplateAndEveryButtonIsBound) {
+    Object* canvas = Load();
+    ASSERT_NE(canvas, nullptr);
+    const MenuManager* menu = canvas->GetComponent<MenuManager>();
+    ASSERT_NE(menu, nullptr);
+    const TypeInfo* type = Registry().Find("MenuManager");
+    ASSERT_NE(type, nullptr);
+    std::vector<Ref<Object>> externals;
+    WriteContext context{canvas, {}, true, &externals};
+    for (const FieldInfo* field : type->AllFields()) {
+        if (field->name == "unlockManager") continue;  // the game manager sets it at run time
+        const json value = field->write(*menu, context);
+        EXPECT_FALSE(value.is_null()) << field->name;
+        if (value.is_array()) {
+            EXPECT_FALSE(value.empty()) << field->name;
+            for (const json& element : value) EXPECT_FALSE(element.is_null()) << field->name;
+        }
+    }
+    EXPECT_TRUE(externals.empty());
+
+    for (const Button* button : canvas->GetComponentsInChildren<Button>(true)) {
+        if (button->object().name() == "EditorBuildButton") continue;  // its panel comes later
+        EXPECT_FALSE(button->onClick.empty()) << button->object().name();
+    }
+    for (const auto& l : logs) EXPECT_NE(l.level, LogLevel::Error) << l.text;
+}
+
+TEST_F(GameCanvasTest, TheMainMenuAndTheHudsLeaveThePlayAreaToTheWheelAndModalPanelsTakeEveryPress) {
+    Object* canvas = Load();
+    ASSERT_NE(canvas, nullptr);
+    Frames(1);
+    const std::vector<std::string> panels{"MainMenuPanel",      "GamePanel",         "TutorialPanel",
+                                          "RaceGamePanel",      "ArenaGamePanel",    "ChillGamePanel",
+                                          "SwipeToFinishPanel", "SecondChancePanel", "FailPanel",
+                                          "SuccessPanel",       "MapPanel",          "LevelSelectPanel"};
+    const std::vector<std::string> modal{"SecondChancePanel", "FailPanel", "SuccessPanel", "MapPanel",
+                                         "LevelSelectPanel"};
+    UiSystem& ui = UiSystem::Of(engine);
+    for (const std::string& shown : panels) {
+        SCOPED_TRACE(shown);
+        for (const std::string& p : panels) canvas->transform().Find(p)->object().SetActive(p == shown);
+        if (shown == "RaceGamePanel")
+            canvas->transform().Find("RaceGamePanel/Countdown")->object().SetActive(true);
+        const UiLayout layout = ui.Layout();
+        const bool blocks = std::find(modal.begin(), modal.end(), shown) != modal.end();
+        // The middle of the screen, where a drag steers the wheel.
+        for (float y = 0.25f; y <= 0.76f; y += 0.05f) {
+            for (float x = 0.1f; x <= 0.91f; x += 0.1f) {
+                const Vector2 at{x * 540, y * 960};
+                EXPECT_EQ(ui.HitTest(layout, at).any(), blocks) << at.x << ", " << at.y;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace rollover::testing

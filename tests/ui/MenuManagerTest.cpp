@@ -1,0 +1,481 @@
+// The menu manager on the game's real canvas: creation, the main menu, the sound setting, the HUDs
+// of every mode, the hints, the outcome panels and the forwarding of taps to its delegate. Taps go
+// through the real hit test at the centre of the element at a path, as the bot and input scripts do.
+
+#include <gmock/gmock.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/GameTypes.h"
+#include "economy/UnlockManager.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/content/Instantiate.h"
+#include "platform/content/TemplateLibrary.h"
+#include "platform/input/UiAutomation.h"
+#include "platform/render/Camera.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/store/Prefs.h"
+#include "platform/ui/RectTransform.h"
+#include "support/EngineFixture.h"
+#include "ui/MenuManager.h"
+
+namespace rollover::testing {
+namespace {
+
+using ::testing::ElementsAre;
+
+// Records each delegate call by the name of its button; `onCall` runs inside the call, so a test can
+// look at the panels at that moment.
+struct MenuDelegate : Component, IMenuManager {
+    std::vector<std::string> calls;
+    std::function<void(const std::string&)> onCall;
+
+    void Got(std::string call) {
+        if (onCall) onCall(call);
+        calls.push_back(std::move(call));
+    }
+    void MenuManagerMainMenuWRButtonTapped(MenuManager&) override { Got("MainMenuWR"); }
+    void MenuManagerMainMenuSAButtonTapped(MenuManager&) override { Got("MainMenuSA"); }
+    void MenuManagerMainMenuChillButtonTapped(MenuManager&) override { Got("MainMenuChill"); }
+    void MenuManagerMainMenuShopButtonTapped(MenuManager&) override { Got("MainMenuShop"); }
+    void MenuManagerRestartLevelTapped(MenuManager&) override { Got("RestartLevel"); }
+    void MenuManagerLoadLevelTapped(MenuManager&, int index) override {
+        Got("LoadLevel " + std::to_string(index));
+    }
+    void MenuManagerSuccessPanelContinueButtonTapped(MenuManager&) override { Got("SuccessContinue"); }
+    void MenuManagerSuccessPanelAdButtonTapped(MenuManager&) override { Got("SuccessAd"); }
+    void MenuManagerMapNextLevelButtonTapped(MenuManager&) override { Got("MapNextLevel"); }
+    void MenuManagerMapShopButtonTapped(MenuManager&) override { Got("MapShop"); }
+    void MenuManagerShopWillDismiss(MenuManager&) override { Got("ShopWillDismiss"); }
+    void MenuManagerMysteryBoxDone(MenuManager&) override { Got("MysteryBoxDone"); }
+    void MenuManagerSecondChanceAdButtonTapped(MenuManager&) override { Got("SecondChanceAd"); }
+    void MenuManagerSecondChanceNoButtonTapped(MenuManager&) override { Got("SecondChanceNo"); }
+    void MenuManagerChestContinueButtonTapped(MenuManager&) override { Got("ChestContinue"); }
+    void MenuManagerWannaRaceAcceptedButtonTapped(MenuManager&) override { Got("WannaRaceAccepted"); }
+    void MenuManagerWannaRaceNoThanksButtonTapped(MenuManager&) override { Got("WannaRaceNoThanks"); }
+    void MenuManagerWannaSmashAcceptedButtonTapped(MenuManager&) override { Got("WannaSmashAccepted"); }
+    void MenuManagerWannaSmashNoThanksButtonTapped(MenuManager&) override { Got("WannaSmashNoThanks"); }
+    void MenuManagerEditorBuildLoadLevelButtonTapped(MenuManager&, Environment, int) override {
+        Got("EditorLoad");
+    }
+    void MenuManagerEditorBuildPlayerDecorationChanged(MenuManager&, PlayerDecoration::Type) override {
+        Got("EditorPlayerDecoration");
+    }
+    void MenuManagerEditorBuildAIPlayerDecorationChanged(MenuManager&, PlayerDecoration::Type) override {
+        Got("EditorAIPlayerDecoration");
+    }
+    void MenuManagerEditorBuildLanguageChanged(MenuManager&, int) override { Got("EditorLanguage"); }
+    void MenuManagerPitStopWSRewardButtonTapped(MenuManager&) override { Got("PitStopWS"); }
+    void MenuManagerPitStopSSRewardButtonTapped(MenuManager&, std::vector<int>) override { Got("PitStopSS"); }
+    void MenuManagerPitStopWWRewardButtonTapped(MenuManager&) override { Got("PitStopWW"); }
+    void MenuManagerPitStopNoThanksButtonTapped(MenuManager&) override { Got("PitStopNoThanks"); }
+    void MenuManagerChillGamePanelBackButtonTapped(MenuManager&) override { Got("ChillBack"); }
+    void MenuManagerWannaChillAcceptedButtonTapped(MenuManager&) override { Got("WannaChillAccepted"); }
+    void MenuManagerWannaChillNoThanksButtonTapped(MenuManager&) override { Got("WannaChillNoThanks"); }
+};
+
+class MenuManagerTest : public EngineFixture {
+protected:
+    MenuManagerTest() {
+        RegisterGameTypes(Registry());
+        TemplateLibrary::Current().SetRoot(std::string(ROLLOVER_SOURCE_DIR) + "/content");
+        Object* cameraObject = Object::Create("Main Camera");
+        cameraObject->SetTag("MainCamera");
+        camera = cameraObject->AddComponent<Camera>();
+        economy = Object::Create("UnlockManager")->AddComponent<UnlockManager>();
+        delegateObject = Object::Create("GameManager");
+        delegate = delegateObject->AddComponent<MenuDelegate>();
+        engine.trace().SetSink([this](const json& line) { trace.push_back(line); });
+    }
+
+    // The game canvas, wired as the game manager wires it, after its first frame.
+    void Create(bool withDelegate = true) {
+        canvas = Instantiate("Prefabs/UI/GameCanvas");
+        ASSERT_NE(canvas, nullptr);
+        menu = canvas->GetComponent<MenuManager>();
+        menu->unlockManager = economy;
+        if (withDelegate) menu->menuDelegate = static_cast<IMenuManager*>(delegate);
+        Frames(1);
+    }
+
+    Object& At(const std::string& path) {
+        Transform* t = canvas->transform().Find(path);
+        EXPECT_NE(t, nullptr) << path;
+        return t ? t->object() : *canvas;
+    }
+    bool Shown(const std::string& path) { return At(path).activeInHierarchy(); }
+    std::string TextAt(const std::string& path) { return At(path).GetComponent<Text>()->text; }
+    float FillAt(const std::string& path) { return At(path).GetComponent<Image>()->fillAmount; }
+
+    // A press and a release at the centre of the element at `path`, through the real hit test.
+    void Tap(const std::string& path) {
+        Vector2 centre;
+        std::string error;
+        ASSERT_TRUE(engine.State<UiAutomation>().locate(path, centre, error)) << error;
+        ASSERT_EQ(engine.State<UiAutomation>().hitPath(centre), path);
+        engine.input().InjectPointerDown(centre);
+        Frames(1);
+        engine.input().InjectPointerUp(centre);
+        Frames(1);
+    }
+
+    void StoreEconomy(int race, int arena, int coins) {
+        Prefs().SetInt(UnlockManager::raceCountKey, race);
+        Prefs().SetInt(UnlockManager::arenaCountKey, arena);
+        Prefs().SetInt(UnlockManager::coinCountKey, coins);
+        economy->Refresh();
+    }
+
+    Camera* camera = nullptr;
+    UnlockManager* economy = nullptr;
+    Object* delegateObject = nullptr;
+    MenuDelegate* delegate = nullptr;
+    Object* canvas = nullptr;
+    MenuManager* menu = nullptr;
+    std::vector<json> trace;
+};
+
+TEST_F(MenuManagerTest, CreationHidesTheEditorButtonTheShopAndTheMapAndCachesTheMainCamera) {
+    Create();
+    At("MapPanel").SetActive(true);  // as if the content had shipped it visible
+    At("ShopPanel").SetActive(true);
+    menu->Start();
+    EXPECT_FALSE(At("GamePanel/EditorBuildButton").activeSelf());
+    EXPECT_FALSE(Shown("MapPanel"));
+    EXPECT_FALSE(Shown("ShopPanel"));
+    EXPECT_EQ(menu->mainCamera(), camera);
+}
+
+TEST_F(MenuManagerTest, SoundIsOnAtFirstStartAndEachTapOfTheVolumeButtonSwapsStoresAndAppliesIt) {
+    Create();
+    EXPECT_FALSE(Prefs().HasKey(MenuManager::audioVolumeKey));
+    EXPECT_EQ(menu->audioVolume(), 1);
+    EXPECT_EQ(AudioListener::volume(), 1.0f);
+
+    EXPECT_FALSE(Shown("MainMenuPanel/SettingsPanel"));
+    Tap("MainMenuPanel/SettingsButton");
+    ASSERT_TRUE(Shown("MainMenuPanel/SettingsPanel"));
+    EXPECT_TRUE(Shown("MainMenuPanel/SettingsPanel/SoundOnButton"));
+    EXPECT_FALSE(Shown("MainMenuPanel/SettingsPanel/SoundOffButton"));
+
+    Tap("MainMenuPanel/SettingsPanel/SoundOnButton");
+    EXPECT_EQ(Prefs().GetInt(MenuManager::audioVolumeKey, -1), 0);
+    EXPECT_EQ(menu->audioVolume(), 0);
+    EXPECT_EQ(AudioListener::volume(), 0.0f);
+    EXPECT_FALSE(Shown("MainMenuPanel/SettingsPanel/SoundOnButton"));
+    EXPECT_TRUE(Shown("MainMenuPanel/SettingsPanel/SoundOffButton"));
+
+    Tap("MainMenuPanel/SettingsPanel/SoundOffButton");
+    EXPECT_EQ(Prefs().GetInt(MenuManager::audioVolumeKey, -1), 1);
+    EXPECT_EQ(AudioListener::volume(), 1.0f);
+    EXPECT_TRUE(Shown("MainMenuPanel/SettingsPanel/SoundOnButton"));
+    EXPECT_FALSE(Shown("MainMenuPanel/SettingsPanel/SoundOffButton"));
+
+    Tap("MainMenuPanel/SettingsButton");
+    EXPECT_FALSE(Shown("MainMenuPanel/SettingsPanel"));
+}
+
+TEST_F(MenuManagerTest, AStoredSoundOffIsAppliedAtCreation) {
+    Prefs().SetInt(MenuManager::audioVolumeKey, 0);
+    Create();
+    EXPECT_EQ(menu->audioVolume(), 0);
+    EXPECT_EQ(AudioListener::volume(), 0.0f);
+    EXPECT_FALSE(At("MainMenuPanel/SettingsPanel/SoundOnButton").activeSelf());
+    EXPECT_TRUE(At("MainMenuPanel/SettingsPanel/SoundOffButton").activeSelf());
+}
+
+TEST_F(MenuManagerTest, ShowingTheMainMenuWritesTheCountersAndShowsTheStoreBadgeFromTheWheelPrice) {
+    struct Case {
+        int race, arena, coins;
+        const char* raceText;
+        const char* arenaText;
+        float raceFill, arenaFill;
+        bool badge;
+    };
+    const Case cases[] = {
+        {3, 6, 999, "3/5", "6/8", 0.6f, 0.75f, false},
+        {5, 8, 1000, "5/5", "8/8", 1.0f, 1.0f, true},
+        {0, 0, 0, "0/5", "0/8", 0.0f, 0.0f, false},
+    };
+    Create();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.coins);
+        StoreEconomy(c.race, c.arena, c.coins);
+        menu->DisplayMainMenu(false);
+        EXPECT_FALSE(Shown("MainMenuPanel"));
+        menu->DisplayMainMenu(true);
+        EXPECT_TRUE(Shown("MainMenuPanel"));
+        EXPECT_EQ(TextAt("MainMenuPanel/RaceButton/Count"), c.raceText);
+        EXPECT_EQ(TextAt("MainMenuPanel/ArenaButton/Count"), c.arenaText);
+        EXPECT_FLOAT_EQ(FillAt("MainMenuPanel/RaceButton/Bar/Fill"), c.raceFill);
+        EXPECT_FLOAT_EQ(FillAt("MainMenuPanel/ArenaButton/Bar/Fill"), c.arenaFill);
+        EXPECT_EQ(Shown("MainMenuPanel/ShopButton/Badge"), c.badge);
+    }
+}
+
+TEST_F(MenuManagerTest, TheGameHudShowsCoinsKeysTheLevelAndAProgressThatOnlyAForcedValueMovesBack) {
+    Create();
+    StoreEconomy(0, 0, 345);
+    menu->DisplayGamePanel(true);
+    menu->UpdateGamePanelCoins();
+    EXPECT_EQ(TextAt("GamePanel/Coins/Count"), "345");
+    menu->UpdateLevelIndex(2);
+    EXPECT_EQ(TextAt("GamePanel/LevelText"), "LEVEL 3");
+
+    const std::vector<std::string> keys{"GamePanel/Keys/Slot1/Key", "GamePanel/Keys/Slot2/Key",
+                                        "GamePanel/Keys/Slot3/Key"};
+    for (int count : {0, 1, 3, 2, 5}) {
+        menu->UpdateGamePanelKeys(count);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(Shown(keys[i]), i < count) << count << " keys, image " << i;
+    }
+
+    menu->UpdateLevelProgress(0.6f, false);
+    menu->UpdateLevelProgress(0.4f, false);
+    EXPECT_FLOAT_EQ(FillAt("GamePanel/ProgressBar/Fill"), 0.6f);
+    menu->UpdateLevelProgress(0.7f, false);
+    EXPECT_FLOAT_EQ(FillAt("GamePanel/ProgressBar/Fill"), 0.7f);
+    menu->UpdateLevelProgress(0.0f, true);
+    EXPECT_FLOAT_EQ(FillAt("GamePanel/ProgressBar/Fill"), 0.0f);
+}
+
+TEST_F(MenuManagerTest, TheRaceMarkerFollowsTheOpponentAndStopsAtTheFinishEnd) {
+    Create();
+    struct Case {
+        float progress, ai, x;
+    };
+    const Case cases[] = {{0, 0, -250}, {0.3f, 0.5f, -13}, {0.9f, 1, 224}, {1, 1.2f, 224}};
+    auto* marker = At("RaceGamePanel/ProgressBar/OpponentMarker").GetComponent<RectTransform>();
+    const float y = marker->anchoredPosition.y;
+    for (const Case& c : cases) {
+        menu->UpdateRaceLevelProgress(c.progress, c.ai);
+        EXPECT_FLOAT_EQ(FillAt("RaceGamePanel/ProgressBar/Fill"), c.progress);
+        EXPECT_NEAR(marker->anchoredPosition.x, c.x, 1e-4) << c.ai;
+        EXPECT_EQ(marker->anchoredPosition.y, y);
+    }
+
+    menu->DisplayRaceCountdown(true);
+    menu->UpdateRaceCountdown("GO!");
+    EXPECT_TRUE(At("RaceGamePanel/Countdown").activeSelf());
+    EXPECT_EQ(TextAt("RaceGamePanel/Countdown"), "GO!");
+    menu->DisplayRaceCountdown(false);
+    EXPECT_FALSE(At("RaceGamePanel/Countdown").activeSelf());
+}
+
+TEST_F(MenuManagerTest, TheArenaFillGlidesFromWhatShowsAndTheCountdownHasAtLeastTwoDigits) {
+    Create();
+    menu->DisplayArenaGamePanel(true);
+    const std::string fill = "ArenaGamePanel/ProgressBar/Fill";
+    menu->UpdateArenaLevelProgress(0.2f, false);
+    EXPECT_FLOAT_EQ(FillAt(fill), 0.2f);
+
+    menu->UpdateArenaLevelProgress(0.6f, true);
+    EXPECT_FLOAT_EQ(FillAt(fill), 0.2f);  // the first step comes with the next frame
+    Frames(6);                            // 0.1 s of 0.2 s
+    EXPECT_NEAR(FillAt(fill), 0.4f, 1e-4);
+    // A new report starts from the fill shown now and replaces the glide still running.
+    menu->UpdateArenaLevelProgress(0.5f, true);
+    Frames(6);
+    EXPECT_NEAR(FillAt(fill), 0.45f, 1e-4);
+    Frames(6);
+    EXPECT_FLOAT_EQ(FillAt(fill), 0.5f);
+    Frames(12);
+    EXPECT_FLOAT_EQ(FillAt(fill), 0.5f);
+
+    for (const auto& [seconds, shown] : std::vector<std::pair<int, std::string>>{
+             {5, "00:05"}, {30, "00:30"}, {0, "00:00"}, {120, "00:120"}}) {
+        menu->UpdateArenaLevelCountdown(seconds);
+        EXPECT_EQ(TextAt("ArenaGamePanel/Countdown"), shown);
+    }
+}
+
+TEST_F(MenuManagerTest, TapAndHoldHidesTheSwipeIllustrationForGoodAndEachModeHasItsText) {
+    Create();
+    menu->DisplayTutorialPanel(true, false);
+    EXPECT_TRUE(Shown("TutorialPanel"));
+    EXPECT_TRUE(Shown("TutorialPanel/Hand"));
+    EXPECT_TRUE(Shown("TutorialPanel/Line"));
+    EXPECT_EQ(TextAt("TutorialPanel/Text"), "Swipe to move");
+
+    menu->DisplayTutorialPanel(true, true);
+    EXPECT_TRUE(Shown("TutorialPanel"));
+    EXPECT_FALSE(Shown("TutorialPanel/Hand"));
+    EXPECT_FALSE(Shown("TutorialPanel/Line"));
+    EXPECT_EQ(TextAt("TutorialPanel/Text"), "Tap & hold to move");
+
+    menu->DisplayTutorialPanel(false, false);
+    EXPECT_FALSE(Shown("TutorialPanel"));
+    EXPECT_EQ(TextAt("TutorialPanel/Text"), "Tap & hold to move");  // hiding writes nothing
+
+    menu->DisplayTutorialPanel(true, false);
+    EXPECT_EQ(TextAt("TutorialPanel/Text"), "Swipe to move");
+    EXPECT_FALSE(At("TutorialPanel/Hand").activeSelf());
+    EXPECT_FALSE(At("TutorialPanel/Line").activeSelf());
+}
+
+TEST_F(MenuManagerTest, TheFailPanelShowsOnceAndItsRestartButtonForwardsBeforeHidingIt) {
+    Create();
+    menu->DisplayFailPanel();
+    menu->DisplayFailPanel();
+    int shownEvents = 0;
+    for (const json& line : trace) {
+        shownEvents += line["event"] == "panel" && line["panel"] == "FailPanel" && line["shown"] == true;
+    }
+    EXPECT_EQ(shownEvents, 1);
+
+    bool visibleDuringCall = false;
+    delegate->onCall = [&](const std::string&) { visibleDuringCall = Shown("FailPanel"); };
+    Tap("FailPanel/RestartButton");
+    EXPECT_THAT(delegate->calls, ElementsAre("RestartLevel"));
+    EXPECT_TRUE(visibleDuringCall);
+    EXPECT_FALSE(Shown("FailPanel"));
+}
+
+TEST_F(MenuManagerTest, EveryButtonForwardsItsTapToTheDelegate) {
+    Create();
+    struct Case {
+        const char* panel;  // shown for the tap instead of the main menu ("" for the main menu)
+        const char* button;
+        const char* call;
+    };
+    const Case cases[] = {
+        {"", "MainMenuPanel/RaceButton", "MainMenuWR"},
+        {"", "MainMenuPanel/ArenaButton", "MainMenuSA"},
+        {"", "MainMenuPanel/ChillButton", "MainMenuChill"},
+        {"", "MainMenuPanel/ShopButton", "MainMenuShop"},
+        {"SuccessPanel", "SuccessPanel/ContinueButton", "SuccessContinue"},
+        {"SuccessPanel", "SuccessPanel/ClaimButton", "SuccessAd"},
+        {"MapPanel", "MapPanel/ShopButton", "MapShop"},
+        {"ShopPanel", "ShopPanel/BackButton", "ShopWillDismiss"},
+        {"MysteryBoxPanel", "MysteryBoxPanel/ContinueButton", "MysteryBoxDone"},
+        {"ChestPanel", "ChestPanel/ContinueButton", "ChestContinue"},
+        {"SecondChancePanel", "SecondChancePanel/VideoButton", "SecondChanceAd"},
+        {"SecondChancePanel", "SecondChancePanel/NoThanksButton", "SecondChanceNo"},
+        {"WannaRacePanel", "WannaRacePanel/AcceptButton", "WannaRaceAccepted"},
+        {"WannaRacePanel", "WannaRacePanel/NoThanksButton", "WannaRaceNoThanks"},
+        {"WannaSmashPanel", "WannaSmashPanel/AcceptButton", "WannaSmashAccepted"},
+        {"WannaSmashPanel", "WannaSmashPanel/NoThanksButton", "WannaSmashNoThanks"},
+        {"WannaChillPanel", "WannaChillPanel/AcceptButton", "WannaChillAccepted"},
+        {"WannaChillPanel", "WannaChillPanel/NoThanksButton", "WannaChillNoThanks"},
+        {"ChillGamePanel", "ChillGamePanel/BackButton", "ChillBack"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        delegate->calls.clear();
+        // A mode's panel shows once the main menu has gone.
+        At("MainMenuPanel").SetActive(!*c.panel);
+        if (*c.panel) At(c.panel).SetActive(true);
+        Tap(c.button);
+        EXPECT_THAT(delegate->calls, ElementsAre(c.call));
+        if (*c.panel) At(c.panel).SetActive(false);
+    }
+}
+
+TEST_F(MenuManagerTest, TheLevelListHidesBeforeForwardingAndTheMapAfterward) {
+    Create();
+    std::vector<std::string> seen;
+    delegate->onCall = [&](const std::string& call) {
+        seen.push_back(call + (Shown("LevelSelectPanel") ? " list shown" : " list hidden") +
+                       (Shown("MapPanel") ? " map shown" : " map hidden"));
+    };
+    Tap("MainMenuPanel/LevelsButton");
+    ASSERT_TRUE(Shown("LevelSelectPanel"));
+    Tap("LevelSelectPanel/Grid/Level7");
+    EXPECT_FALSE(Shown("LevelSelectPanel"));
+
+    menu->DisplayMapPanel(true, 4);
+    Tap("MapPanel/NextLevelButton");
+    EXPECT_FALSE(Shown("MapPanel"));
+    EXPECT_THAT(seen,
+                ElementsAre("LoadLevel 6 list hidden map hidden", "MapNextLevel list hidden map shown"));
+}
+
+TEST_F(MenuManagerTest, WithoutADelegateTapsForwardNothingButTheThreePanelsStillHide) {
+    Create(false);
+    Tap("MainMenuPanel/ShopButton");
+    menu->DisplayFailPanel();
+    Tap("FailPanel/RestartButton");
+    EXPECT_FALSE(Shown("FailPanel"));
+    menu->DisplayLevelSelectionPanel(true);
+    Tap("LevelSelectPanel/Grid/Level1");
+    EXPECT_FALSE(Shown("LevelSelectPanel"));
+    menu->DisplayMapPanel(true, 0);
+    Tap("MapPanel/NextLevelButton");
+    EXPECT_FALSE(Shown("MapPanel"));
+    menu->DisplaySecondChance(true);
+    Tap("SecondChancePanel/NoThanksButton");
+    EXPECT_TRUE(Shown("SecondChancePanel"));
+    EXPECT_TRUE(delegate->calls.empty());
+    for (const auto& l : logs) EXPECT_NE(l.level, LogLevel::Error) << l.text;
+}
+
+TEST_F(MenuManagerTest, HidingTheParticlesHidesTheConfettiSoItBurstsFromTheStartNextTime) {
+    Create();
+    StoreEconomy(0, 0, 270);
+    menu->DisplaySuccessPanel(0, 70);
+    auto* confetti = At("SuccessConfetti").GetComponent<ParticleSystem>();
+    ASSERT_TRUE(Shown("SuccessConfetti"));
+    Frames(30);
+    EXPECT_GT(confetti->time(), 0.4f);
+    EXPECT_GT(confetti->particleCount(), 0);
+
+    menu->HideParticles();
+    EXPECT_FALSE(Shown("SuccessConfetti"));
+    EXPECT_EQ(confetti->particleCount(), 0);
+    menu->DisplaySuccessPanel(1, 70);
+    EXPECT_TRUE(confetti->isPlaying());
+    EXPECT_EQ(confetti->time(), 0.0f);
+}
+
+TEST_F(MenuManagerTest, TheSuccessPanelShowsTheCoinsAndCountsTheClaimUpOverOneSecond) {
+    Create();
+    StoreEconomy(0, 0, 200);
+    menu->DisplaySuccessPanel(0, 70);
+    EXPECT_TRUE(Shown("SuccessPanel"));
+    EXPECT_TRUE(Shown("SuccessPanel/ClaimButton"));
+    EXPECT_EQ(TextAt("SuccessPanel/Earned/Count"), "70");
+    EXPECT_EQ(TextAt("SuccessPanel/Total/Count"), "200");
+
+    menu->AnimateSuccessPanelAfterClaim(70, 200, 140);
+    EXPECT_FALSE(Shown("SuccessPanel/ClaimButton"));
+    Frames(30);
+    EXPECT_EQ(TextAt("SuccessPanel/Earned/Count"), "140");
+    EXPECT_EQ(TextAt("SuccessPanel/Total/Count"), "270");
+    Frames(30);
+    EXPECT_EQ(TextAt("SuccessPanel/Earned/Count"), "210");
+    EXPECT_EQ(TextAt("SuccessPanel/Total/Count"), "340");
+
+    menu->HideSuccessPanel();
+    EXPECT_FALSE(Shown("SuccessPanel"));
+    menu->DisplaySuccessPanel(1, 65);
+    EXPECT_TRUE(Shown("SuccessPanel/ClaimButton"));
+}
+
+TEST_F(MenuManagerTest, TheMapMysteryBoxAndChestPanelsShowWhatComesNext) {
+    Create();
+    StoreEconomy(0, 0, 1000);
+    menu->DisplayMapPanel(true, 4);
+    EXPECT_TRUE(Shown("MapPanel"));
+    EXPECT_EQ(TextAt("MapPanel/Title"), "LEVEL 5");
+    EXPECT_EQ(TextAt("MapPanel/Coins/Count"), "1000");
+    EXPECT_TRUE(Shown("MapPanel/ShopButton/Badge"));
+    menu->DisplayMapPanel(false, 4);
+    EXPECT_FALSE(Shown("MapPanel"));
+
+    menu->DisplayMysteryBoxPanel(Item::SodaCan);
+    EXPECT_TRUE(Shown("MysteryBoxPanel"));
+    EXPECT_EQ(TextAt("MysteryBoxPanel/Caption"), "New item: SodaCan");
+    menu->HideMysteryBoxPanel();
+    EXPECT_FALSE(Shown("MysteryBoxPanel"));
+    menu->DisplayMysteryBoxPanel(Item::Coin);
+    EXPECT_EQ(TextAt("MysteryBoxPanel/Caption"), "A coin gift!");
+
+    menu->DisplayChestPanel(Wheel::LegendB);
+    EXPECT_TRUE(Shown("ChestPanel"));
+    menu->HideChestPanel();
+    EXPECT_FALSE(Shown("ChestPanel"));
+}
+
+}  // namespace
+}  // namespace rollover::testing
