@@ -141,33 +141,46 @@ Level* GameManager::ReplaceLevel(const std::string& path) {
     return instance ? instance->GetComponent<Level>() : nullptr;
 }
 
+void GameManager::AdoptLevel(Level& level, bool tapAndHold) {
+    level.SetIsTapAndHold(tapAndHold);
+    level.levelDelegate = static_cast<ILevel*>(this);
+    level.menuManager = menuManager;
+}
+
+void GameManager::RefreshEconomy() {
+    if (UnlockManager* u = unlockManager.get()) u->Refresh();
+}
+
+void GameManager::PutSelectedWheel(Level& level) {
+    const UnlockManager* u = unlockManager.get();
+    if (Player* player = level.player.get(); player && u) player->UpdateWheel(u->GetSelectedWheel());
+}
+
+void GameManager::ShowMainMenuOver(bool hideChillPanel) {
+    MenuManager* m = menuManager.get();
+    if (!m) return;
+    m->UpdateLevelProgress(0, true);
+    m->DisplayRaceGamePanel(false);
+    m->DisplayArenaGamePanel(false);
+    m->DisplayGamePanel(false);
+    if (hideChillPanel) m->DisplayChillGamePanel(false);
+    // The remote steering mode, also over a scale level.
+    m->DisplayTutorialPanel(true, isTapAndHold_);
+    m->DisplayMainMenu(true);
+    m->HideParticles();
+}
+
 bool GameManager::LoadLevel(int levelIdx) {
     const std::string path = NormalPath(levelIdx);
     Level* level = ReplaceLevel(path);
     if (!level) return false;
-    level->SetIsTapAndHold(level->type() == Level::Type::Scale ? false : isTapAndHold_);
-    level->levelDelegate = static_cast<ILevel*>(this);
+    // Scale levels steer by swiping whatever the remote setting.
+    AdoptLevel(*level, level->type() == Level::Type::Scale ? false : isTapAndHold_);
     currentLevelIdx_ = levelIdx;
-
-    UnlockManager* u = unlockManager.get();
-    if (u) {
-        if (u->GetCurrentKeyCount() > 2) u->ClearKeys();
-        u->Refresh();
-        if (Player* player = level->player.get()) player->UpdateWheel(u->GetSelectedWheel());
-    }
-    level->menuManager = menuManager;
-
-    if (MenuManager* m = menuManager.get()) {
-        m->UpdateLevelProgress(0, true);
-        m->DisplayRaceGamePanel(false);
-        m->DisplayArenaGamePanel(false);
-        m->DisplayGamePanel(false);
-        m->DisplayChillGamePanel(false);
-        // The remote steering mode, also on scale levels, which steer by swiping.
-        m->DisplayTutorialPanel(true, isTapAndHold_);
-        m->DisplayMainMenu(true);
-        m->HideParticles();
-    }
+    if (UnlockManager* u = unlockManager.get(); u && u->GetCurrentKeyCount() > 2) u->ClearKeys();
+    RefreshEconomy();
+    PutSelectedWheel(*level);
+    ShowMainMenuOver(/*hideChillPanel=*/true);
     AdService::Current().ShowCrossPromo();
     lastEarnedCoins_ = 0;
 
@@ -184,13 +197,10 @@ bool GameManager::LoadRaceLevel(int levelIdx, Wheel /*wheel*/) {
     const std::string path = RacePath(levelIdx);
     Level* level = ReplaceLevel(path);
     if (!level) return false;
-    level->SetIsTapAndHold(false);
-    level->levelDelegate = static_cast<ILevel*>(this);
-    level->menuManager = menuManager;
-    UnlockManager* u = unlockManager.get();
-    if (Player* player = level->player.get(); player && u) player->UpdateWheel(u->GetSelectedWheel());
+    AdoptLevel(*level, false);
+    PutSelectedWheel(*level);
     // The race mode adds the computer wheel, whose look is the wheel passed in, set here next.
-    if (u) u->Refresh();
+    RefreshEconomy();
     if (MenuManager* m = menuManager.get()) {
         m->UpdateRaceLevelProgress(0, 0);
         m->HideParticles();
@@ -207,12 +217,9 @@ bool GameManager::LoadArenaLevel(int levelIdx) {
     const std::string path = ArenaPath(levelIdx);
     Level* level = ReplaceLevel(path);
     if (!level) return false;
-    level->SetIsTapAndHold(false);
-    level->levelDelegate = static_cast<ILevel*>(this);
-    level->menuManager = menuManager;
-    UnlockManager* u = unlockManager.get();
-    if (Player* player = level->player.get(); player && u) player->UpdateWheel(u->GetSelectedWheel());
-    if (u) u->Refresh();
+    AdoptLevel(*level, false);
+    PutSelectedWheel(*level);
+    RefreshEconomy();
     if (MenuManager* m = menuManager.get()) {
         m->UpdateArenaLevelProgress(0, false);
         // The arena mode adds its duration, shown here as the countdown's start.
@@ -229,12 +236,9 @@ bool GameManager::LoadArenaLevel(int levelIdx) {
 bool GameManager::LoadChillLevel() {
     Level* level = ReplaceLevel(kChillPath);
     if (!level) return false;
-    level->SetIsTapAndHold(isTapAndHold_);
-    level->levelDelegate = static_cast<ILevel*>(this);
-    level->menuManager = menuManager;
-    UnlockManager* u = unlockManager.get();
-    if (Player* player = level->player.get(); player && u) player->UpdateWheel(u->GetSelectedWheel());
-    if (u) u->Refresh();
+    AdoptLevel(*level, isTapAndHold_);
+    PutSelectedWheel(*level);
+    RefreshEconomy();
     if (MenuManager* m = menuManager.get()) m->HideParticles();
     lastEarnedCoins_ = 0;
     AnalyticsService::Current().LevelStarted(0, LevelType("chill"));
@@ -246,23 +250,12 @@ bool GameManager::LoadEditorLevel(int levelIdx, Environment environment) {
     const std::string path = NormalPath(levelIdx);
     Level* level = ReplaceLevel(path);
     if (!level) return false;
-    level->SetIsTapAndHold(isTapAndHold_);
-    level->levelDelegate = static_cast<ILevel*>(this);
+    AdoptLevel(*level, isTapAndHold_);
     currentLevelIdx_ = levelIdx;
-    UnlockManager* u = unlockManager.get();
-    if (u) u->Refresh();
-    if (Player* player = level->player.get(); player && u) player->UpdateWheel(u->GetSelectedWheel());
+    RefreshEconomy();
+    PutSelectedWheel(*level);
     level->UpdateEnvironment(environment);
-    level->menuManager = menuManager;
-    if (MenuManager* m = menuManager.get()) {
-        m->UpdateLevelProgress(0, true);
-        m->DisplayRaceGamePanel(false);
-        m->DisplayArenaGamePanel(false);
-        m->DisplayGamePanel(false);
-        m->DisplayTutorialPanel(true, isTapAndHold_);
-        m->DisplayMainMenu(true);
-        m->HideParticles();
-    }
+    ShowMainMenuOver(/*hideChillPanel=*/false);
     lastEarnedCoins_ = 0;
     lastLoadedLevelIdx_ = levelIdx;
     TraceLevelLoaded("normal", path);

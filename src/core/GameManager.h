@@ -135,6 +135,13 @@ private:
     // Destroys the current instance and creates one of `path`; the new level component, or nullptr
     // (the current level kept) when the template is missing or its root carries no level.
     Level* ReplaceLevel(const std::string& path);
+    // Makes this game manager the level's delegate and hands it the steering mode and the menus.
+    void AdoptLevel(Level& level, bool tapAndHold);
+    void RefreshEconomy();
+    // Puts the unlock manager's selected wheel on the level's player.
+    void PutSelectedWheel(Level& level);
+    // The HUDs hidden and the main menu with its tutorial hint shown over a newly loaded level.
+    void ShowMainMenuOver(bool hideChillPanel);
     // The load with the stored current template index.
     bool ReloadCurrentLevel();
     // Moves to the next displaying number and template index; answers the displaying number before.
