@@ -322,6 +322,25 @@ TEST_F(LevelContentTest, EveryTrackTakesFifteenToFortySecondsOfSteadyDragging) {
     }
 }
 
+// Holding the finger down drives the first level to the truck, which takes the wheel away.
+TEST_F(LevelContentTest, TapAndHoldFinishesOnTheTruck) {
+    AddCamera();
+    Object* root = Instantiate(*Load(LevelPath(0)));
+    auto* level = root->GetComponent<Level>();
+    PlayDirector* director = Direct(*level);
+    level->SetIsTapAndHold(true);
+    Frames(2);
+    Transform* truck = root->transform().Find("finishPref2");
+    ASSERT_NE(truck, nullptr);
+    EXPECT_EQ(root->transform().Find("Finish"), nullptr);
+    engine.input().InjectPointerDown({200, 400});
+    for (int i = 0; i < 600 && !director->completed; ++i) Frames(1);
+    EXPECT_TRUE(director->completed);
+    EXPECT_FALSE(director->failed);
+    EXPECT_NEAR(level->player->transform().position().z, level->rightBounds, 1e-3f);
+    EXPECT_TRUE(truck->object().GetComponentInChildren<Animator>()->GetBool("TruckAnim"));
+}
+
 // A quick flick of the finger, released while moving, rolls the wheel on a few units.
 TEST_F(LevelContentTest, AFlickCoastsAFewUnits) {
     AddCamera();
