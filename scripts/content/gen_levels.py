@@ -254,7 +254,7 @@ def wheel_meshes(name, tyre, rim, accent, spokes, style, width):
         for i in range(n):
             a = 2 * math.pi * i / n
             y, z = math.sin(a) * (R - 0.02), math.cos(a) * (R - 0.02)
-            t.append(box([width * 0.9, 0.08, 0.16], [0, y, z], mix(tyre_c, [0, 0, 0], 0.3),
+            t.append(box([width * 0.9, 0.2, 0.07], [0, y, z], mix(tyre_c, [0, 0, 0], 0.3),
                          [-math.degrees(a), 0, 0]))
     if style == "stripe":
         for s in (1, -1):
@@ -961,18 +961,21 @@ def levels(gem, hz_meshes):
             {"name": "Gem%d" % k, "position": [x, 0.1, 0], "rotation": [0, 30 * k, 0],
              "components": renderer(gem, "Materials/Game/Gem")} for k, x in enumerate((-1.0, 0.0, 1.0))]})
         if i in CAMERA_TRIGGERS:
+            # A trigger entered while the wheel stands still (a finger pressing down anew) does
+            # nothing; a second one half a swipe further on repeats the same glide.
             cz = round((crusher_z if crusher_z is not None else -L / 2) + 4.0, 2)
-            children.append({"name": "CameraWide", "position": [0, 0, cz],
-                             "components": [{"type": "BoxCollider", "isTrigger": True, "size": [ROAD_WIDTH, 3, 0.4], "center": [0, 1.5, 0]},
-                                            {"type": "CameraTrigger", "forwardOffset": [-6.2, 2.6, 3.6],
-                                             "forwardRotation": [22, 128, 0], "useDefaultForBackwards": True,
-                                             "shouldIgnore": False, "duration": 0.8}]})
-            children.append({"name": "CameraBack", "position": [0, 0, round(cz - 9, 2)],
-                             "components": [{"type": "BoxCollider", "isTrigger": True, "size": [ROAD_WIDTH, 3, 0.4], "center": [0, 1.5, 0]},
-                                            {"type": "CameraTrigger", "forwardOffset": [-4.62, 1.3, 3.0],
-                                             "forwardRotation": [15, 135, 0], "backwardOffset": [-6.2, 2.6, 3.6],
-                                             "backwardRotation": [22, 128, 0], "useDefaultForBackwards": False,
-                                             "shouldIgnore": False, "duration": 0.8}]})
+            wide = {"type": "CameraTrigger", "forwardOffset": [-6.2, 2.6, 3.6],
+                    "forwardRotation": [22, 128, 0], "useDefaultForBackwards": True,
+                    "shouldIgnore": False, "duration": 0.8}
+            back = {"type": "CameraTrigger", "forwardOffset": [-4.62, 1.3, 3.0],
+                    "forwardRotation": [15, 135, 0], "backwardOffset": [-6.2, 2.6, 3.6],
+                    "backwardRotation": [22, 128, 0], "useDefaultForBackwards": False,
+                    "shouldIgnore": False, "duration": 0.8}
+            for name, z, trigger in (("CameraWide", cz, wide), ("CameraWideAgain", cz - 0.35, wide),
+                                     ("CameraBack", cz - 9, back), ("CameraBackAgain", cz - 9.35, back)):
+                children.append({"name": name, "position": [0, 0, round(z, 2)],
+                                 "components": [{"type": "BoxCollider", "isTrigger": True, "size": [ROAD_WIDTH, 3, 0.4],
+                                                 "center": [0, 1.5, 0]}, dict(trigger)]})
         root = {"name": "Level%d" % i,
                 "components": [{"type": "Level", "environment": env, "player": "Wheel",
                                 "isBonusLevel": i in BONUS, "leftBounds": 1.5, "rightBounds": round(-L - 3.5, 2)}],

@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -339,6 +340,27 @@ TEST_F(LevelContentTest, TapAndHoldFinishesOnTheTruck) {
     EXPECT_FALSE(director->failed);
     EXPECT_NEAR(level->player->transform().position().z, level->rightBounds, 1e-3f);
     EXPECT_TRUE(truck->object().GetComponentInChildren<Animator>()->GetBool("TruckAnim"));
+}
+
+// The camera triggers on a track widen the view before a hazard and bring it back after it.
+TEST_F(LevelContentTest, CameraTriggersWidenTheViewAndRestoreIt) {
+    AddCamera();
+    Object* root = Instantiate(*Load(LevelPath(4)));
+    auto* level = root->GetComponent<Level>();
+    PlayDirector* director = Direct(*level);
+    Frames(2);
+    ASSERT_EQ(root->GetComponentsInChildren<CameraTrigger>().size(), 4u);
+    for (Obstacle* o : root->GetComponentsInChildren<Obstacle>()) o->obstacleDelegate.reset();
+    CameraFollow* follow = level->cameraFollow.get();
+    ASSERT_NE(follow, nullptr);
+    float widest = follow->offset.x;
+    const int frames = 60 * 40;
+    for (int i = 0; i < frames && director->finishingAt < 0; i += 38) {
+        DragSteadily(*level, 0.6, director);
+        widest = std::min(widest, follow->offset.x);
+    }
+    EXPECT_NEAR(widest, -6.2f, 0.05f);
+    EXPECT_NEAR(follow->offset.x, level->defaultCameraOffset().x, 0.05f);
 }
 
 // A quick flick of the finger, released while moving, rolls the wheel on a few units.
