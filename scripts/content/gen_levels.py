@@ -855,7 +855,7 @@ def env_props(name, rng):
 
 GROUNDS = {
     "City": "#8ea08a", "Jungle": "#3f8a3a", "Western": "#d2a46c", "Snow": "#eef4fb", "Desert": "#e8c88a",
-    "Japan": "#9cc77a", "Farm": "#7cbf4f", "Badlands": "#b86a4a", "Village": "#86c060", "Temple": "#d8c9a6",
+    "Japan": "#9cc77a", "Farm": "#7cbf4f", "Badlands": "#b86a4a", "Village": "#86c060", "Temple": "#b89f70",
     "Chill": "#f0dcae",
 }
 
@@ -885,7 +885,7 @@ def environments():
 
 def level_length(i):
     # Longer tracks later; the bonus levels are short smash runs.
-    return 20.0 + 14.0 * i / (LEVEL_COUNT - 1)
+    return 21.0 + 13.0 * i / (LEVEL_COUNT - 1)
 
 
 def road_mesh(tiles):
