@@ -177,7 +177,7 @@ ROADS = {
     "Desert":   (("#e3c48a", "#d4b071"), ("#b48e55", "#a27e47")),
     "Japan":    (("#8f8a86", "#a39d98"), ("#c24f45", "#ae4038")),
     "Farm":     (("#8e6b45", "#a07b52"), ("#5d7a3a", "#4f6a30")),
-    "Badlands": (("#a4583b", "#b86a4a"), ("#7a3d29", "#6a3422")),
+    "Badlands": (("#6e4a3c", "#7d5646"), ("#7a3d29", "#6a3422")),
     "Village":  (("#9b968c", "#b4aea2"), ("#7b766d", "#6a655d")),
     "Temple":   (("#d8c9a6", "#c4b38c"), ("#a8977a", "#96866a")),
     "Chill":    (("#f0dcae", "#e6cc96"), ("#3fb4c9", "#2fa0b6")),
@@ -254,7 +254,7 @@ def wheel_meshes(name, tyre, rim, accent, spokes, style, width):
         for i in range(n):
             a = 2 * math.pi * i / n
             y, z = math.sin(a) * (R - 0.02), math.cos(a) * (R - 0.02)
-            t.append(box([width * 0.9, 0.08, 0.16], [0, y, z], mix(tyre_c, [0, 0, 0], 0.3),
+            t.append(box([width * 0.9, 0.2, 0.07], [0, y, z], mix(tyre_c, [0, 0, 0], 0.3),
                          [-math.degrees(a), 0, 0]))
     if style == "stripe":
         for s in (1, -1):
@@ -273,7 +273,7 @@ def wheel_meshes(name, tyre, rim, accent, spokes, style, width):
     for i in range(spokes):
         a = 2 * math.pi * i / spokes
         y, z = math.sin(a) * disc * 0.5, math.cos(a) * disc * 0.5
-        m.append(box([width + 0.1, 0.09, disc * 1.0], [0, y, z], rim_c, [-math.degrees(a) + 90, 0, 0]))
+        m.append(box([width + 0.1, 0.09, disc * 1.0], [0, y, z], rim_c, [-math.degrees(a), 0, 0]))
     m.append(cyl(0.16, width + 0.16, [0, 0, 0], acc_c, AXLE, 12))
     m.append(cyl(0.07, width + 0.22, [0, 0, 0], rim_c, AXLE, 8))
     if style == "flame":
@@ -684,7 +684,8 @@ def scatter(rng, step, jitter, near, far):
     z = ENV_Z[0]
     while z > ENV_Z[1]:
         for side in (1, -1):
-            x = side * rng.uniform(near, far)
+            # The camera stands on the -x side: props there keep behind it, out of the way.
+            x = side * rng.uniform(near, far) if side > 0 else -rng.uniform(near + 5.5, far + 6)
             out.append((x, z + rng.uniform(-jitter, jitter), side))
         z -= step * rng.uniform(0.7, 1.3)
     return out
@@ -721,7 +722,7 @@ def env_props(name, rng):
                 P([box([w + 0.04, 0.35, d * 0.8], [x + s * w / 2, 0.6 + k * 1.6 - 0.7 + 0.6, z], c("#3d5a7a"))])
             P([box([w * 0.6, 0.3, d * 0.6], [x + s * w / 2, h - 0.55, z], mix(col, [0, 0, 0], 0.2))])
         for z in range(int(ENV_Z[0]), int(ENV_Z[1]), -7):
-            for s in (1, -1):
+            for s in (1,):
                 P([cyl(0.06, 3.0, [s * 2.2, 0.8, z], c("#505660"), segments=6),
                    box([0.7, 0.12, 0.25], [s * 1.95, 2.3, z], c("#505660")),
                    sphere(0.14, [s * 1.7, 2.2, z], c("#fff3a0"), 6, 4)])
@@ -830,7 +831,7 @@ def env_props(name, rng):
     elif name == "Temple":
         for z in range(int(ENV_Z[0]), int(ENV_Z[1]), -4):
             for s in (1, -1):
-                x = s * rng.uniform(2.6, 3.2)
+                x = rng.uniform(2.6, 3.2) if s > 0 else -rng.uniform(7.5, 8.5)
                 broken = rng.random() < 0.25
                 h = rng.uniform(1.2, 2.0) if broken else 4.0
                 stone = c(rng.choice(["#e8dcc0", "#d8c9a6", "#f0e6d0"]))
@@ -854,7 +855,7 @@ def env_props(name, rng):
 
 GROUNDS = {
     "City": "#8ea08a", "Jungle": "#3f8a3a", "Western": "#d2a46c", "Snow": "#eef4fb", "Desert": "#e8c88a",
-    "Japan": "#9cc77a", "Farm": "#7cbf4f", "Badlands": "#b86a4a", "Village": "#86c060", "Temple": "#d8c9a6",
+    "Japan": "#9cc77a", "Farm": "#7cbf4f", "Badlands": "#b86a4a", "Village": "#86c060", "Temple": "#b89f70",
     "Chill": "#f0dcae",
 }
 
@@ -884,7 +885,7 @@ def environments():
 
 def level_length(i):
     # Longer tracks later; the bonus levels are short smash runs.
-    return 20.0 + 14.0 * i / (LEVEL_COUNT - 1)
+    return 21.0 + 13.0 * i / (LEVEL_COUNT - 1)
 
 
 def road_mesh(tiles):
@@ -960,18 +961,21 @@ def levels(gem, hz_meshes):
             {"name": "Gem%d" % k, "position": [x, 0.1, 0], "rotation": [0, 30 * k, 0],
              "components": renderer(gem, "Materials/Game/Gem")} for k, x in enumerate((-1.0, 0.0, 1.0))]})
         if i in CAMERA_TRIGGERS:
+            # A trigger entered while the wheel stands still (a finger pressing down anew) does
+            # nothing; a second one half a swipe further on repeats the same glide.
             cz = round((crusher_z if crusher_z is not None else -L / 2) + 4.0, 2)
-            children.append({"name": "CameraWide", "position": [0, 0, cz],
-                             "components": [{"type": "BoxCollider", "isTrigger": True, "size": [ROAD_WIDTH, 3, 0.4], "center": [0, 1.5, 0]},
-                                            {"type": "CameraTrigger", "forwardOffset": [-6.2, 2.6, 3.6],
-                                             "forwardRotation": [22, 128, 0], "useDefaultForBackwards": True,
-                                             "shouldIgnore": False, "duration": 0.8}]})
-            children.append({"name": "CameraBack", "position": [0, 0, round(cz - 9, 2)],
-                             "components": [{"type": "BoxCollider", "isTrigger": True, "size": [ROAD_WIDTH, 3, 0.4], "center": [0, 1.5, 0]},
-                                            {"type": "CameraTrigger", "forwardOffset": [-4.62, 1.3, 3.0],
-                                             "forwardRotation": [15, 135, 0], "backwardOffset": [-6.2, 2.6, 3.6],
-                                             "backwardRotation": [22, 128, 0], "useDefaultForBackwards": False,
-                                             "shouldIgnore": False, "duration": 0.8}]})
+            wide = {"type": "CameraTrigger", "forwardOffset": [-6.2, 2.6, 3.6],
+                    "forwardRotation": [22, 128, 0], "useDefaultForBackwards": True,
+                    "shouldIgnore": False, "duration": 0.8}
+            back = {"type": "CameraTrigger", "forwardOffset": [-4.62, 1.3, 3.0],
+                    "forwardRotation": [15, 135, 0], "backwardOffset": [-6.2, 2.6, 3.6],
+                    "backwardRotation": [22, 128, 0], "useDefaultForBackwards": False,
+                    "shouldIgnore": False, "duration": 0.8}
+            for name, z, trigger in (("CameraWide", cz, wide), ("CameraWideAgain", cz - 0.35, wide),
+                                     ("CameraBack", cz - 9, back), ("CameraBackAgain", cz - 9.35, back)):
+                children.append({"name": name, "position": [0, 0, round(z, 2)],
+                                 "components": [{"type": "BoxCollider", "isTrigger": True, "size": [ROAD_WIDTH, 3, 0.4],
+                                                 "center": [0, 1.5, 0]}, dict(trigger)]})
         root = {"name": "Level%d" % i,
                 "components": [{"type": "Level", "environment": env, "player": "Wheel",
                                 "isBonusLevel": i in BONUS, "leftBounds": 1.5, "rightBounds": round(-L - 3.5, 2)}],
@@ -979,24 +983,27 @@ def levels(gem, hz_meshes):
         write("Prefabs/ShortLevels/Level%d" % i, root)
 
 
-def preview_scene():
+def preview_scene(level=0):
     write("scenes/LevelPreview", {
         "name": "LevelPreview",
         "settings": {"ambientLight": [0.8, 0.8, 0.8], "skybox": "Materials/Game/Sky", "shadows": True,
                      "shadowPlaneHeight": 0.0},
         "roots": [
             {"name": "Main Camera", "tag": "MainCamera", "position": [-4.62, 2.2, 3.0], "rotation": [15, 135, 0],
-             "components": [{"type": "Camera", "fieldOfView": 60, "clearFlags": "Sky", "farClipPlane": 120},
+             "components": [{"type": "Camera", "fieldOfView": 70, "clearFlags": "Sky", "farClipPlane": 120},
                             {"type": "CameraShaker"}, {"type": "AudioListener"},
                             {"type": "CameraFollow", "smoothspeed": 8}]},
             {"name": "Sun", "rotation": [50, 150, 0], "components": [{"type": "Light", "intensity": 1.05}]},
             {"name": "Unlock Manager", "components": [{"type": "UnlockManager",
                                                        "itemUnlockData": [{"level": 0, "item": "Apple"}]}]},
-            {"prefab": "Prefabs/ShortLevels/Level0", "name": "Level"},
+            {"prefab": "Prefabs/ShortLevels/Level%d" % level, "name": "Level"},
         ]})
 
 
 def main():
+    import sys
+    # --preview-level N puts another level in the preview scene (for looking at it; not checked in).
+    preview = int(sys.argv[sys.argv.index("--preview-level") + 1]) if "--preview-level" in sys.argv else 0
     materials()
     road_materials()
     wheel_template()
@@ -1005,7 +1012,7 @@ def main():
     hz = hazard_meshes()
     environments()
     levels(gem, hz)
-    preview_scene()
+    preview_scene(preview)
     print("wrote %d files" % len(written))
 
 

@@ -43,6 +43,7 @@ void Player::Start() {
 }
 
 void Player::FixedUpdate() {
+    steppedSinceUpdate_ = true;
     Level* lvl = level.get();
     if (!lvl) return;
     if (Rigidbody* body = rigidbody.get()) {
@@ -59,6 +60,11 @@ void Player::FixedUpdate() {
 void Player::Update() {
     Level* lvl = level.get();
     if (!lvl || lvl->state == Level::State::Failed || lvl->state == Level::State::FinishTutorial) return;
+    // Frames outnumber physics steps (60 against 50 a second): on a frame that ran no step the
+    // wheel has not moved, and reading that as "still" would make a rolling wheel look stopped to
+    // the camera triggers and smashables that check it. Such a frame keeps the last readings.
+    if (!steppedSinceUpdate_) return;
+    steppedSinceUpdate_ = false;
     const float z = transform().position().z;
     const Direction before = direction;
     if (std::abs(z - lastPositionZ) < kStillThreshold) {

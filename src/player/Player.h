@@ -112,6 +112,8 @@ private:
     void OnFailAnimationTween(float value);
 
     bool isJumping_ = false;
+    // A physics step ran since the last per-frame work; the wheel only moves in physics steps.
+    bool steppedSinceUpdate_ = true;
     Wheel wheelType_ = Wheel::RareA;
 };
 

@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -320,6 +321,46 @@ TEST_F(LevelContentTest, EveryTrackTakesFifteenToFortySecondsOfSteadyDragging) {
         Object::Destroy(&director->object());
         Frames(1);
     }
+}
+
+// Holding the finger down drives the first level to the truck, which takes the wheel away.
+TEST_F(LevelContentTest, TapAndHoldFinishesOnTheTruck) {
+    AddCamera();
+    Object* root = Instantiate(*Load(LevelPath(0)));
+    auto* level = root->GetComponent<Level>();
+    PlayDirector* director = Direct(*level);
+    level->SetIsTapAndHold(true);
+    Frames(2);
+    Transform* truck = root->transform().Find("finishPref2");
+    ASSERT_NE(truck, nullptr);
+    EXPECT_EQ(root->transform().Find("Finish"), nullptr);
+    engine.input().InjectPointerDown({200, 400});
+    for (int i = 0; i < 600 && !director->completed; ++i) Frames(1);
+    EXPECT_TRUE(director->completed);
+    EXPECT_FALSE(director->failed);
+    EXPECT_NEAR(level->player->transform().position().z, level->rightBounds, 1e-3f);
+    EXPECT_TRUE(truck->object().GetComponentInChildren<Animator>()->GetBool("TruckAnim"));
+}
+
+// The camera triggers on a track widen the view before a hazard and bring it back after it.
+TEST_F(LevelContentTest, CameraTriggersWidenTheViewAndRestoreIt) {
+    AddCamera();
+    Object* root = Instantiate(*Load(LevelPath(4)));
+    auto* level = root->GetComponent<Level>();
+    PlayDirector* director = Direct(*level);
+    Frames(2);
+    ASSERT_EQ(root->GetComponentsInChildren<CameraTrigger>().size(), 4u);
+    for (Obstacle* o : root->GetComponentsInChildren<Obstacle>()) o->obstacleDelegate.reset();
+    CameraFollow* follow = level->cameraFollow.get();
+    ASSERT_NE(follow, nullptr);
+    float widest = follow->offset.x;
+    const int frames = 60 * 40;
+    for (int i = 0; i < frames && director->finishingAt < 0; i += 38) {
+        DragSteadily(*level, 0.6, director);
+        widest = std::min(widest, follow->offset.x);
+    }
+    EXPECT_NEAR(widest, -6.2f, 0.05f);
+    EXPECT_NEAR(follow->offset.x, level->defaultCameraOffset().x, 0.05f);
 }
 
 // A quick flick of the finger, released while moving, rolls the wheel on a few units.

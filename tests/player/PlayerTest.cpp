@@ -216,6 +216,22 @@ TEST_F(PlayerTest, PerFrameDirectionAndSpeedDriveTheDecoration) {
     EXPECT_EQ(player->direction, Direction::still);
 }
 
+// Sixty frames a second against fifty physics steps: a frame that ran no step keeps the last
+// readings, so a wheel dragged steadily never reads as standing still.
+TEST_F(PlayerTest, ASteadyDragNeverReadsStillOnFramesWithoutAStep) {
+    level->state = Level::State::Started;
+    engine.input().InjectPointerDown({100, 300});
+    Frames(1);
+    std::vector<Direction> seen;
+    for (int i = 1; i <= 30; ++i) {
+        engine.input().InjectPointerMove({100.0f + 10.0f * static_cast<float>(i), 300});
+        Frames(1);
+        if (i > 2) seen.push_back(player->direction);
+    }
+    EXPECT_THAT(seen, ::testing::Each(Direction::right));
+    EXPECT_GT(player->currentSpeed, 0.0f);
+}
+
 TEST_F(PlayerTest, FinishTutorialDrivesTheWheelAndFreezesItsReadings) {
     level->state = Level::State::Started;
     Value(6);
