@@ -293,6 +293,7 @@ void Level::ObstacleDidHitPlayer(Obstacle& obstacle) {
 }
 
 void Level::TargetDidHitPlayer(Target& target) {
+    object().engine().TraceEvent("target", {{"tag", target.object().tag()}});
     ILevel* d = levelDelegate.get();
     if (&target == finishTarget_.get()) {
         if (state == State::Started) {

@@ -77,9 +77,12 @@ void Player::Update() {
     if (direction != before) {
         Engine::Current().TraceEvent("player", {{"z", z}, {"direction", DirectionName(direction)}});
     }
-    // The first frame has no duration; the speed keeps its value rather than becoming infinite.
-    const float dt = Engine::Current().deltaTime();
-    if (dt > 0) currentSpeed = -(z - lastPositionZ) / dt;
+    // The speed covers every frame since the last reading. The first reading has no duration; the
+    // speed keeps its value rather than becoming infinite.
+    const double now = Engine::Current().time();
+    const double dt = lastReadTime_ < 0 ? Engine::Current().deltaTime() : now - lastReadTime_;
+    if (dt > 0) currentSpeed = static_cast<float>(-(z - lastPositionZ) / dt);
+    lastReadTime_ = now;
     lastPositionZ = z;
     if (PlayerDecoration* d = decoration.get()) d->UpdateSpeed(currentSpeed);
 }

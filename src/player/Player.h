@@ -114,6 +114,8 @@ private:
     bool isJumping_ = false;
     // A physics step ran since the last per-frame work; the wheel only moves in physics steps.
     bool steppedSinceUpdate_ = true;
+    // Game time of the last reading, for the speed over the frames since (negative: none yet).
+    double lastReadTime_ = -1;
     Wheel wheelType_ = Wheel::RareA;
 };
 

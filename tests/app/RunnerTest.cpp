@@ -53,7 +53,8 @@ protected:
 };
 
 TEST_F(RunnerTest, AHeadlessRunExitsZeroWithASceneLoadedAndKeepsItsSaves) {
-    const std::string common = "--headless --frames 120 --content-dir " + content + " --data-dir " + dir + "/data";
+    const std::string common =
+        "--headless --frames 120 --scene EngineDemo --content-dir " + content + " --data-dir " + dir + "/data";
     Result r = Run(common + " --trace " + dir + "/t.jsonl --report");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_THAT(r.out, ::testing::HasSubstr("peak memory"));
@@ -89,6 +90,43 @@ TEST_F(RunnerTest, BrokenContentExitsNonZeroNamingTheFile) {
     EXPECT_NE(r.status, 0);
     EXPECT_THAT(r.err, ::testing::HasSubstr("Prefabs/Demo/Post.json"));
     EXPECT_THAT(r.err, ::testing::HasSubstr("malformed JSON"));
+}
+
+TEST_F(RunnerTest, ContentTheGameLoadsLaterIsCheckedAtStart) {
+    fs::copy(content, dir + "/content", fs::copy_options::recursive);
+    fs::remove(dir + "/content/Prefabs/ShortLevels/Level7.json");
+    fs::remove(dir + "/content/Environments/SnowDown.json");
+    Result r = Run("--headless --frames 10 --content-dir " + dir + "/content --data-dir " + dir);
+    EXPECT_NE(r.status, 0);
+    EXPECT_THAT(r.err, ::testing::HasSubstr("content is missing 2 file(s)"));
+    EXPECT_THAT(r.err, ::testing::HasSubstr("Prefabs/ShortLevels/Level7"));
+    EXPECT_THAT(r.err, ::testing::HasSubstr("Environments/SnowDown"));
+}
+
+TEST_F(RunnerTest, TheBotPlaysTheFirstLevelFromAFreshStore) {
+    Result r = Run("--headless --bot --frames 3600 --content-dir " + content + " --data-dir " + dir + "/data --trace " +
+                   dir + "/t.jsonl");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_THAT(r.out, ::testing::HasSubstr("bot: Level0 won"));
+    std::vector<std::string> states;
+    bool level0 = false;
+    for (const auto& line : Trace(dir + "/t.jsonl")) {
+        if (line["event"] == "level_loaded" && line["template"] == "Prefabs/ShortLevels/Level0") {
+            level0 = line["mode"] == "normal" && line["displaying"] == 0;
+        }
+        if (level0 && line["event"] == "level_state") states.push_back(line["state"]);
+        if (!states.empty() && states.back() == "Succeed") break;
+    }
+    // The finish tutorial may stop and resume the level on the way.
+    std::vector<std::string> main;
+    for (const std::string& s : states) {
+        if (s != "FinishTutorial" && (main.empty() || main.back() != s)) main.push_back(s);
+    }
+    EXPECT_THAT(main, ::testing::ElementsAre("Loaded", "Started", "Finishing", "Succeed"));
+    const auto prefs = nlohmann::json::parse(Read(dir + "/data/prefs.json"));
+    // Stored on the load, then advanced by each won level's continue.
+    EXPECT_GE(prefs["int"]["CurrentLevelIndex_v1.6"], 0);
+    EXPECT_GE(prefs["int"]["CoinCount"], 60);
 }
 
 TEST_F(RunnerTest, BadOptionsAndInputAreOneLineErrors) {

@@ -5,6 +5,7 @@
 
 #include "app/demo/DemoComponents.h"
 #include "core/GameTypes.h"
+#include "core/RequiredContent.h"
 #include "platform/content/Instantiate.h"
 #include "platform/content/SceneFiles.h"
 #include "platform/content/TemplateLibrary.h"
@@ -39,8 +40,25 @@ TEST_F(ContentTest, TheBuildListAndEverySceneLoad) {
         engine.scenes().LoadScene(scene->name);
         Frames(2);
         EXPECT_EQ(engine.scenes().GetActiveScene()->name(), scene->name);
+        if (scene->name == "Loading") {
+            // The loading scene hands over to the game scene on its own.
+            Frames(60);
+            EXPECT_EQ(engine.scenes().GetActiveScene()->name(), "Game");
+        }
     }
     for (const auto& l : logs) EXPECT_NE(l.level, LogLevel::Error) << l.text;
+}
+
+TEST_F(ContentTest, TheGameSceneFindsEveryResourceItLoadsByName) {
+    const int levelCount = LevelCountOfScene(library, "scenes/Game");
+    EXPECT_EQ(levelCount, 30);
+    EXPECT_THAT(MissingResources(library, levelCount), ::testing::IsEmpty());
+    for (const std::string& path : RequiredResourcePaths(levelCount)) {
+        // The templates among them must also load (the road materials are checked by the level tests).
+        if (path.rfind("Prefabs/", 0) != 0 && !path.ends_with("Environment")) continue;
+        ContentError error;
+        EXPECT_NE(library.Load(path, error), nullptr) << error.ToString();
+    }
 }
 
 TEST_F(ContentTest, EveryTemplateRoundTripsThroughSerialisation) {

@@ -205,7 +205,8 @@ TEST_F(PlayerTest, PerFrameDirectionAndSpeedDriveTheDecoration) {
     Value(6);  // right
     Frames(1);
     EXPECT_EQ(player->direction, Direction::right);
-    const float speed = 6 * kStep * 60;
+    // Over the two frames since the last reading: the frame between ran no physics step.
+    const float speed = 6 * kStep * 30;
     EXPECT_NEAR(player->currentSpeed, speed, 1e-3f);
     EXPECT_NEAR(animator->speed, 2 * speed, 2e-3f);
     Value(-6);  // left: the decoration runs backwards

@@ -65,12 +65,16 @@ TEST(PreferenceCrashTest, AKilledSaveAlwaysLeavesALoadableFileWithTheOldOrNewVal
             SaveUntilKilled(dir.path(), report[1]);
         }
         ::close(report[1]);
+        // The delay counts from the child's first completed save, so on a busy machine the kill
+        // still lands among saves rather than before the child got going.
+        int first = loaded;
+        ASSERT_EQ(::read(report[0], &first, sizeof first), static_cast<ssize_t>(sizeof first)) << "round " << round;
         ::usleep(static_cast<useconds_t>(random() % 4000));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "round " << round;
-        const int saved = LastReported(report[0], loaded);
+        const int saved = LastReported(report[0], first);
         ::close(report[0]);
         savesSeen += saved - loaded;
 
