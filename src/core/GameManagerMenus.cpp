@@ -1,0 +1,297 @@
+// The game manager's handlers of the menu manager's buttons: the outcome panels, the main menu, the
+// shop, the offers and the editor build panel. Each is a short, ordered list of menu calls.
+//
+// Advertisement callbacks may arrive frames after the request, so they hold weak handles and look
+// the current level up again when they run. Interstitial requests complete at once.
+
+#include <utility>
+
+#include "core/GameManager.h"
+#include "economy/UnlockManager.h"
+#include "monetisation/AdManager.h"
+#include "platform/log/Log.h"
+#include "platform/services/AdService.h"
+#include "platform/services/AnalyticsService.h"
+#include "platform/store/Prefs.h"
+#include "player/Player.h"
+#include "ui/MenuManager.h"
+
+namespace rollover {
+
+namespace {
+
+// Above this share of its counter a race or an arena is offered.
+constexpr float kOfferProgress = 0.9f;
+// The displaying level after which the chill run is offered.
+constexpr int kChillOfferLevel = 3;
+
+}  // namespace
+
+void GameManager::RequestRewarded(std::function<void()> onWatched) {
+    AdManager* ads = AdManager::Instance();
+    if (!ads) return;
+    ads->displayRewardedAd([onWatched = std::move(onWatched)](bool watched) {
+        if (watched) onWatched();
+    });
+}
+
+void GameManager::RequestInterstitial(std::function<void()> then) {
+    AdManager* ads = AdManager::Instance();
+    if (!ads) {
+        then();
+        return;
+    }
+    ads->displayInterstitialAd([then = std::move(then)](bool) { then(); });
+}
+
+// --- outcome panels ---
+
+void GameManager::MenuManagerSuccessPanelContinueButtonTapped(MenuManager& m) {
+    RequestInterstitial([self = Ref<GameManager>(this), menu = Ref<MenuManager>(&m)] {
+        GameManager* game = self.get();
+        MenuManager* mm = menu.get();
+        if (!game || !mm) return;
+        mm->HideSuccessPanel();
+        const Level* level = game->GetCurrentLevel();
+        if (level && level->type() == Level::Type::Normal) {
+            const int completed = game->AdvanceLevel();
+            if (UnlockManager* u = game->unlockManager.get()) {
+                if (std::optional<Item> item = u->UnlockItemOfLevel(completed)) {
+                    mm->DisplayMysteryBoxPanel(*item);
+                    return;
+                }
+                const std::optional<Wheel> wheel = u->GetRandomLegendWheelToUnlock(game->lastOfferedChestWheel_);
+                if (u->GetCurrentKeyCount() > 2 && wheel) {
+                    mm->DisplayChestPanel(*wheel);
+                    return;
+                }
+            }
+        }
+        mm->DisplayMapPanel(true, game->displayingLevelIdx_);
+    });
+}
+
+void GameManager::MenuManagerSuccessPanelAdButtonTapped(MenuManager& m) {
+    RequestRewarded([self = Ref<GameManager>(this), menu = Ref<MenuManager>(&m)] {
+        GameManager* game = self.get();
+        UnlockManager* u = game ? game->unlockManager.get() : nullptr;
+        if (!u) return;
+        const int total = u->GetCurrentCoinCount();
+        const int earned = game->lastEarnedCoins_;
+        u->IncreaseCoins(2 * earned);
+        if (MenuManager* mm = menu.get()) mm->AnimateSuccessPanelAfterClaim(earned, total, 2 * earned);
+        SendAttribution("doubled_level_reward");
+    });
+}
+
+void GameManager::MenuManagerMysteryBoxDone(MenuManager& m) {
+    m.HideMysteryBoxPanel();
+    m.DisplayMapPanel(true, displayingLevelIdx_);
+}
+
+void GameManager::MenuManagerChestContinueButtonTapped(MenuManager& m) {
+    m.HideChestPanel();
+    m.DisplayMapPanel(true, displayingLevelIdx_);
+}
+
+void GameManager::HideGamePanels(MenuManager& m) {
+    m.DisplayGamePanel(false);
+    m.DisplayRaceGamePanel(false);
+    m.DisplayArenaGamePanel(false);
+    m.DisplayChillGamePanel(false);
+}
+
+void GameManager::MenuManagerMapNextLevelButtonTapped(MenuManager& m) {
+    // A mode whose template cannot be loaded falls back to the next normal level, so the player is
+    // never left without a level once the map has closed.
+    UnlockManager* u = unlockManager.get();
+    if (u && u->GetRaceProgress() > kOfferProgress) {
+        if (LoadRaceLevel(GetRandomRaceLevelIdx(), u->GetRandomWheelForAI())) {
+            HideGamePanels(m);
+            m.DisplayWannaRacePanel(true);
+        } else {
+            ReloadCurrentLevel();
+        }
+    } else if (u && u->GetArenaProgress() > kOfferProgress) {
+        if (LoadArenaLevel(GetRandomAreanaLevelIdx())) {
+            HideGamePanels(m);
+            m.DisplayWannaSmashPanel(true);
+        } else {
+            ReloadCurrentLevel();
+        }
+    } else if (displayingLevelIdx_ != kChillOfferLevel) {
+        ReloadCurrentLevel();
+    } else if (LoadChillLevel()) {
+        HideGamePanels(m);
+        m.DisplayWannaChillPanel(true);
+    } else {
+        ReloadCurrentLevel();
+    }
+}
+
+void GameManager::MenuManagerMapShopButtonTapped(MenuManager& m) {
+    m.DisplayShopPanel(true);
+    AnalyticsService::Current().Event("shop_endscreen_tapped", displayingLevelIdx_);
+}
+
+void GameManager::MenuManagerSecondChanceAdButtonTapped(MenuManager& m) {
+    RequestRewarded([self = Ref<GameManager>(this), menu = Ref<MenuManager>(&m)] {
+        GameManager* game = self.get();
+        Level* level = game ? game->GetCurrentLevel() : nullptr;
+        if (!level) return;
+        level->ApplySecondChance();
+        if (Player* player = level->player.get()) player->Recover();
+        if (MenuManager* mm = menu.get()) mm->DisplaySecondChance(false);
+        SendAttribution("second_chance");
+    });
+}
+
+void GameManager::MenuManagerSecondChanceNoButtonTapped(MenuManager& m) {
+    RequestInterstitial([self = Ref<GameManager>(this), menu = Ref<MenuManager>(&m)] {
+        if (GameManager* game = self.get()) game->ReloadCurrentLevel();
+        if (MenuManager* mm = menu.get()) mm->DisplaySecondChance(false);
+    });
+}
+
+void GameManager::MenuManagerRestartLevelTapped(MenuManager& /*m*/) {
+    // After a race or an arena this reloads the current normal level.
+    RequestInterstitial([self = Ref<GameManager>(this)] {
+        if (GameManager* game = self.get()) game->ReloadCurrentLevel();
+    });
+}
+
+// --- main menu, shop, offers, editor ---
+
+void GameManager::MenuManagerMainMenuWRButtonTapped(MenuManager& m) {
+    UnlockManager* u = unlockManager.get();
+    if (u && u->GetRaceProgress() > kOfferProgress &&
+        LoadRaceLevel(GetRandomRaceLevelIdx(), u->GetRandomWheelForAI())) {
+        m.DisplayMainMenu(false);
+        m.DisplayGamePanel(false);
+        m.DisplayRaceGamePanel(false);
+        m.DisplayTutorialPanel(false, isTapAndHold_);
+        m.DisplayWannaRacePanel(true);
+        AdService::Current().HideCrossPromo();
+    }
+    AnalyticsService::Current().Event("wheel_race_button_tapped", displayingLevelIdx_,
+                                      {{"progress", u ? u->GetRaceCount() : 0}});
+}
+
+void GameManager::MenuManagerMainMenuSAButtonTapped(MenuManager& m) {
+    UnlockManager* u = unlockManager.get();
+    if (u && u->GetArenaProgress() > kOfferProgress && LoadArenaLevel(GetRandomAreanaLevelIdx())) {
+        m.DisplayMainMenu(false);
+        m.DisplayGamePanel(false);
+        m.DisplayArenaGamePanel(false);
+        m.DisplayTutorialPanel(false, isTapAndHold_);
+        m.DisplayWannaSmashPanel(true);
+        AdService::Current().HideCrossPromo();
+    }
+    AnalyticsService::Current().Event("smash_arena_button_tapped", displayingLevelIdx_,
+                                      {{"progress", u ? u->GetArenaCount() : 0}});
+}
+
+void GameManager::MenuManagerMainMenuChillButtonTapped(MenuManager& m) {
+    if (LoadChillLevel()) {
+        m.DisplayMainMenu(false);
+        m.DisplayGamePanel(false);
+        m.DisplayRaceGamePanel(false);
+        m.DisplayArenaGamePanel(false);
+        m.DisplayTutorialPanel(true, isTapAndHold_);
+        m.DisplayChillGamePanel(true);
+        AdService::Current().HideCrossPromo();
+    }
+    AnalyticsService::Current().Event("chill_button_tapped", displayingLevelIdx_);
+}
+
+void GameManager::MenuManagerMainMenuShopButtonTapped(MenuManager& m) {
+    m.DisplayShopPanel(true);
+    AdService::Current().HideCrossPromo();
+    AnalyticsService::Current().Event("shop_mainscreen_tapped", displayingLevelIdx_);
+}
+
+void GameManager::MenuManagerShopWillDismiss(MenuManager& /*m*/) {
+    AdService::Current().ShowCrossPromo();
+}
+
+void GameManager::UnlockManagerDidSelectWheel(UnlockManager& u) {
+    Level* level = GetCurrentLevel();
+    Player* player = level ? level->player.get() : nullptr;
+    if (player) player->UpdateWheel(u.GetSelectedWheel());
+}
+
+void GameManager::MenuManagerLoadLevelTapped(MenuManager& /*m*/, int index) {
+    displayingLevelIdx_ = index;
+    Prefs().SetInt(DisplayingLevelKey, index);
+    LoadLevel(index);
+}
+
+void GameManager::MenuManagerWannaRaceNoThanksButtonTapped(MenuManager& m) {
+    if (UnlockManager* u = unlockManager.get()) u->ResetRaceCount();
+    m.DisplayWannaRacePanel(false);
+    ReloadCurrentLevel();
+}
+
+void GameManager::MenuManagerWannaSmashNoThanksButtonTapped(MenuManager& m) {
+    if (UnlockManager* u = unlockManager.get()) u->ResetArenaCount();
+    m.DisplayWannaSmashPanel(false);
+    ReloadCurrentLevel();
+}
+
+void GameManager::MenuManagerWannaChillNoThanksButtonTapped(MenuManager& m) {
+    m.DisplayWannaChillPanel(false);
+    ReloadCurrentLevel();
+}
+
+void GameManager::MenuManagerEditorBuildLoadLevelButtonTapped(MenuManager& /*m*/, Environment environment,
+                                                              int levelIndex) {
+    LoadEditorLevel(levelIndex, environment);
+}
+
+void GameManager::MenuManagerEditorBuildPlayerDecorationChanged(MenuManager& /*m*/, PlayerDecoration::Type type) {
+    Prefs().SetInt(EditorBuildPlayerDecorationKey, static_cast<int32_t>(type));
+    SavePrefs();
+    Level* level = GetCurrentLevel();
+    if (Player* player = level ? level->player.get() : nullptr) player->UpdateDecoration(type);
+}
+
+void GameManager::MenuManagerEditorBuildAIPlayerDecorationChanged(MenuManager& /*m*/,
+                                                                  PlayerDecoration::Type type) {
+    Prefs().SetInt(EditorBuildAIPlayerDecorationKey, static_cast<int32_t>(type));
+    SavePrefs();
+    // The race mode's computer wheel takes the decoration; no other level has one.
+}
+
+void GameManager::NotAvailableYet(std::string_view handler) {
+    Log::Warning(std::string(handler) + " is not available yet");
+}
+
+void GameManager::MenuManagerWannaRaceAcceptedButtonTapped(MenuManager& /*m*/) {
+    NotAvailableYet("MenuManagerWannaRaceAcceptedButtonTapped");
+}
+void GameManager::MenuManagerWannaSmashAcceptedButtonTapped(MenuManager& /*m*/) {
+    NotAvailableYet("MenuManagerWannaSmashAcceptedButtonTapped");
+}
+void GameManager::MenuManagerWannaChillAcceptedButtonTapped(MenuManager& /*m*/) {
+    NotAvailableYet("MenuManagerWannaChillAcceptedButtonTapped");
+}
+void GameManager::MenuManagerEditorBuildLanguageChanged(MenuManager& /*m*/, int /*languageIdx*/) {
+    NotAvailableYet("MenuManagerEditorBuildLanguageChanged");
+}
+void GameManager::MenuManagerPitStopWSRewardButtonTapped(MenuManager& /*m*/) {
+    NotAvailableYet("MenuManagerPitStopWSRewardButtonTapped");
+}
+void GameManager::MenuManagerPitStopSSRewardButtonTapped(MenuManager& /*m*/, std::vector<int> /*smashables*/) {
+    NotAvailableYet("MenuManagerPitStopSSRewardButtonTapped");
+}
+void GameManager::MenuManagerPitStopWWRewardButtonTapped(MenuManager& /*m*/) {
+    NotAvailableYet("MenuManagerPitStopWWRewardButtonTapped");
+}
+void GameManager::MenuManagerPitStopNoThanksButtonTapped(MenuManager& /*m*/) {
+    NotAvailableYet("MenuManagerPitStopNoThanksButtonTapped");
+}
+void GameManager::MenuManagerChillGamePanelBackButtonTapped(MenuManager& /*m*/) {
+    NotAvailableYet("MenuManagerChillGamePanelBackButtonTapped");
+}
+
+}  // namespace rollover
