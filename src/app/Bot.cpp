@@ -18,12 +18,15 @@ namespace rollover::app {
 
 namespace {
 
-// A steady drag: a fifth of the screen width per second and a bit.
-constexpr float kStrokeSpeed = 0.011f;  // screen widths per frame
+// A steady drag of about a screen width a second, and a quick swipe through an open hazard.
+constexpr float kStrokeSpeed = 0.0185f;  // screen widths per frame
+constexpr float kDashSpeed = 0.09f;  // close to the fastest drag the wheel follows
 constexpr float kStrokeFrom = 0.2f;
 constexpr float kStrokeTo = 0.8f;
 // Where the wheel stops short of a closed hazard, and how far ahead a free coast is safe (units).
-constexpr float kStopGap = 0.45f;
+constexpr float kStopGap = 0.25f;
+// How long a press takes to stop a coasting wheel, for the margin it needs at speed.
+constexpr float kBrakeSeconds = 0.06f;
 constexpr float kCoastGap = 4.0f;
 // Frames the hand stays still before a release that must not fling, and between strokes.
 constexpr int kSettleFrames = 4;
@@ -200,7 +203,7 @@ void Bot::Drive(Level& level) {
     if (hazard && hazard->obstacle != committedTo_) {
         if (hazard->gap < 0) {
             committedTo_ = hazard->obstacle;  // already inside its reach: keep going
-        } else if (hazard->gap < kStopGap) {
+        } else if (hazard->gap < kStopGap + std::fabs(wheel->currentSpeed) * kBrakeSeconds) {
             if (waitingAt_ != hazard->obstacle) {
                 waitingAt_ = hazard->obstacle;
                 sawClosed_ = false;
@@ -249,8 +252,10 @@ void Bot::Drive(Level& level) {
         MoveTo(pointer_);  // hold still: the wheel stays where it is
         return;
     }
-    if (pointer_.x + kStrokeSpeed * width <= kStrokeTo * width) {
-        MoveTo({pointer_.x + kStrokeSpeed * width, pointer_.y});
+    const bool dashing = committedTo_ && hazard && hazard->obstacle == committedTo_;
+    const float step = (dashing ? kDashSpeed : kStrokeSpeed) * width;
+    if (pointer_.x + step <= kStrokeTo * width) {
+        MoveTo({pointer_.x + step, pointer_.y});
         return;
     }
     // End of the stroke: let it coast when the way ahead is free, else settle first so it stops.
