@@ -55,15 +55,6 @@ constexpr PanelButton kPanels[] = {
 
 bool Overlaps(float aMin, float aMax, float bMin, float bMax) { return aMin <= bMax && bMin <= aMax; }
 
-Bounds WheelBounds(Player& wheel) {
-    Bounds b;
-    for (Collider* c : wheel.GetComponentsInChildren<Collider>()) {
-        if (!c->isTrigger()) b.Encapsulate(c->bounds());
-    }
-    if (b.empty()) b = Bounds::FromCenterExtents(wheel.transform().position(), {0.5f, 0.5f, 0.5f});
-    return b;
-}
-
 }  // namespace
 
 Bot::Bot(Engine& engine, BotOptions options) : engine_(engine), options_(options) {}
@@ -124,30 +115,37 @@ void Bot::TapThroughPanels() {
     panelSeenFrame_ = -1;
 }
 
-void Bot::ObserveHazards(Level& level) {
-    for (Obstacle* obstacle : level.GetComponentsInChildren<Obstacle>()) {
-        Bounds& zone = zones_[obstacle];
-        for (Collider* c : obstacle->GetComponentsInChildren<Collider>()) zone.Encapsulate(c->bounds());
+void Bot::ObserveHazards(Level& /*level*/) {
+    for (Watched& h : hazards_) {
+        for (const Ref<Collider>& c : h.colliders) {
+            if (const Collider* collider = c.get()) h.zone.Encapsulate(collider->bounds());
+        }
     }
 }
 
 std::optional<Bot::Hazard> Bot::NextHazard(Level& level) {
     Player* wheel = level.player.get();
     if (!wheel) return std::nullopt;
-    const Bounds w = WheelBounds(*wheel);
+    Bounds w;
+    for (const Ref<Collider>& c : wheelColliders_) {
+        if (const Collider* collider = c.get()) w.Encapsulate(collider->bounds());
+    }
+    if (w.empty()) w = Bounds::FromCenterExtents(wheel->transform().position(), {0.5f, 0.5f, 0.5f});
     std::optional<Hazard> best;
-    for (Obstacle* obstacle : level.GetComponentsInChildren<Obstacle>()) {
-        const auto it = zones_.find(obstacle);
-        if (it == zones_.end() || it->second.empty()) continue;
-        const Bounds& zone = it->second;
+    for (Watched& watched : hazards_) {
+        Obstacle* obstacle = watched.obstacle.get();
+        const Bounds& zone = watched.zone;
+        if (!obstacle || !obstacle->object().activeInHierarchy() || zone.empty()) continue;
         // Only what can reach the wheel's corridor matters; the wheel rolls towards smaller z.
         if (!Overlaps(zone.min.x, zone.max.x, w.min.x, w.max.x) || !Overlaps(zone.min.y, zone.max.y, w.min.y, w.max.y)) {
             continue;
         }
         if (zone.min.z > w.max.z) continue;  // passed
         Hazard h{obstacle, w.min.z - zone.max.z, false};
-        for (Collider* c : obstacle->GetComponentsInChildren<Collider>()) {
-            const Bounds b = c->bounds();
+        for (const Ref<Collider>& c : watched.colliders) {
+            const Collider* collider = c.get();
+            if (!collider) continue;
+            const Bounds b = collider->bounds();
             if (Overlaps(b.min.x, b.max.x, w.min.x - 0.05f, w.max.x + 0.05f) &&
                 Overlaps(b.min.y, b.max.y, w.min.y - 0.05f, w.max.y + 0.05f)) {
                 h.blocked = true;
@@ -163,7 +161,18 @@ void Bot::OnNewLevel(Level& level) {
     levelStartFrame_ = frame_;
     levelStartWall_ = std::chrono::steady_clock::now();
     outcomeSeen_ = false;
-    zones_.clear();
+    hazards_.clear();
+    for (Obstacle* obstacle : level.GetComponentsInChildren<Obstacle>()) {
+        Watched& w = hazards_.emplace_back();
+        w.obstacle = obstacle;
+        for (Collider* c : obstacle->GetComponentsInChildren<Collider>()) w.colliders.emplace_back(c);
+    }
+    wheelColliders_.clear();
+    if (Player* wheel = level.player.get()) {
+        for (Collider* c : wheel->GetComponentsInChildren<Collider>()) {
+            if (!c->isTrigger()) wheelColliders_.emplace_back(c);
+        }
+    }
     waitingAt_ = nullptr;
     committedTo_ = nullptr;
     sawClosed_ = false;
@@ -272,7 +281,9 @@ void Bot::BeforeFrame() {
         Release();
         releaseAt_ = -1;
     }
-    Level* level = engine_.FindObjectOfType<Level>();
+    // The level in play stays until the game destroys it for the next one.
+    Level* level = level_.get();
+    if (!level) level = engine_.FindObjectOfType<Level>();
     if (level && level != level_.get()) OnNewLevel(*level);
 
     if (level && options_.level && !openedTarget_ && level->state == Level::State::Loaded) {

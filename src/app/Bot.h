@@ -10,7 +10,6 @@
 // run when the level is won or after a few failed attempts.
 
 #include <chrono>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +21,7 @@
 namespace rollover {
 class Engine;
 class Level;
+class Collider;
 class Obstacle;
 }  // namespace rollover
 
@@ -94,8 +94,15 @@ private:
     std::chrono::steady_clock::time_point levelStartWall_;
     bool outcomeSeen_ = false;
     int failures_ = 0;
-    // Every place each hazard's colliders have been seen since the level loaded.
-    std::map<const Obstacle*, Bounds> zones_;
+    // The hazards of the level with every place their colliders have been seen since it loaded,
+    // and the wheel's own colliders; gathered once per level.
+    struct Watched {
+        Ref<Obstacle> obstacle;
+        std::vector<Ref<Collider>> colliders;
+        Bounds zone;
+    };
+    std::vector<Watched> hazards_;
+    std::vector<Ref<Collider>> wheelColliders_;
     // Waiting at a hazard: it has been seen closed while waiting (so its next opening is the whole
     // window), and for how long.
     const Obstacle* waitingAt_ = nullptr;

@@ -142,7 +142,15 @@ void Input::BeginFrame() {
     }
     queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(applied));
     pointerDelta_ = pointer_ - framePointerStart_;
-    overUi_ = uiHitTest_ ? uiHitTest_(pointer_) : false;
+    overUiKnown_ = false;
+}
+
+bool Input::IsPointerOverUI() const {
+    if (!overUiKnown_) {
+        overUi_ = uiHitTest_ ? uiHitTest_(pointer_) : false;
+        overUiKnown_ = true;
+    }
+    return overUi_;
 }
 
 }  // namespace rollover

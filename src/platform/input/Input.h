@@ -46,8 +46,10 @@ public:
     // "Mouse X", "Mouse Y"; any other name reads 0.
     [[nodiscard]] float GetAxis(std::string_view name) const;
     [[nodiscard]] Vector2 mouseScrollDelta() const { return scroll_; }
-    // Whether the pointer is over a UI hit-test target this frame (one hit test per frame).
-    [[nodiscard]] bool IsPointerOverUI() const { return overUi_; }
+    // Whether the pointer is over a UI hit-test target this frame. One hit test per frame, at the
+    // pointer's position of the frame, taken when first asked (most frames nobody asks: the UI
+    // asks on presses and releases), so a frame of dragging never lays the UI out.
+    [[nodiscard]] bool IsPointerOverUI() const;
 
     // --- injection ---
     void InjectPointerDown(Vector2 position, int button = 0);
@@ -87,7 +89,8 @@ private:
     Vector2 scroll_{0, 0};
     std::vector<Touch> touches_;
     int pointerFinger_ = -1;  // the finger that drives the pointer
-    bool overUi_ = false;
+    mutable bool overUi_ = false;
+    mutable bool overUiKnown_ = false;
     UiHitTest uiHitTest_;
 };
 

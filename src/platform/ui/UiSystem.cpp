@@ -272,6 +272,10 @@ void UiSystem::RunEvents() {
     Input& in = engine_->input();
     engine_->State<DevWindowState>().NewFrame(in.GetMouseButton(), in.GetMouseButtonUp());
     const Vector2 pointer = in.mousePosition();
+    // The frame's hit test is needed for a press, a release, or a drag of a pressed element.
+    if (in.GetMouseButtonDown() || in.GetMouseButtonUp() || (in.GetMouseButton() && (pressed_.get() || pressedList_.get()))) {
+        (void)in.IsPointerOverUI();
+    }
 
     if (in.GetMouseButtonDown()) {
         pressed_.reset();
