@@ -251,8 +251,9 @@ void MenuManager::DisplaySuccessPanel(int levelIndex, int earnedCoins) {
     successCountTween_.Cancel();
     ShowObjectOf(successClaimButton, true);
     Show(successLevelParticle, true);
-    if (AudioSource* sound = succesLevelSound.get()) sound->Play();
     Show(successPanel, true);
+    // After showing the panel: the sound sits on it, and an inactive source cannot play.
+    if (AudioSource* sound = succesLevelSound.get()) sound->Play();
     SetText(successCoinText, std::to_string(earnedCoins));
     if (const UnlockManager* economy = unlockManager.get()) {
         SetText(successTotalCoinsText, std::to_string(economy->GetCurrentCoinCount()));
