@@ -103,12 +103,17 @@ void Smashable::Smashed() {
     const int beforeHp = currentHp;
     if (beforeHp >= 1) currentHp = beforeHp - 1;
 
-    const Vector3 position = transform().position();
-    Engine::Current().TraceEvent("smash", {{"object", HierarchyPath(object())},
-                                           {"item", FieldCodec<Item>::Write(item, WriteContext{})},
-                                           {"z", position.z},
-                                           {"beforeHp", beforeHp},
-                                           {"currentHp", currentHp}});
+    Engine& engine = Engine::Current();
+    if (engine.trace().enabled()) {
+        // The item by name; a value that names no item by its number.
+        const std::string_view itemName = ItemName(item);
+        const json itemField = itemName.empty() ? json(static_cast<int>(item)) : json(std::string(itemName));
+        engine.TraceEvent("smash", {{"object", HierarchyPath(object())},
+                                    {"item", itemField},
+                                    {"z", transform().position().z},
+                                    {"beforeHp", beforeHp},
+                                    {"currentHp", currentHp}});
+    }
 
     if (ISmashable* receiver = smashDelegate.get()) receiver->SmashableDidSmash(*this, beforeHp, currentHp);
 }
