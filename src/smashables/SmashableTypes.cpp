@@ -11,6 +11,9 @@
 #include "smashables/IceCreamSmashable.h"
 #include "smashables/PooSmashable.h"
 #include "smashables/SalamiSmashable.h"
+#include "smashables/ContainerSwapSmashables.h"
+#include "smashables/ReleasedPieceSmashables.h"
+#include "smashables/MultiHitSmashables.h"
 
 namespace rollover {
 
@@ -35,6 +38,9 @@ void RegisterSmashableTypes(ComponentRegistry& registry) {
     RegisterSmashable(registry);
     RegisterSoundManager(registry);
     RegisterSquashKinds(registry);
+    RegisterContainerSwapKinds(registry);
+    RegisterReleasedPieceKinds(registry);
+    RegisterMultiHitKinds(registry);
 }
 
 }  // namespace rollover
