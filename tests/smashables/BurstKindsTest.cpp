@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/content/Instantiate.h"
 #include "smashables/ContainerSwapSmashables.h"
 #include "smashables/ReleasedPieceSmashables.h"
 #include "smashables/KindsFixture.h"
+#include "core/GameTypes.h"
+#include "smashables/SmashableTypes.h"
 
 namespace rollover::testing {
 namespace {
@@ -460,6 +463,63 @@ TEST_F(KeyboardTest, MissingGroupStopsTheBreakingButStillPlaysItsSound) {
     EXPECT_EQ(Heard(keyboard, [&] { keyboard->Feed(0.5f, 0, Direction::left); }), "");
     EXPECT_EQ(Freed(), "1111");
     EXPECT_EQ(receiver->reports.size(), 4u);
+}
+
+TEST_F(BurstKindsTest, KindsLoadFromTemplatesAndBurstAsWritten) {
+    RegisterSmashableTypes(Registry());
+    for (const char* type :
+         {"SoccerBallSmashable", "AmericanBallSmashable", "TrainSmashable", "LongBalloonSmashable", "OctopusSmashable",
+          "RubberDuckSmashable", "LightBulbSmashable", "LighterSmashable", "RubikCubeSmashable", "DiamondSmashable",
+          "PiggyBankSmashable", "MilkBoxSmashable", "CornSmashable", "JengaSmashable", "SpagettiSmashable",
+          "BathBombSmashable", "IceBrickSmashable", "KeyboardSmashable"}) {
+        const TypeInfo* info = Registry().Find(type);
+        ASSERT_NE(info, nullptr) << type;
+        EXPECT_NE(info->FindField("ranges"), nullptr) << type;
+    }
+}
+
+TEST_F(BurstKindsTest, SoccerBallInALevelTemplateBurstsUnderAPassAndTheWheelHops) {
+    RegisterGameTypes(Registry());
+    // As content writes it: the pieces wait kinematic inside child 1.
+    TemplateLibrary::Current().Define("Tests/BallLevel", json::parse(R"({
+      "name": "Level",
+      "components": [{"type": "Level", "environment": "None", "player": "Wheel", "leftBounds": 10,
+                      "rightBounds": -10}],
+      "children": [
+        {"name": "Wheel", "tag": "Player", "position": [0, 0, 2],
+         "components": [{"type": "Rigidbody", "useGravity": false}, {"type": "PanGestureRecognizer"},
+                        {"type": "Player"}]},
+        {"name": "Ball",
+         "components": [{"type": "AudioSource"},
+                        {"type": "SoccerBallSmashable", "item": "SoccerBall",
+                         "ranges": [{"start": -0.6, "end": -0.1}, {"start": -0.1, "end": 0.3}]}],
+         "children": [
+           {"name": "Whole"},
+           {"name": "Pieces", "children": [
+             {"name": "Shred", "components": [{"type": "BoxCollider"}, {"type": "Rigidbody", "isKinematic": true}]},
+             {"name": "Exploder", "components": [{"type": "SphereCollider"}]}]}]}]
+    })"));
+    Object* root = Instantiate("Tests/BallLevel");
+    ASSERT_NE(root, nullptr);
+    Frames(1);
+    auto* ball = root->GetComponentInChildren<SoccerBallSmashable>();
+    ASSERT_NE(ball, nullptr);
+    ball->smashDelegate = static_cast<ISmashable*>(receiver);
+    Object* shred = &ball->transform().Find("Pieces/Shred")->object();
+    EXPECT_FALSE(shred->activeInHierarchy());
+
+    Player* owner = root->GetComponentInChildren<Player>();
+    owner->direction = Direction::right;
+    Rigidbody* body = owner->GetComponent<Rigidbody>();
+    for (float z = 2; z > -2 && receiver->reports.empty(); z -= 0.05f) {
+        owner->transform().SetPosition({0, 0, z});
+        Frames(1);
+    }
+    EXPECT_EQ(receiver->reports, Reports({{1, 0}}));
+    EXPECT_TRUE(shred->activeInHierarchy());
+    EXPECT_FALSE(shred->GetComponent<Rigidbody>()->isKinematic());
+    Frames(2);
+    EXPECT_GT(body->velocity().y, 0.5f) << "the wheel hops off the popped ball";
 }
 
 }  // namespace

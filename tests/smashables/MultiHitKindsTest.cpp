@@ -5,8 +5,10 @@
 #include <ostream>
 #include <string>
 
+#include "platform/content/Instantiate.h"
 #include "smashables/KindsFixture.h"
 #include "smashables/MultiHitSmashables.h"
+#include "smashables/SmashableTypes.h"
 
 namespace rollover::testing {
 namespace {
@@ -320,6 +322,32 @@ TEST_F(MultiHitKindsTest, ChickenSoundsOnRangeOneOncePerLife) {
         auto* fresh = Build<ChickenSmashable>(1);
         EXPECT_EQ(Heard(fresh, [&] { fresh->Feed(b.progress, 1); }), b.sound) << b.progress;
     }
+}
+
+TEST_F(MultiHitKindsTest, KindsLoadFromTemplatesWithTheirEditorFields) {
+    RegisterSmashableTypes(Registry());
+    for (const char* type : {"EggCartoonSmashable", "SpongeSmashable", "PaperCupSmashable", "SodaCanSmashable",
+                             "KetchupSmashable", "ToothpasteSmashable", "ChickenSmashable"}) {
+        const TypeInfo* info = Registry().Find(type);
+        ASSERT_NE(info, nullptr) << type;
+        EXPECT_NE(info->FindField("hp"), nullptr) << type;
+    }
+    TemplateLibrary::Current().Define("Tests/Ketchup", json::parse(R"({
+      "name": "Ketchup",
+      "components": [{"type": "KetchupSmashable", "hp": 3, "item": "Ketchup", "particleValue": 30,
+                      "secondParticleValue": 60, "ThirdParticleValue": 55,
+                      "ranges": [{"start": -1, "end": 0}, {"start": 0, "end": 1}]}]
+    })"));
+    Object* root = Instantiate("Tests/Ketchup");
+    ASSERT_NE(root, nullptr);
+    auto* ketchup = root->GetComponent<KetchupSmashable>();
+    ASSERT_NE(ketchup, nullptr);
+    EXPECT_EQ(ketchup->hp, 3);
+    EXPECT_EQ(ketchup->item, Item::Ketchup);
+    EXPECT_EQ(ketchup->secondParticleValue, 60);
+    EXPECT_EQ(ketchup->ThirdParticleValue, 55);
+    EXPECT_EQ(ketchup->ranges.size(), 2u);
+    EXPECT_EQ(Registry().TypeOf(*ketchup)->name, "KetchupSmashable");
 }
 
 }  // namespace
