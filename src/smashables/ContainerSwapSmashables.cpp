@@ -13,6 +13,9 @@ constexpr double kExploderLifetime = 0.1;
 constexpr double kMilkBoxExploderLifetime = 1.0;
 constexpr double kEffectLifetime = 2.0;
 
+// One row per rule: ranges, squash, exploder, sound array and index, sound once, effect, effect
+// only from range 0, bounce.
+// clang-format off
 constexpr R kSoccerBall{R::Ranges::SquashThenBurst, R::Squash::Follow, R::Exploder::DestroySoon,
                         &SoundManager::stuckSound, 1, false, R::Effect::None, false, true};
 constexpr R kTrain{R::Ranges::SquashThenBurst, R::Squash::Raise, R::Exploder::DestroySoon,
@@ -27,10 +30,11 @@ constexpr R kLighter{R::Ranges::AnyRange, R::Squash::Follow, R::Exploder::Destro
                      &SoundManager::stuckSound, 0, false, R::Effect::AllParticles, true, true};
 constexpr R kRubikCube{R::Ranges::SquashThenBurst, R::Squash::Raise, R::Exploder::BoxColliderOff,
                        &SoundManager::stuckSound, 0, true, R::Effect::None, false, false};
-constexpr R kDiamond{R::Ranges::AnyRange, R::Squash::Follow, R::Exploder::DisableLater, nullptr, 0, false,
-                     R::Effect::None, false, false};
+constexpr R kDiamond{R::Ranges::AnyRange, R::Squash::Follow, R::Exploder::DisableLater,
+                     nullptr, 0, false, R::Effect::None, false, false};
 constexpr R kPiggyBank{R::Ranges::AnyRange, R::Squash::Follow, R::Exploder::DisableLater,
                        &SoundManager::glassSound, 1, true, R::Effect::FirstParticle, true, false};
+// clang-format on
 
 }  // namespace
 
@@ -71,7 +75,8 @@ void ContainerSwapSmashable::ProcessProgressChange(float progress, int index, Di
     if (rule_->ranges == R::Ranges::SquashThenBurst) {
         if (index == 0) {
             const float target = 100.0f * progress;
-            SetWeight(renderer, rule_->squash == R::Squash::Raise ? std::max(target, Weight(renderer)) : target);
+            SetWeight(renderer,
+                      rule_->squash == R::Squash::Raise ? std::max(target, Weight(renderer)) : target);
             return;
         }
         if (index != 1) return;
@@ -99,7 +104,8 @@ void ContainerSwapSmashable::BurstSequence(int index) {
             break;
     }
     Smashed();
-    if (rule_->effect != R::Effect::None && !didPlayMainParticle && (!rule_->effectOnlyFromRange0 || index == 0)) {
+    if (rule_->effect != R::Effect::None && !didPlayMainParticle &&
+        (!rule_->effectOnlyFromRange0 || index == 0)) {
         if (rule_->effect == R::Effect::AllParticles) {
             SpawnAllParticles(kEffectLifetime);
         } else {

@@ -6,20 +6,20 @@
 //
 // The members share one rule and differ in the constants below (one row each in the .cpp):
 //
-//   kind          ranges            squash (blend 0)   exploder       sound           effect             bounce
-//   SoccerBall    0 squash, 1 burst follows progress   gone 0.1 s     stuck[1]        -                  yes
+//   kind          ranges            squash (blend 0)  exploder      sound           effect             bounce
+//   SoccerBall    0 squash, 1 burst follows progress  gone 0.1 s    stuck[1]        -                  yes
 //   AmericanBall  as soccer ball
-//   Train         0 squash, 1 burst deepest kept       gone 0.1 s     stuck[0]        -                  no
-//   LongBalloon   0 squash, 1 burst follows progress   gone 0.1 s     squizy[2]       particle 0         yes
+//   Train         0 squash, 1 burst deepest kept      gone 0.1 s    stuck[0]        -                  no
+//   LongBalloon   0 squash, 1 burst follows progress  gone 0.1 s    squizy[2]       particle 0         yes
 //   Octopus       as long balloon
 //   RubberDuck    as long balloon, sound stuck[3]
-//   LightBulb     any range bursts  -                  gone 0.1 s     glass[0]        particle 0         no
-//   Lighter       any range bursts  -                  gone 0.1 s     stuck[0]        all, range 0 only  yes
-//   RubikCube     0 squash, 1 burst deepest kept       (box collider  stuck[0] once   -                  no
-//                                                       switched off)
-//   Diamond       any range bursts  -                  off after 1 s  -               -                  no
-//   PiggyBank     any range bursts  -                  off after 1 s  glass[1] once   particle 0,        no
-//                                                                                     range 0 only
+//   LightBulb     any range bursts  -                 gone 0.1 s    glass[0]        particle 0         no
+//   Lighter       any range bursts  -                 gone 0.1 s    stuck[0]        all, range 0 only  yes
+//   RubikCube     0 squash, 1 burst deepest kept      (box collider stuck[0] once   -                  no
+//                                                      switched off)
+//   Diamond       any range bursts  -                 off after 1 s -               -                  no
+//   PiggyBank     any range bursts  -                 off after 1 s glass[1] once   particle 0,        no
+//                                                                                   range 0 only
 //
 // Effects live 2 s and are spawned once per object. Every member ignores calls once its hit points
 // are used up. MilkBoxSmashable is the variant in which only the cap flies off.
@@ -47,10 +47,10 @@ struct ContainerSwapRule {
     Exploder exploder;
     Smashable::SoundArray sound;  // nullptr: the kind makes no sound
     int soundIndex;
-    bool soundOnce;               // guarded by once-flag 0
+    bool soundOnce;  // guarded by once-flag 0
     Effect effect;
     bool effectOnlyFromRange0;
-    bool bounce;                  // the wheel hops off the burst object
+    bool bounce;  // the wheel hops off the burst object
 };
 
 class ContainerSwapSmashable : public BreakApartSmashable {

@@ -14,7 +14,9 @@ constexpr float kDirectionSmashLeft = 0.1f;
 constexpr double kMainEffectLifetime = 2.0;
 constexpr double kLaterEffectLifetime = 1.0;
 
-float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 
 constexpr ZoneSoundSmashable::Rule kEggCartoon{&SoundManager::plasticSound, true};
 constexpr ZoneSoundSmashable::Rule kSponge{&SoundManager::woodSound, false};
@@ -38,7 +40,9 @@ void MultiHitSmashable::Start() {
     PrepareExecuteList();
 }
 
-float MultiHitSmashable::Weight() const { return renderer ? renderer->GetBlendShapeWeight(0) : 0.0f; }
+float MultiHitSmashable::Weight() const {
+    return renderer ? renderer->GetBlendShapeWeight(0) : 0.0f;
+}
 
 void MultiHitSmashable::ApplyWeight(float weight, float before) {
     if (renderer && weight != before) renderer->SetBlendShapeWeight(0, weight);
@@ -54,7 +58,8 @@ float MultiHitSmashable::Rocking(float progress, float before, Direction directi
     return std::max(kRockingFloor, Lerp(kRockingFloor, 100, 1 - progress));
 }
 
-void MultiHitSmashable::DirectionSmash(float progress, Direction direction, bool logCleared, bool clearOnceFlags) {
+void MultiHitSmashable::DirectionSmash(float progress, Direction direction, bool logCleared,
+                                       bool clearOnceFlags) {
     if (currentHp <= 0) return;
     const bool reachedEnd = (direction == Direction::right && progress >= kDirectionSmashRight) ||
                             (direction == Direction::left && progress <= kDirectionSmashLeft);
@@ -183,8 +188,8 @@ void SqueezeTubeSmashable::ProcessProgressChange(float progress, int index, Dire
         didPlaySecondParticle = true;
         Once(1, [this] { PlaySound(&SoundManager::squizySound, 3); });
     }
-    if (index == 1 && !didPlayThirdParticle && direction == Direction::right && target <= ThirdParticleValue &&
-        IsHit() && didPlaySecondParticle) {
+    if (index == 1 && !didPlayThirdParticle && direction == Direction::right &&
+        target <= ThirdParticleValue && IsHit() && didPlaySecondParticle) {
         SpawnParticle(2, kLaterEffectLifetime);
         Smashed();
         didPlayThirdParticle = true;

@@ -2,16 +2,16 @@
 // the released pieces, the ice brick's pieces in any order and the keyboard's six rows.
 
 #include <functional>
-#include <ostream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "core/GameTypes.h"
 #include "platform/content/Instantiate.h"
 #include "smashables/ContainerSwapSmashables.h"
-#include "smashables/ReleasedPieceSmashables.h"
 #include "smashables/KindsFixture.h"
-#include "core/GameTypes.h"
+#include "smashables/ReleasedPieceSmashables.h"
 #include "smashables/SmashableTypes.h"
 
 namespace rollover::testing {
@@ -35,7 +35,8 @@ public:
 
     template <class K>
     Built Wrap(Driven<K>* kind) {
-        return {kind, [kind](float p, int i, Direction d) { kind->Feed(p, i, d); }, [kind] { return kind->Hp(); }};
+        return {kind, [kind](float p, int i, Direction d) { kind->Feed(p, i, d); },
+                [kind] { return kind->Hp(); }};
     }
 
     // Child 0 the whole object (squashable mesh), child 1 the pieces with a sphere exploder; a box
@@ -101,7 +102,9 @@ struct ContainerCase {
     bool bounce;
 };
 
-void PrintTo(const ContainerCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ContainerCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ContainerSwapTest : public BurstKindsTest, public ::testing::WithParamInterface<ContainerCase> {};
 
@@ -153,29 +156,28 @@ TEST_P(ContainerSwapTest, BurstSwapsContainersFreesPiecesAndEndsTheExploder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ContainerSwapTest,
-    ::testing::Values(
-        ContainerCase{"SoccerBall", &BurstKindsTest::Container<SoccerBallSmashable>, 1, "stuck1", 0,
-                      ExploderEnd::GoneSoon, true},
-        ContainerCase{"AmericanBall", &BurstKindsTest::Container<AmericanBallSmashable>, 1, "stuck1", 0,
-                      ExploderEnd::GoneSoon, true},
-        ContainerCase{"Train", &BurstKindsTest::Container<TrainSmashable>, 1, "stuck0", 0, ExploderEnd::GoneSoon,
-                      false},
-        ContainerCase{"LongBalloon", &BurstKindsTest::Container<LongBalloonSmashable>, 1, "squizy2", 1,
-                      ExploderEnd::GoneSoon, true},
-        ContainerCase{"Octopus", &BurstKindsTest::Container<OctopusSmashable>, 1, "squizy2", 1,
-                      ExploderEnd::GoneSoon, true},
-        ContainerCase{"RubberDuck", &BurstKindsTest::Container<RubberDuckSmashable>, 1, "stuck3", 1,
-                      ExploderEnd::GoneSoon, true},
-        ContainerCase{"LightBulb", &BurstKindsTest::Container<LightBulbSmashable>, 2, "glass0", 1,
-                      ExploderEnd::GoneSoon, false},
-        ContainerCase{"Lighter", &BurstKindsTest::Container<LighterSmashable>, 0, "stuck0", 3,
-                      ExploderEnd::GoneSoon, true},
-        ContainerCase{"RubikCube", &BurstKindsTest::Container<RubikCubeSmashable>, 1, "stuck0", 0,
-                      ExploderEnd::BoxColliderOff, false},
-        ContainerCase{"Diamond", &BurstKindsTest::Container<DiamondSmashable>, 3, "", 0,
-                      ExploderEnd::OffAfterOneSecond, false},
-        ContainerCase{"PiggyBank", &BurstKindsTest::Container<PiggyBankSmashable>, 0, "glass1", 1,
-                      ExploderEnd::OffAfterOneSecond, false}),
+    ::testing::Values(ContainerCase{"SoccerBall", &BurstKindsTest::Container<SoccerBallSmashable>, 1,
+                                    "stuck1", 0, ExploderEnd::GoneSoon, true},
+                      ContainerCase{"AmericanBall", &BurstKindsTest::Container<AmericanBallSmashable>, 1,
+                                    "stuck1", 0, ExploderEnd::GoneSoon, true},
+                      ContainerCase{"Train", &BurstKindsTest::Container<TrainSmashable>, 1, "stuck0", 0,
+                                    ExploderEnd::GoneSoon, false},
+                      ContainerCase{"LongBalloon", &BurstKindsTest::Container<LongBalloonSmashable>, 1,
+                                    "squizy2", 1, ExploderEnd::GoneSoon, true},
+                      ContainerCase{"Octopus", &BurstKindsTest::Container<OctopusSmashable>, 1, "squizy2", 1,
+                                    ExploderEnd::GoneSoon, true},
+                      ContainerCase{"RubberDuck", &BurstKindsTest::Container<RubberDuckSmashable>, 1,
+                                    "stuck3", 1, ExploderEnd::GoneSoon, true},
+                      ContainerCase{"LightBulb", &BurstKindsTest::Container<LightBulbSmashable>, 2, "glass0",
+                                    1, ExploderEnd::GoneSoon, false},
+                      ContainerCase{"Lighter", &BurstKindsTest::Container<LighterSmashable>, 0, "stuck0", 3,
+                                    ExploderEnd::GoneSoon, true},
+                      ContainerCase{"RubikCube", &BurstKindsTest::Container<RubikCubeSmashable>, 1, "stuck0",
+                                    0, ExploderEnd::BoxColliderOff, false},
+                      ContainerCase{"Diamond", &BurstKindsTest::Container<DiamondSmashable>, 3, "", 0,
+                                    ExploderEnd::OffAfterOneSecond, false},
+                      ContainerCase{"PiggyBank", &BurstKindsTest::Container<PiggyBankSmashable>, 0, "glass1",
+                                    1, ExploderEnd::OffAfterOneSecond, false}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(BurstKindsTest, SquashBeforeTheBurstFollowsOrKeepsTheDeepestWeight) {
@@ -287,7 +289,9 @@ struct PiecesCase {
     bool bodiesRemovedAfterTwoSeconds;
 };
 
-void PrintTo(const PiecesCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PiecesCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ReleasedPiecesTest : public BurstKindsTest, public ::testing::WithParamInterface<PiecesCase> {};
 
@@ -315,10 +319,11 @@ TEST_P(ReleasedPiecesTest, FirstReportOfAnyRangeFreesEveryPiece) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ReleasedPiecesTest,
-    ::testing::Values(PiecesCase{"Corn", &BurstKindsTest::Pieces<CornSmashable>, "plastic0", false, false, false},
-                      PiecesCase{"Jenga", &BurstKindsTest::Pieces<JengaSmashable>, "stuck0", false, true, false},
-                      PiecesCase{"Spagetti", &BurstKindsTest::Pieces<SpagettiSmashable, CapsuleCollider>, "", true,
-                                 false, true}),
+    ::testing::Values(
+        PiecesCase{"Corn", &BurstKindsTest::Pieces<CornSmashable>, "plastic0", false, false, false},
+        PiecesCase{"Jenga", &BurstKindsTest::Pieces<JengaSmashable>, "stuck0", false, true, false},
+        PiecesCase{"Spagetti", &BurstKindsTest::Pieces<SpagettiSmashable, CapsuleCollider>, "", true, false,
+                   true}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(BurstKindsTest, BathBombBurstsThenFizzesOnceMoreComingBackLeft) {
@@ -401,7 +406,8 @@ protected:
     // Which groups have been freed, as a string of 0/1 by group.
     [[nodiscard]] std::string Freed() const {
         std::string out;
-        for (const auto& group : keys) out += (!group[0]->isKinematic() && !group[1]->isKinematic()) ? '1' : '0';
+        for (const auto& group : keys)
+            out += (!group[0]->isKinematic() && !group[1]->isKinematic()) ? '1' : '0';
         return out;
     }
     // Rolls the wheel by hand from z to z, in steps of 0.1, a frame per step.
@@ -409,7 +415,8 @@ protected:
         wheel->direction = to < from ? Direction::right : Direction::left;
         const int steps = static_cast<int>(std::abs(to - from) / 0.1f + 0.5f);
         for (int s = 0; s <= steps; ++s) {
-            wheel->transform().SetPosition({0, 0, from + (to - from) * static_cast<float>(s) / static_cast<float>(steps)});
+            wheel->transform().SetPosition(
+                {0, 0, from + (to - from) * static_cast<float>(s) / static_cast<float>(steps)});
             Frames(1);
         }
     }
@@ -468,10 +475,11 @@ TEST_F(KeyboardTest, MissingGroupStopsTheBreakingButStillPlaysItsSound) {
 TEST_F(BurstKindsTest, KindsLoadFromTemplatesAndBurstAsWritten) {
     RegisterSmashableTypes(Registry());
     for (const char* type :
-         {"SoccerBallSmashable", "AmericanBallSmashable", "TrainSmashable", "LongBalloonSmashable", "OctopusSmashable",
-          "RubberDuckSmashable", "LightBulbSmashable", "LighterSmashable", "RubikCubeSmashable", "DiamondSmashable",
-          "PiggyBankSmashable", "MilkBoxSmashable", "CornSmashable", "JengaSmashable", "SpagettiSmashable",
-          "BathBombSmashable", "IceBrickSmashable", "KeyboardSmashable"}) {
+         {"SoccerBallSmashable", "AmericanBallSmashable", "TrainSmashable", "LongBalloonSmashable",
+          "OctopusSmashable", "RubberDuckSmashable", "LightBulbSmashable", "LighterSmashable",
+          "RubikCubeSmashable", "DiamondSmashable", "PiggyBankSmashable", "MilkBoxSmashable", "CornSmashable",
+          "JengaSmashable", "SpagettiSmashable", "BathBombSmashable", "IceBrickSmashable",
+          "KeyboardSmashable"}) {
         const TypeInfo* info = Registry().Find(type);
         ASSERT_NE(info, nullptr) << type;
         EXPECT_NE(info->FindField("ranges"), nullptr) << type;

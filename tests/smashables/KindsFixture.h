@@ -58,8 +58,9 @@ protected:
             {&SoundManager::colaSound, "cola"},       {&SoundManager::creamSound, "cream"}};
         for (const auto& [array, prefix] : arrays) {
             for (int i = 0; i < kClipsPerArray; ++i) {
-                (bank->*array).push_back(
-                    std::make_shared<AudioClip>(prefix + std::to_string(i), 100, std::vector<float>(100, 0.0f)));
+                (bank->*array)
+                    .push_back(std::make_shared<AudioClip>(prefix + std::to_string(i), 100,
+                                                           std::vector<float>(100, 0.0f)));
             }
         }
         for (int k = 0; k < kEffects; ++k) {
@@ -111,7 +112,8 @@ protected:
     static SkinnedMeshRenderer* Mesh(Object* on) {
         auto mesh = std::make_shared<rollover::Mesh>(shapes::Box());
         const auto n = static_cast<size_t>(mesh->vertexCount());
-        mesh->AddBlendShape({"Squash", std::vector<Vector3>(n, Vector3(0)), std::vector<Vector3>(n, Vector3(0))});
+        mesh->AddBlendShape(
+            {"Squash", std::vector<Vector3>(n, Vector3(0)), std::vector<Vector3>(n, Vector3(0))});
         auto* r = on->AddComponent<SkinnedMeshRenderer>();
         r->sharedMesh = mesh;
         return r;
@@ -134,7 +136,8 @@ protected:
         });
         return n;
     }
-    [[nodiscard]] static std::vector<std::pair<int, int>> Reports(std::initializer_list<std::pair<int, int>> list) {
+    [[nodiscard]] static std::vector<std::pair<int, int>> Reports(
+        std::initializer_list<std::pair<int, int>> list) {
         return list;
     }
 

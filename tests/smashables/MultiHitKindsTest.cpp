@@ -46,7 +46,9 @@ Feed BuildFed(MultiHitKindsTest& test, Component*& out) {
     return [kind](float p, int i, Direction d) { kind->Feed(p, i, d); };
 }
 
-void PrintTo(const ZoneCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ZoneCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ZoneSoundTest : public MultiHitKindsTest, public ::testing::WithParamInterface<ZoneCase> {};
 
@@ -110,7 +112,8 @@ TEST_P(ZoneSoundTest, PassesBackAndForthSquashRockAndSmashInTurn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ZoneSoundTest,
-                         ::testing::Values(ZoneCase{"EggCartoon", &BuildFed<EggCartoonSmashable>, "plastic", true},
+                         ::testing::Values(ZoneCase{"EggCartoon", &BuildFed<EggCartoonSmashable>, "plastic",
+                                                    true},
                                            ZoneCase{"Sponge", &BuildFed<SpongeSmashable>, "wood", false}),
                          [](const auto& param) { return std::string(param.param.name); });
 
@@ -206,7 +209,9 @@ struct TubeCase {
     Feed (*build)(MultiHitKindsTest&, Component*&);
 };
 
-void PrintTo(const TubeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TubeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SqueezeTubeTest : public MultiHitKindsTest, public ::testing::WithParamInterface<TubeCase> {};
 
@@ -326,8 +331,9 @@ TEST_F(MultiHitKindsTest, ChickenSoundsOnRangeOneOncePerLife) {
 
 TEST_F(MultiHitKindsTest, KindsLoadFromTemplatesWithTheirEditorFields) {
     RegisterSmashableTypes(Registry());
-    for (const char* type : {"EggCartoonSmashable", "SpongeSmashable", "PaperCupSmashable", "SodaCanSmashable",
-                             "KetchupSmashable", "ToothpasteSmashable", "ChickenSmashable"}) {
+    for (const char* type :
+         {"EggCartoonSmashable", "SpongeSmashable", "PaperCupSmashable", "SodaCanSmashable",
+          "KetchupSmashable", "ToothpasteSmashable", "ChickenSmashable"}) {
         const TypeInfo* info = Registry().Find(type);
         ASSERT_NE(info, nullptr) << type;
         EXPECT_NE(info->FindField("hp"), nullptr) << type;
