@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/content/TemplateLibrary.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -49,6 +50,8 @@ protected:
     static constexpr int kEffects = 3;
 
     KindsFixture() {
+        // Sounds are checked by what the sources play; no output device is needed.
+        AudioSystem::Get(engine).SetDeviceAllowed(false);
         auto* bank = Object::Create("Sounds")->AddComponent<SoundManager>();
         const std::pair<SoundManager::Clips SoundManager::*, const char*> arrays[] = {
             {&SoundManager::plasticSound, "plastic"}, {&SoundManager::woodSound, "wood"},
