@@ -33,6 +33,14 @@ public:
         wheel->transform().SetPosition({0, 0, 5});
     }
 
+    // A kind on an object with nothing below it.
+    template <class K>
+    Built Bare() {
+        auto* kind = Make<K>("Bare", 1);
+        Begin(kind);
+        return Wrap(kind);
+    }
+
     template <class K>
     Built Wrap(Driven<K>* kind) {
         return {kind, [kind](float p, int i, Direction d) { kind->Feed(p, i, d); },
@@ -470,6 +478,38 @@ TEST_F(KeyboardTest, MissingGroupStopsTheBreakingButStillPlaysItsSound) {
     EXPECT_EQ(Heard(keyboard, [&] { keyboard->Feed(0.5f, 0, Direction::left); }), "");
     EXPECT_EQ(Freed(), "1111");
     EXPECT_EQ(receiver->reports.size(), 4u);
+}
+
+TEST_F(BurstKindsTest, ObjectsWithoutChildrenOrPiecesStillReportTheirSmash) {
+    // A template that lacks its containers, pieces, meshes or colliders changes nothing it does not
+    // have; the smash is still reported once.
+    using Factory = Built (BurstKindsTest::*)();
+    const Factory factories[] = {
+        &BurstKindsTest::Bare<SoccerBallSmashable>, &BurstKindsTest::Bare<AmericanBallSmashable>,
+        &BurstKindsTest::Bare<TrainSmashable>,      &BurstKindsTest::Bare<LongBalloonSmashable>,
+        &BurstKindsTest::Bare<OctopusSmashable>,    &BurstKindsTest::Bare<RubberDuckSmashable>,
+        &BurstKindsTest::Bare<LightBulbSmashable>,  &BurstKindsTest::Bare<LighterSmashable>,
+        &BurstKindsTest::Bare<RubikCubeSmashable>,  &BurstKindsTest::Bare<DiamondSmashable>,
+        &BurstKindsTest::Bare<PiggyBankSmashable>,  &BurstKindsTest::Bare<MilkBoxSmashable>,
+        &BurstKindsTest::Bare<CornSmashable>,       &BurstKindsTest::Bare<JengaSmashable>,
+        &BurstKindsTest::Bare<SpagettiSmashable>,   &BurstKindsTest::Bare<BathBombSmashable>};
+    for (Factory factory : factories) {
+        receiver->reports.clear();
+        Built built = (this->*factory)();
+        for (int range : {0, 1, 2}) built.feed(1, range, Direction::right);
+        EXPECT_EQ(receiver->reports, Reports({{1, 0}})) << built.kind->TypeName();
+        Frames(130);
+        Object::Destroy(&built.kind->object());
+        Frames(1);
+    }
+    // The ice brick and the keyboard break by piece: with none, nothing is reported.
+    for (Factory factory :
+         {&BurstKindsTest::Bare<IceBrickSmashable>, &BurstKindsTest::Bare<KeyboardSmashable>}) {
+        receiver->reports.clear();
+        Built built = (this->*factory)();
+        for (int range : {0, 1, 2}) built.feed(1, range, Direction::right);
+        EXPECT_TRUE(receiver->reports.empty()) << built.kind->TypeName();
+    }
 }
 
 TEST_F(BurstKindsTest, KindsLoadFromTemplatesAndBurstAsWritten) {
