@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "levels/Level.h"
 #include "platform/content/Instantiate.h"
@@ -22,6 +23,38 @@ std::string HierarchyPath(const Object& object) {
         path = t->object().name() + "/" + path;
     }
     return path;
+}
+
+// The owner search walks the whole level, so a level of many objects would repeat it once per object
+// on its first frame. Within one frame its answer cannot change (components created during a frame
+// start on the next one), so each frame keeps the answers it has found.
+struct OwnerSearchCache {
+    struct Entry {
+        const Level* level;
+        Player::Type type;
+        Ref<Player> owner;
+    };
+    int frame = -1;
+    std::vector<Entry> entries;
+};
+
+Player* FindOwner(Level& level, Player::Type type) {
+    Engine& engine = Engine::Current();
+    auto& cache = engine.State<OwnerSearchCache>();
+    if (cache.frame != engine.frameCount()) {
+        cache.frame = engine.frameCount();
+        cache.entries.clear();
+    }
+    for (const OwnerSearchCache::Entry& entry : cache.entries) {
+        if (entry.level == &level && entry.type == type) return entry.owner.get();
+    }
+    // The last matching wheel in hierarchy order is the owner.
+    Player* owner = nullptr;
+    for (Player* wheel : level.GetComponentsInChildren<Player>()) {
+        if (wheel->type == type) owner = wheel;
+    }
+    cache.entries.push_back({&level, type, owner});
+    return owner;
 }
 
 bool IsMirrored(const Transform& transform) {
@@ -54,13 +87,8 @@ json FieldCodec<SmashRange>::Write(const SmashRange& range, const WriteContext& 
 void Smashable::Start() {
     currentHp = hp;
 
-    // The last matching wheel in hierarchy order is the owner.
-    player.reset();
-    if (Level* owningLevel = level.get()) {
-        for (Player* wheel : owningLevel->GetComponentsInChildren<Player>()) {
-            if (wheel->type == playerType) player = wheel;
-        }
-    }
+    Level* owningLevel = level.get();
+    player = owningLevel ? FindOwner(*owningLevel, playerType) : nullptr;
 
     lastProcessedProgresses.assign(ranges.size(), -1.0f);
 }
