@@ -10,7 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "core/GameTypes.h"
 #include "platform/anim/Animator.h"
+#include "platform/content/Instantiate.h"
+#include "platform/content/Registry.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "platform/services/CameraShake.h"
@@ -393,6 +396,55 @@ TEST_F(SquashKindsTest, EpilationStripHidesItsHairAndReportsOneSmashPast90) {
     EXPECT_FALSE(hair->activeSelf());
     EXPECT_EQ(Reports(), 1u);
     EXPECT_FLOAT_EQ(Weight(*strip), 99);
+}
+
+TEST_F(SquashKindsTest, SquashKindsLoadFromTemplatesAndBadCurvesAreContentErrors) {
+    RegisterGameTypes(Registry());
+    for (const char* type : {"BlendShapeSmashable", "EggSmashable", "SquashSmashable", "TidePodSmashable",
+                             "AppleSmashable", "MandarinSmashable", "PooSmashable", "SalamiSmashable",
+                             "AcneSmashable", "HotDogSmashable", "EclairSmashable", "HoneySmashable",
+                             "IceCreamSmashable", "EpilationSmashable"}) {
+        const TypeInfo* info = Registry().Find(type);
+        ASSERT_NE(info, nullptr) << type;
+        EXPECT_NE(info->FindField("ranges"), nullptr) << type;
+        EXPECT_NE(info->FindField("item"), nullptr) << type;
+    }
+
+    TemplateLibrary::Current().Define("Tests/Egg", nlohmann::json::parse(R"({
+      "name": "Egg",
+      "components": [{"type": "EggSmashable", "item": "Egg", "hp": 2, "particleValue": 40,
+                      "playerType": "AI", "ranges": [{"start": -0.5, "end": 0.5}],
+                      "blendShapeData": [{"index": 1, "start": 10, "end": 90}]}]
+    })"));
+    Object* egg = Instantiate("Tests/Egg");
+    ASSERT_NE(egg, nullptr);
+    auto* kind = egg->GetComponent<EggSmashable>();
+    ASSERT_NE(kind, nullptr);
+    EXPECT_EQ(kind->item, Item::Egg);
+    EXPECT_EQ(kind->hp, 2);
+    EXPECT_EQ(kind->playerType, Player::Type::AI);
+    EXPECT_EQ(kind->ranges, (std::vector<SmashRange>{{-0.5f, 0.5f}}));
+    EXPECT_EQ(kind->blendShapeData, (std::vector<BlendShapeData>{{1, 10, 90}}));
+
+    const struct {
+        const char* text;
+        const char* fault;
+    } bad[] = {
+        {R"({"name": "Bad", "components": [{"type": "EggSmashable", "blendShapeData": [{"index": 0, "start": 0}]}]})",
+         "missing \"end\""},
+        {R"({"name": "Bad", "components": [{"type": "EggSmashable", "ranges": [{"start": 0, "end": 1, "to": 2}]}]})",
+         "ranges/0/to"},
+    };
+    int n = 0;
+    for (const auto& c : bad) {
+        SCOPED_TRACE(c.text);
+        const std::string path = "Tests/Bad" + std::to_string(n++);
+        TemplateLibrary::Current().Define(path, nlohmann::json::parse(c.text));
+        logs.clear();
+        EXPECT_EQ(Instantiate(path), nullptr);
+        ASSERT_FALSE(logs.empty());
+        EXPECT_NE(logs.back().text.find(c.fault), std::string::npos) << logs.back().text;
+    }
 }
 
 }  // namespace
