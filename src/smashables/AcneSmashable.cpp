@@ -26,6 +26,8 @@ void AcneSmashable::ProcessProgressChange(float progress, int index, Direction /
     }
 }
 
-void RegisterAcneSmashable(ComponentRegistry& registry) { registry.Add<AcneSmashable, Smashable>("AcneSmashable"); }
+void RegisterAcneSmashable(ComponentRegistry& registry) {
+    registry.Add<AcneSmashable, Smashable>("AcneSmashable");
+}
 
 }  // namespace rollover

@@ -20,7 +20,8 @@ AppleSmashable::AppleSmashable() = default;
 
 AppleSmashable::AppleSmashable(const Flavour& flavour) : flavour_(flavour) {}
 
-MandarinSmashable::MandarinSmashable() : AppleSmashable(Flavour{.colliderBaseY = 0.23f, .effectsForComputer = false}) {}
+MandarinSmashable::MandarinSmashable()
+    : AppleSmashable(Flavour{.colliderBaseY = 0.23f, .effectsForComputer = false}) {}
 
 void AppleSmashable::Start() {
     Smashable::Start();
@@ -54,7 +55,8 @@ void AppleSmashable::ProcessProgressChange(float progress, int index, Direction 
     }
     if (target != before) SetWeight(mesh, 0, target);
 
-    if (BoxCollider* box = collider.get(); box && target >= kHalfWeight && box->enabled()) box->SetEnabled(false);
+    if (BoxCollider* box = collider.get(); box && target >= kHalfWeight && box->enabled())
+        box->SetEnabled(false);
 
     if (!didPlayMainParticle && target >= particleValue) {
         const Player* owner = player.get();

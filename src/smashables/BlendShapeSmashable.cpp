@@ -16,7 +16,8 @@ bool FieldCodec<BlendShapeData>::Read(const json& j, BlendShapeData& out, ReadCo
                                       const std::string& path) {
     if (!j.is_object()) return ctx.Fail(path, "expected {\"index\": ..., \"start\": ..., \"end\": ...}");
     for (const auto& [key, value] : j.items()) {
-        if (key != "index" && key != "start" && key != "end") return ctx.Fail(JoinPath(path, key), "unknown key");
+        if (key != "index" && key != "start" && key != "end")
+            return ctx.Fail(JoinPath(path, key), "unknown key");
     }
     BlendShapeData data;
     for (const char* key : {"index", "start", "end"}) {
@@ -81,7 +82,8 @@ void BlendShapeSmashable::ProcessProgressChange(float progress, int index, Direc
     // The weight from before this call: the effect follows the update that reached particleValue.
     if (!didPlayMainParticle && before >= particleValue) {
         if (flavour_.effectSound) {
-            Once(flavour_.effectSoundSlot, [&] { PlaySound(flavour_.effectSound, flavour_.effectSoundIndex); });
+            Once(flavour_.effectSoundSlot,
+                 [&] { PlaySound(flavour_.effectSound, flavour_.effectSoundIndex); });
         }
         if (flavour_.spawnsEffect) SpawnAllParticles(kEffectLifetime);
         didPlayMainParticle = true;

@@ -6,7 +6,9 @@
 
 namespace rollover {
 
-[[nodiscard]] inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+[[nodiscard]] inline float Lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 
 [[nodiscard]] inline float WeightOf(const SkinnedMeshRenderer* mesh, int shape) {
     return mesh ? mesh->GetBlendShapeWeight(shape) : 0.0f;

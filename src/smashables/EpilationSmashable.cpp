@@ -9,7 +9,8 @@ namespace rollover {
 void EpilationSmashable::Start() {
     Smashable::Start();
     renderers.clear();
-    for (SkinnedMeshRenderer* mesh : GetComponentsInChildren<SkinnedMeshRenderer>()) renderers.emplace_back(mesh);
+    for (SkinnedMeshRenderer* mesh : GetComponentsInChildren<SkinnedMeshRenderer>())
+        renderers.emplace_back(mesh);
     FindSoundComponents();
     PrepareExecuteList();
 }
@@ -20,14 +21,16 @@ void EpilationSmashable::ProcessProgressChange(float progress, int /*index*/, Di
     for (const Ref<SkinnedMeshRenderer>& mesh : renderers) SetWeight(mesh.get(), 0, weight);
 
     if (progress > 0.9f) {
-        if (Object* hairObject = hair.get(); hairObject && hairObject->activeSelf()) hairObject->SetActive(false);
+        if (Object* hairObject = hair.get(); hairObject && hairObject->activeSelf())
+            hairObject->SetActive(false);
         if (currentHp > 0) Smashed();
         StopSound();
     }
 }
 
 void RegisterEpilationSmashable(ComponentRegistry& registry) {
-    registry.Add<EpilationSmashable, Smashable>("EpilationSmashable").Field("hair", &EpilationSmashable::hair);
+    registry.Add<EpilationSmashable, Smashable>("EpilationSmashable")
+        .Field("hair", &EpilationSmashable::hair);
 }
 
 }  // namespace rollover

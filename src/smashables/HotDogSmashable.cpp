@@ -18,8 +18,8 @@ void HotDogSmashable::ProcessProgressChange(float progress, int /*index*/, Direc
         Smashed();
         // The sausage's animator sits beside the bun, under the same parent.
         const Transform* parent = transform().parent();
-        Animator* animator = parent ? parent->object().GetComponentInChildren<Animator>()
-                                    : GetComponentInChildren<Animator>();
+        Animator* animator =
+            parent ? parent->object().GetComponentInChildren<Animator>() : GetComponentInChildren<Animator>();
         if (animator) animator->SetBool("SossigeRun", true);
         PlaySound(&SoundManager::squizySound, 2);
     }

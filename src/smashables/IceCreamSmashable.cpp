@@ -13,7 +13,9 @@ void IceCreamSmashable::Start() {
     // The once-flags start clear from creation; nothing to reset here.
 }
 
-void IceCreamSmashable::FindMeshes() { renderer = GetComponent<SkinnedMeshRenderer>(); }
+void IceCreamSmashable::FindMeshes() {
+    renderer = GetComponent<SkinnedMeshRenderer>();
+}
 
 void HoneySmashable::FindMeshes() {
     const std::vector<SkinnedMeshRenderer*> meshes = GetComponentsInChildren<SkinnedMeshRenderer>();

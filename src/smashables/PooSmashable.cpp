@@ -27,6 +27,8 @@ void PooSmashable::ProcessProgressChange(float progress, int index, Direction /*
     }
 }
 
-void RegisterPooSmashable(ComponentRegistry& registry) { registry.Add<PooSmashable, Smashable>("PooSmashable"); }
+void RegisterPooSmashable(ComponentRegistry& registry) {
+    registry.Add<PooSmashable, Smashable>("PooSmashable");
+}
 
 }  // namespace rollover

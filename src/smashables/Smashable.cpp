@@ -9,8 +9,8 @@
 #include "platform/log/Log.h"
 #include "platform/loop/Engine.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/services/CameraShake.h"
 #include "platform/scene/Transform.h"
+#include "platform/services/CameraShake.h"
 
 namespace rollover {
 
@@ -81,7 +81,8 @@ bool FieldCodec<SmashRange>::Read(const json& j, SmashRange& out, ReadContext& c
 }
 
 json FieldCodec<SmashRange>::Write(const SmashRange& range, const WriteContext& w) {
-    return {{"start", FieldCodec<float>::Write(range.start, w)}, {"end", FieldCodec<float>::Write(range.end, w)}};
+    return {{"start", FieldCodec<float>::Write(range.start, w)},
+            {"end", FieldCodec<float>::Write(range.end, w)}};
 }
 
 void Smashable::Start() {
@@ -169,9 +170,12 @@ Direction Smashable::GetPlayerDirection() const {
     const Direction direction = wheel ? wheel->direction : Direction::still;
     if (!IsMirrored(transform())) return direction;
     switch (direction) {
-        case Direction::left: return Direction::right;
-        case Direction::right: return Direction::left;
-        case Direction::still: break;
+        case Direction::left:
+            return Direction::right;
+        case Direction::right:
+            return Direction::left;
+        case Direction::still:
+            break;
     }
     return Direction::still;
 }
@@ -229,7 +233,9 @@ void Smashable::FindSoundComponents() {
     audioSource = GetComponent<AudioSource>();
 }
 
-void Smashable::PrepareExecuteList() { executeList.fill(false); }
+void Smashable::PrepareExecuteList() {
+    executeList.fill(false);
+}
 
 void RegisterSmashable(ComponentRegistry& registry) {
     registry.Add<Smashable>("Smashable")

@@ -77,8 +77,10 @@ protected:
         sounds = bank->AddComponent<SoundManager>();
         FillSounds(*sounds);
 
-        TemplateLibrary::Current().Define("Effects/Splash", nlohmann::json{{"name", "Splash"}, {"tag", "Effect"}});
-        TemplateLibrary::Current().Define("Effects/Drops", nlohmann::json{{"name", "Drops"}, {"tag", "Effect"}});
+        TemplateLibrary::Current().Define("Effects/Splash",
+                                          nlohmann::json{{"name", "Splash"}, {"tag", "Effect"}});
+        TemplateLibrary::Current().Define("Effects/Drops",
+                                          nlohmann::json{{"name", "Drops"}, {"tag", "Effect"}});
     }
 
     // Far from every object at the start, on the side the wheel comes from going right.
@@ -137,7 +139,8 @@ protected:
     // Reports then go to `reports` instead of the level.
     void Begin() {
         Frames(1);
-        for (Smashable* s : root->GetComponentsInChildren<Smashable>()) s->smashDelegate = static_cast<ISmashable*>(reports);
+        for (Smashable* s : root->GetComponentsInChildren<Smashable>())
+            s->smashDelegate = static_cast<ISmashable*>(reports);
         SampleSounds();
     }
 
@@ -161,7 +164,8 @@ protected:
             Seen& seen = lastSeen_[source];
             const AudioClip* clip = source->isPlaying() ? source->playingClip().get() : nullptr;
             const double time = source->time();
-            if (clip && (clip != seen.clip || time < seen.time)) played.push_back(source->name() + ":" + clip->name());
+            if (clip && (clip != seen.clip || time < seen.time))
+                played.push_back(source->name() + ":" + clip->name());
             seen = {clip, time};
         }
     }
@@ -191,8 +195,9 @@ private:
         for (const auto& [array, name] : arrays) {
             for (int i = 0; i < 5; ++i) {
                 const int rate = 1000;
-                auto clip = std::make_shared<AudioClip>(std::string(name) + std::to_string(i), rate,
-                                                        std::vector<float>(static_cast<size_t>(kClipLength * rate), 0.0f));
+                auto clip = std::make_shared<AudioClip>(
+                    std::string(name) + std::to_string(i), rate,
+                    std::vector<float>(static_cast<size_t>(kClipLength * rate), 0.0f));
                 (bank.*array).push_back(clip);
             }
         }

@@ -7,8 +7,8 @@
 
 #include "platform/render/Camera.h"
 #include "platform/services/CameraShake.h"
-#include "support/EngineFixture.h"
 #include "smashables/SmashFixture.h"
+#include "support/EngineFixture.h"
 
 namespace rollover::testing {
 namespace {
@@ -68,7 +68,11 @@ TEST_F(SmashableCoreTest, ProgressModelTurnsTheWheelsDistanceIntoRangeProgress) 
          {1, 1, 1},
          {{0, 0.5f}, {0, -2}, {0, -2.5f}},
          {{1, 0}}},
-        {"beyond the range when first near completes it once", {{0, 1}}, {1, 1, 1}, {{0, -2.5f}, {0, -2}}, {{1, 0}}},
+        {"beyond the range when first near completes it once",
+         {{0, 1}},
+         {1, 1, 1},
+         {{0, -2.5f}, {0, -2}},
+         {{1, 0}}},
         {"back inside after completion reports again",
          {{0, 1}},
          {1, 1, 1},
@@ -82,7 +86,11 @@ TEST_F(SmashableCoreTest, ProgressModelTurnsTheWheelsDistanceIntoRangeProgress) 
          {{0.75f, 0}, {1, 1}, {0.5f, 2}}},
         {"a falling range grows while d falls", {{1, 0}}, {1, 1, 1}, {{0, -0.75f}}, {{0.25f, 0}}},
         {"track gate at 3", {{2, 4}}, {1, 1, 1}, {{0, -3.5f}, {0, -3}}, {{0.5f, 0}}},
-        {"vertical gate at 1.4", {{0, 1}}, {1, 1, 1}, {{1.5f, -0.25f}, {-1.5f, -0.5f}, {1.4f, -0.75f}}, {{0.75f, 0}}},
+        {"vertical gate at 1.4",
+         {{0, 1}},
+         {1, 1, 1},
+         {{1.5f, -0.25f}, {-1.5f, -0.5f}, {1.4f, -0.75f}},
+         {{0.75f, 0}}},
         {"landing beyond a range seen at most 0.8 completes it",
          {{0, 1}},
          {1, 1, 1},

@@ -82,12 +82,29 @@ TEST_F(SquashKindsTest, ARangeCrossedInOneFrameSmashesAtOnceAndBringsTheEffectOn
         size_t effects;
         Strings sounds;
     } cases[] = {
-        {"BlendShapeSmashable", [this] { return Add<BlendShapeSmashable>("Blob", 0, {{0, 1}}); }, 1,
+        {"BlendShapeSmashable",
+         [this] {
+             return Add<BlendShapeSmashable>("Blob", 0, {{0, 1}});
+         },
+         1,
          {}},
-        {"EggSmashable", [this] { return Add<EggSmashable>("Egg", 0, {{0, 1}}); }, 1, {}},
-        {"SquashSmashable", [this] { return Add<SquashSmashable>("Squash", 0, {{0, 1}}); }, 1,
+        {"EggSmashable",
+         [this] {
+             return Add<EggSmashable>("Egg", 0, {{0, 1}});
+         },
+         1,
+         {}},
+        {"SquashSmashable",
+         [this] {
+             return Add<SquashSmashable>("Squash", 0, {{0, 1}});
+         },
+         1,
          {"Squash:squizy0"}},
-        {"TidePodSmashable", [this] { return Add<TidePodSmashable>("Pod", 0, {{0, 1}}); }, 0,
+        {"TidePodSmashable",
+         [this] {
+             return Add<TidePodSmashable>("Pod", 0, {{0, 1}});
+         },
+         0,
          {"Pod:fruit0"}},
     };
     for (const auto& c : cases) {
@@ -148,7 +165,8 @@ TEST_F(SquashKindsTest, ApplesAndMandarinsSinkTheirColliderFlattenInTwoStepsAndK
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::vector<SmashRange> ranges = {{-1, 0}, {0, 1}, {1, 1.5f}};
-        AppleSmashable* fruit = c.mandarin ? Add<MandarinSmashable>("Fruit", 0, ranges) : Add<AppleSmashable>("Fruit", 0, ranges);
+        AppleSmashable* fruit =
+            c.mandarin ? Add<MandarinSmashable>("Fruit", 0, ranges) : Add<AppleSmashable>("Fruit", 0, ranges);
         fruit->playerType = c.owner;
         fruit->particleValue = 40;
         GiveEffects(*fruit);
@@ -165,7 +183,8 @@ TEST_F(SquashKindsTest, ApplesAndMandarinsSinkTheirColliderFlattenInTwoStepsAndK
 
         pass(0);
         EXPECT_FLOAT_EQ(Weight(*fruit), 50);
-        EXPECT_FLOAT_EQ(box->center().y, c.colliderBase - 25.0f / 300.0f) << "sinks by the weight before the call";
+        EXPECT_FLOAT_EQ(box->center().y, c.colliderBase - 25.0f / 300.0f)
+            << "sinks by the weight before the call";
         EXPECT_FLOAT_EQ(box->center().x, 0.1f);
         EXPECT_FLOAT_EQ(box->center().z, 0.2f);
         EXPECT_FALSE(box->enabled()) << "off once half squashed";
@@ -203,12 +222,21 @@ TEST_F(SquashKindsTest, OnlyTheAcneSpotShrinksWhenTheWheelBacksOff) {
         float forward;
         float back;
     } cases[] = {
-        {"PooSmashable", [this] { return Add<PooSmashable>("Object", 0, {{-1, 0}, {0, 1}}); }, 37.5f,
-         37.5f},
-        {"SalamiSmashable", [this] { return Add<SalamiSmashable>("Object", 0, {{-1, 0}, {0, 1}}); },
+        {"PooSmashable",
+         [this] {
+             return Add<PooSmashable>("Object", 0, {{-1, 0}, {0, 1}});
+         },
+         37.5f, 37.5f},
+        {"SalamiSmashable",
+         [this] {
+             return Add<SalamiSmashable>("Object", 0, {{-1, 0}, {0, 1}});
+         },
          56.25f, 56.25f},
-        {"AcneSmashable", [this] { return Add<AcneSmashable>("Object", 0, {{-1, 0}, {0, 1}}); }, 75,
-         25},
+        {"AcneSmashable",
+         [this] {
+             return Add<AcneSmashable>("Object", 0, {{-1, 0}, {0, 1}});
+         },
+         75, 25},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -314,8 +342,12 @@ TEST_F(SquashKindsTest, EclairWindowsCompareTheirBoundsInDoublePrecision) {
         Strings sounds;
         size_t reports;
     } cases[] = {
-        {0.1f, {"Eclair:cream0"}, 0}, {0.3f, {}, 0}, {0.4f, {"Eclair:cream1"}, 0}, {0.6f, {}, 0},
-        {0.7f, {}, 0},                {0.75f, {"Eclair:cream2"}, 1},
+        {0.1f, {"Eclair:cream0"}, 0},
+        {0.3f, {}, 0},
+        {0.4f, {"Eclair:cream1"}, 0},
+        {0.6f, {}, 0},
+        {0.7f, {}, 0},
+        {0.75f, {"Eclair:cream2"}, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.progress);
@@ -339,7 +371,8 @@ TEST_F(SquashKindsTest, EclairPlaysEachWindowOnceAndItsWindowSoundsWithoutHitPoi
     PassThrough({0.15f, 0.25f, 0.12f, 0.28f, 0.5f, 0.2f, 0.8f, 0.9f});
     Strings heard = TakeSounds();
     std::sort(heard.begin(), heard.end());
-    EXPECT_EQ(heard, (Strings{"Eclair:cream0", "Eclair:cream1", "Eclair:cream2", "Spent:cream0", "Spent:cream1"}));
+    EXPECT_EQ(heard,
+              (Strings{"Eclair:cream0", "Eclair:cream1", "Eclair:cream2", "Spent:cream0", "Spent:cream1"}));
     ASSERT_EQ(Reports(), 1u);
     EXPECT_EQ(reports->reports[0].smashable, eclair);
 }
@@ -400,10 +433,10 @@ TEST_F(SquashKindsTest, EpilationStripHidesItsHairAndReportsOneSmashPast90) {
 
 TEST_F(SquashKindsTest, SquashKindsLoadFromTemplatesAndBadCurvesAreContentErrors) {
     RegisterGameTypes(Registry());
-    for (const char* type : {"BlendShapeSmashable", "EggSmashable", "SquashSmashable", "TidePodSmashable",
-                             "AppleSmashable", "MandarinSmashable", "PooSmashable", "SalamiSmashable",
-                             "AcneSmashable", "HotDogSmashable", "EclairSmashable", "HoneySmashable",
-                             "IceCreamSmashable", "EpilationSmashable"}) {
+    for (const char* type :
+         {"BlendShapeSmashable", "EggSmashable", "SquashSmashable", "TidePodSmashable", "AppleSmashable",
+          "MandarinSmashable", "PooSmashable", "SalamiSmashable", "AcneSmashable", "HotDogSmashable",
+          "EclairSmashable", "HoneySmashable", "IceCreamSmashable", "EpilationSmashable"}) {
         const TypeInfo* info = Registry().Find(type);
         ASSERT_NE(info, nullptr) << type;
         EXPECT_NE(info->FindField("ranges"), nullptr) << type;
