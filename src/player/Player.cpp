@@ -62,10 +62,11 @@ void Player::Update() {
     if (!lvl || lvl->state == Level::State::Failed || lvl->state == Level::State::FinishTutorial) return;
     // Frames outnumber physics steps (60 against 50 a second): on a frame that ran no step the
     // wheel has not moved, and reading that as "still" would make a rolling wheel look stopped to
-    // the camera triggers and smashables that check it. Such a frame keeps the last readings.
-    if (!steppedSinceUpdate_) return;
-    steppedSinceUpdate_ = false;
+    // the camera triggers and smashables that check it. Such a frame keeps the last readings,
+    // unless something else moved the wheel.
     const float z = transform().position().z;
+    if (!steppedSinceUpdate_ && std::abs(z - lastPositionZ) < kStillThreshold) return;
+    steppedSinceUpdate_ = false;
     const Direction before = direction;
     if (std::abs(z - lastPositionZ) < kStillThreshold) {
         direction = Direction::still;

@@ -85,20 +85,20 @@ void Engine::Tick(double deltaSeconds) {
     while (static_cast<double>(nextFixedStep_) * kFixedDeltaTime <= time_ + kTimeEpsilon) {
         fixedTime_ = static_cast<double>(nextFixedStep_) * kFixedDeltaTime;
         inFixedStep_ = true;
-        ForEachCallable([](Component* c) { c->FixedUpdate(); });
+        ForEachCallable(Component::kIdleFixedUpdate, [](Component* c) { c->FixedUpdate(); });
         RunHooks(FramePhase::PhysicsStep);
         inFixedStep_ = false;
         ++nextFixedStep_;
     }
     // 5. Update.
-    ForEachCallable([](Component* c) { c->Update(); });
+    ForEachCallable(Component::kIdleUpdate, [](Component* c) { c->Update(); });
     // 6. Sequences.
     RunSequences();
     // 7. Tweens, then animators.
     tweens_->Advance();
     RunHooks(FramePhase::Animators);
     // 8. LateUpdate.
-    ForEachCallable([](Component* c) { c->LateUpdate(); });
+    ForEachCallable(Component::kIdleLateUpdate, [](Component* c) { c->LateUpdate(); });
     // 9. Destroys, scene changes, end-of-frame work.
     ProcessDestroys(false);
     scenes_->ProcessPending();
@@ -196,17 +196,34 @@ void Engine::RebuildCallList() {
     for (Scene* s : scenes_->AllScenes()) {
         for (Object* root : s->rootObjects()) w.Walk(root);
     }
+    for (auto [list, bit] : {std::pair{&fixedUpdateList_, Component::kIdleFixedUpdate},
+                             std::pair{&updateList_, Component::kIdleUpdate},
+                             std::pair{&lateUpdateList_, Component::kIdleLateUpdate}}) {
+        list->clear();
+        for (Component* c : callList_) {
+            if (!(c->idleCallbacks_ & bit)) list->push_back(c);
+        }
+    }
     callListDirty_ = false;
 }
 
 template <class F>
-void Engine::ForEachCallable(F&& call) {
+void Engine::ForEachCallable(uint8_t idleBit, F&& call) {
+    if (callListDirty_) RebuildCallList();
+    const std::vector<Component*>& list = idleBit == Component::kIdleFixedUpdate ? fixedUpdateList_
+                                          : idleBit == Component::kIdleUpdate    ? updateList_
+                                                                                 : lateUpdateList_;
     // Components are never freed mid-frame, so the pointers of the snapshot stay valid; each one is
     // checked again just before its call.
-    const std::vector<Component*> snapshot = CallList();
+    const std::vector<Component*> snapshot = list;
+    bool foundIdle = false;
     for (Component* c : snapshot) {
-        if (c->started_ && c->enabled_ && !c->destroyed_ && c->object_->activeInHierarchy_) call(c);
+        if (!(c->started_ && c->enabled_ && !c->destroyed_ && c->object_->activeInHierarchy_)) continue;
+        call(c);
+        // A default callback leaves the list when it is next rebuilt.
+        foundIdle = foundIdle || (c->idleCallbacks_ & idleBit) != 0;
     }
+    if (foundIdle) callListDirty_ = true;
 }
 
 void Engine::RunStartPhase() {

@@ -179,8 +179,10 @@ private:
     const std::vector<Component*>& CallList();
     void RebuildCallList();
     void RunStartPhase();
+    // Calls `call` on every started, enabled, active component whose type does work in the
+    // callback `idleBit` names (see Component::idleCallbacks_).
     template <class F>
-    void ForEachCallable(F&& call);
+    void ForEachCallable(uint8_t idleBit, F&& call);
     void RunSequences();
     void ResumeWaiter(size_t index);
     void ProcessDestroys(bool force);
@@ -218,6 +220,8 @@ private:
     double startRealtime_ = 0;
 
     std::vector<Component*> callList_;
+    // callList_ without the components whose FixedUpdate, Update or LateUpdate is the default.
+    std::vector<Component*> fixedUpdateList_, updateList_, lateUpdateList_;
     bool callListDirty_ = true;
     std::vector<std::function<void()>> posted_;
     std::vector<Hook> hooks_[static_cast<size_t>(FramePhase::Count)];

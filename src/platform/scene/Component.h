@@ -3,6 +3,7 @@
 // callbacks it needs; the engine calls them in the documented frame order (DESIGN.md, "Frame order").
 // Components are created by Object::AddComponent and owned by their object.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -65,9 +66,10 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
+    // The defaults note that the type has no work here, so the engine stops calling them.
+    virtual void Update() { idleCallbacks_ |= kIdleUpdate; }
+    virtual void FixedUpdate() { idleCallbacks_ |= kIdleFixedUpdate; }
+    virtual void LateUpdate() { idleCallbacks_ |= kIdleLateUpdate; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationQuit() {}
@@ -89,6 +91,9 @@ private:
     bool started_ = false;
     bool onEnableDelivered_ = false;
     bool destroyed_ = false;
+    // Per-frame callbacks found to be the do-nothing defaults.
+    static constexpr uint8_t kIdleFixedUpdate = 1, kIdleUpdate = 2, kIdleLateUpdate = 4;
+    uint8_t idleCallbacks_ = 0;
     std::vector<std::unique_ptr<SequenceFrame>> sequences_;
 };
 
