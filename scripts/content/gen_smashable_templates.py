@@ -51,8 +51,7 @@ def read_json(rel):
 
 
 # ---------------------------------------------------------------------------------------------
-# Mesh extents, from the mesh descriptors (a box around every part; turned parts count with their
-# largest extent on every axis, which is enough to place ranges and colliders).
+# Mesh extents, from the mesh descriptors (a box around every part, turned with the part).
 
 def part_extent(p):
     s = p.get("scale", [1, 1, 1])
@@ -75,10 +74,23 @@ def part_extent(p):
         sz = p.get("size", [1, 1])
         e = [sz[0] / 2, 0.0, sz[1] / 2]
     e = [abs(e[i] * s[i]) for i in range(3)]
-    if any(abs(a) > 1e-6 for a in p.get("rotation", [0, 0, 0])):
-        m = max(e)
-        e = [m, m, m]
+    rot = p.get("rotation", [0, 0, 0])
+    if any(abs(a) > 1e-6 for a in rot):
+        # The box around the turned box (z first, then x, then y, as the engine turns).
+        m = rotation_matrix(rot)
+        e = [sum(abs(m[r][c]) * e[c] for c in range(3)) for r in range(3)]
     return e
+
+
+def rotation_matrix(deg):
+    x, y, z = (math.radians(a) for a in deg)
+    rx = [[1, 0, 0], [0, math.cos(x), -math.sin(x)], [0, math.sin(x), math.cos(x)]]
+    ry = [[math.cos(y), 0, math.sin(y)], [0, 1, 0], [-math.sin(y), 0, math.cos(y)]]
+    rz = [[math.cos(z), -math.sin(z), 0], [math.sin(z), math.cos(z), 0], [0, 0, 1]]
+
+    def mul(a, b):
+        return [[sum(a[i][k] * b[k][j] for k in range(3)) for j in range(3)] for i in range(3)]
+    return mul(ry, mul(rx, rz))
 
 
 def mesh_bounds(rel):
@@ -224,7 +236,9 @@ def piece_objects(name, material, kinematic=True, mass=0.3, skip=()):
         if p["piece"] in skip:
             continue
         lo, hi = mesh_bounds(p["mesh"])
-        size = [max(0.02, hi[i] - lo[i]) for i in range(3)]
+        # A little smaller than the piece, so pieces that touch (a bundle of sticks, a stack of
+        # blocks) do not start overlapping and fly apart when they are freed.
+        size = [max(0.015, 0.8 * (hi[i] - lo[i])) for i in range(3)]
         centre = [(hi[i] + lo[i]) / 2 for i in range(3)]
         kids.append({"name": p["piece"], "position": p["position"], "rotation": p["rotation"],
                      "components": static_mesh(p["mesh"], material) + [
