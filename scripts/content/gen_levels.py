@@ -944,6 +944,7 @@ TURNABLE = {"Apple", "Mandarin", "Egg", "Squash", "TidePod", "SoccerBall", "Socc
 # Distance kept from a hazard's centre: the wheel (radius 0.9) touches a hazard within about 1.35 of it,
 # and smashes an object between 0.8 before it and 0.3 past it, so no smash happens in a hazard's reach.
 HAZARD_CLEARANCE = 2.1
+TURNS = [0, 30, 45, 60, 90, 120, 135, 225, 240, 270, 300, 315, 330]
 MULTI_HIT_CLEARANCE = 3.2
 
 
@@ -977,7 +978,8 @@ def level_smashables(i, L, keep_clear):
         else:
             continue  # no room left for this one
         x = round(rng.uniform(-0.4, 0.4), 2)
-        rot = [0, round(rng.uniform(0, 360)), 0] if name in TURNABLE else [0, 0, 0]
+        # Whole-degree turns that read back exactly from the stored rotation.
+        rot = [0, rng.choice(TURNS), 0] if name in TURNABLE else [0, 0, 0]
         out.append((z, {"prefab": "Prefabs/Smashables/" + name, "position": [x, 0, z], "rotation": rot}))
     out.sort(key=lambda e: -e[0])
     result = []

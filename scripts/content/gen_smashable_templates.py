@@ -534,7 +534,9 @@ def main():
     with open(os.path.join(ROOT, "docs", "contact_sheet.md"), "w") as f:
         f.write("# Contact sheet\n\n`docs/contact_sheet.png` shows every smashable template, each as it stands (left)\n"
                 "and after one pass of a wheel rolling right over it (right), six pairs a row, rows from the\n"
-                "back of the picture. It is rendered by the test `SmashableContactSheet.RendersEveryTemplate`:\n\n"
+                "back of the picture; `docs/contact_sheet_pass.png` is the same grid taken while the wheels are\n"
+                "just past their objects, with the effects in the air. Both are rendered by the test\n"
+                "`SmashableContactSheet.RendersEveryTemplate`:\n\n"
                 "```\nROLLOVER_CONTACT_SHEET=docs/contact_sheet.png ./build/h/tests/rollover_tests \\\n"
                 "    --gtest_filter='SmashableContactSheet*'\n```\n\n")
         for r in range(0, len(order), 6):
