@@ -919,6 +919,76 @@ def tempo_of(i):
     return "Slow" if i < 10 else ("Mid" if i < 20 else "Fast")
 
 
+# Smashable objects, by the level at which each kind of object first appears on the track.
+SMASHABLE_LADDER = [
+    (0, ["Apple", "Mandarin"]),
+    (1, ["Egg", "Squash", "TidePod"]),
+    (2, ["Salami", "HotDog", "Eclair", "IceCream"]),
+    (3, ["SoccerBall", "SodaCan", "PaperCup"]),
+    (4, ["EggCartoon", "Cupcake", "Jelly", "Marshmallow"]),
+    (5, ["LongBalloon", "RubberDuck", "Honey"]),
+    (6, ["LightBulb", "Corn", "Acne"]),
+    (7, ["Jenga", "Keyboard", "SpagettiSponge"]),
+    (8, ["Train", "Octopus", "RubikCube"]),
+    (10, ["MilkBox", "Ketchup", "ToothPaste"]),
+    (11, ["PiggyBank", "Lighter", "Diamond"]),
+    (12, ["IceBrick", "Brick", "BathBomb"]),
+    (13, ["Spagetti", "AmericanBall", "SoccerBall2", "RubberChick", "Epilation", "Poo"]),
+]
+# Worth several hits: placed where the wheel has room to roll back and forth over them.
+MULTI_HIT = {"EggCartoon", "SpagettiSponge", "PaperCup", "SodaCan", "Ketchup", "ToothPaste", "Keyboard",
+             "RubberChick"}
+# Round enough to stand at any angle (the others keep the layout their pieces and ranges expect).
+TURNABLE = {"Apple", "Mandarin", "Egg", "Squash", "TidePod", "SoccerBall", "SoccerBall2", "AmericanBall",
+            "Cupcake", "Jelly", "Marshmallow", "Honey", "IceCream", "SodaCan", "PaperCup", "Diamond", "LightBulb"}
+# Distance kept from a hazard's centre: the wheel (radius 0.9) touches a hazard within about 1.35 of it,
+# and smashes an object between 0.8 before it and 0.3 past it, so no smash happens in a hazard's reach.
+HAZARD_CLEARANCE = 2.1
+TURNS = [0, 30, 45, 60, 90, 120, 135, 225, 240, 270, 300, 315, 330]
+MULTI_HIT_CLEARANCE = 3.2
+
+
+def level_smashables(i, L, keep_clear):
+    """The objects of normal level i: a few fruit on the first level, then more objects and more
+    kinds, the newest kinds most often. Objects stand across the wheel's path, between the start
+    and the finish, clear of the hazards, the key and the tutorial stop."""
+    rng = random.Random(7000 + i)  # its own generator, so the rest of the level is unchanged
+    pool, newest = [], []
+    for first, names in SMASHABLE_LADDER:
+        if first <= i:
+            pool += names
+            newest = names
+    if i == 0:
+        picks = ["Apple", "Mandarin", "Apple"]
+    else:
+        count = 14 + i // 3 if i in BONUS else min(3 + (i * 2) // 3, 18)
+        picks = [rng.choice(newest) if rng.random() < 0.4 else rng.choice(pool) for _ in range(count)]
+    near, far = -3.0, -(L - 2.2)  # first object 3 units ahead of the wheel; none close to the finish
+    placed, out = [], []
+    for name in picks:
+        multi = name in MULTI_HIT
+        spacing = 2.2 if multi else 1.4
+        for _ in range(400):
+            z = round(rng.uniform(far, near), 2)
+            clear = all(abs(z - hz) >= (max(r, MULTI_HIT_CLEARANCE) if multi and r == HAZARD_CLEARANCE else r)
+                        for hz, r in keep_clear)
+            if clear and all(abs(z - pz) >= max(spacing, ps) for pz, ps in placed):
+                placed.append((z, spacing))
+                break
+        else:
+            continue  # no room left for this one
+        x = round(rng.uniform(-0.4, 0.4), 2)
+        # Whole-degree turns that read back exactly from the stored rotation.
+        rot = [0, rng.choice(TURNS), 0] if name in TURNABLE else [0, 0, 0]
+        out.append((z, {"prefab": "Prefabs/Smashables/" + name, "position": [x, 0, z], "rotation": rot}))
+    out.sort(key=lambda e: -e[0])
+    result = []
+    for k, (_, child) in enumerate(out):
+        child["name"] = "%s_%d" % (child["prefab"].split("/")[-1], k)
+        result.append(child)
+    return result
+
+
 def levels(gem, hz_meshes):
     for i in range(LEVEL_COUNT):
         L = round(level_length(i), 1)
@@ -926,6 +996,7 @@ def levels(gem, hz_meshes):
         start_road = 8.0
         tiles = int(math.ceil((L + 12 + start_road) / ROAD_TILE))
         up, down = road_mesh(tiles)
+        smashables = {"name": "Smashables"}
         children = [
             {"prefab": "Prefabs/Player/Wheel", "name": "Wheel"},
             {"name": "Road", "position": [0, 0, start_road],
@@ -934,19 +1005,21 @@ def levels(gem, hz_meshes):
              "children": [{"name": "Surface", "components": renderer(up, "Environments/RoadUp", False)},
                           {"name": "Sides", "components": renderer(down, "Environments/RoadDown", False)}]},
             # Smashable objects go here; the free stretches between hazards are left for them.
-            {"name": "Smashables"},
+            smashables,
         ]
         n = hazard_count(i)
         tempo = tempo_of(i)
         # Hazards spread evenly over the middle of the track, with free road before, between and after.
         first, last = -7.0, -(L - 6.0)
         crusher_z = None
+        hazard_zs = []
         for k in range(n):
             z = first + (last - first) * ((k + 0.5) / n) if n > 1 else (first + last) / 2
             kind = HAZARD_ORDER[(i + k) % len(HAZARD_ORDER)]
             if kind == "Crusher" and crusher_z is None:
                 crusher_z = z
             children.append(hazard(kind, tempo, round(z, 2), k, hz_meshes))
+            hazard_zs.append(round(z, 2))
         if i < 3:
             children.append({"name": "TutorialTarget", "tag": "FinishTutorialTarget", "position": [0, 0, -(L - 4.5)],
                              "components": [{"type": "BoxCollider", "isTrigger": True, "size": [ROAD_WIDTH, 2.5, 0.3],
@@ -956,6 +1029,14 @@ def levels(gem, hz_meshes):
             if n >= 2:
                 kz = round((first + (last - first) * (1.0 / n)) , 2)
             children.append({"prefab": "Prefabs/Roads/Key", "name": "Key", "position": [0, 0, kz]})
+        keep_clear = [(z, HAZARD_CLEARANCE) for z in hazard_zs]
+        if i in KEYS:
+            keep_clear.append((kz, 1.0))
+        if i < 3:
+            keep_clear.append((-(L - 4.5), 0.8))
+        objects = level_smashables(i, L, keep_clear)
+        if objects:
+            smashables["children"] = objects
         children.append({"prefab": "Prefabs/Roads/Finish", "name": "Finish", "tag": "FinishPref", "position": [0, 0, -L]})
         children.append({"name": "Diamonds", "tag": "Diamond", "position": [0, 0, -L - 2.6], "children": [
             {"name": "Gem%d" % k, "position": [x, 0.1, 0], "rotation": [0, 30 * k, 0],

@@ -354,6 +354,8 @@ TEST_F(UnlockManagerTest, AnEmptyLevelTableGivesNothing) {
 
 TEST_F(UnlockManagerTest, GiftBoxTemplatesAreFoundByItemName) {
     TemplateLibrary& library = TemplateLibrary::Current();
+    // Only the boxes defined here exist, whatever content the working directory holds.
+    library.SetRoot("/nonexistent-content");
     library.Define("Prefabs/GiftBoxes/GiftBoxApple", {{"name", "AppleBox"}});
     library.Define("Prefabs/GiftBoxes/GiftBoxCoin", {{"name", "CoinBox"}});
     UnlockManager& m = Started();

@@ -1,0 +1,548 @@
+#!/usr/bin/env python3
+"""Writes the smashable object templates (content/Prefabs/Smashables/<Name>.json), the gift boxes
+(content/Prefabs/GiftBoxes/GiftBox<Item>.json), the clip arrays of the game scene's SoundManager
+and docs/contact_sheet.md, from the art written by gen_smashables.py (meshes, materials, effects,
+sounds and docs/gallery/pieces.json).
+
+Run from anywhere: python3 scripts/content/gen_smashable_templates.py
+
+Ranges are signed distances d = object z - wheel z; a wheel rolling right (towards -z) sees d grow
+from negative to positive and stands over the object at d = 0. The wheel's radius is 0.9, so it
+first touches an object of height h about sqrt(0.81 - (0.9 - h)^2) before it, plus half the
+object's depth."""
+
+import json
+import math
+import os
+import re
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+CONTENT = os.path.join(ROOT, "content")
+WHEEL_RADIUS = 0.9
+
+MAT_TOY = "Materials/Smashables/Toy"
+MAT_GLOSSY = "Materials/Smashables/Glossy"
+MAT_GLASS = "Materials/Smashables/Glass"
+MAT_GLOW = "Materials/Smashables/Glow"
+
+
+def r4(v):
+    if isinstance(v, float):
+        v = round(v, 4)
+        return 0.0 if v == 0 else v
+    if isinstance(v, list):
+        return [r4(x) for x in v]
+    if isinstance(v, dict):
+        return {k: r4(x) for k, x in v.items()}
+    return v
+
+
+def write_json(rel, data):
+    path = os.path.join(CONTENT, rel + ".json")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        json.dump(r4(data), f, indent=1)
+        f.write("\n")
+
+
+def read_json(rel):
+    with open(os.path.join(CONTENT, rel + ".json")) as f:
+        return json.load(f)
+
+
+# ---------------------------------------------------------------------------------------------
+# Mesh extents, from the mesh descriptors (a box around every part, turned with the part).
+
+def part_extent(p):
+    s = p.get("scale", [1, 1, 1])
+    shape = p["shape"]
+    if shape == "sphere":
+        r = p.get("radius", 0.5)
+        e = [r, r, r]
+    elif shape == "box":
+        e = [x / 2 for x in p.get("size", [1, 1, 1])]
+    elif shape in ("cylinder", "cone"):
+        r = max(p.get("radius", 0.5), p.get("topRadius", 0))
+        e = [r, p.get("height", 1) / 2, r]
+    elif shape == "capsule":
+        r = p.get("radius", 0.5)
+        e = [r, max(p.get("height", 2) / 2, r), r]
+    elif shape == "torus":
+        r = p.get("radius", 0.5) + p.get("tube", 0.2)
+        e = [r, p.get("tube", 0.2), r]
+    else:  # plane
+        sz = p.get("size", [1, 1])
+        e = [sz[0] / 2, 0.0, sz[1] / 2]
+    e = [abs(e[i] * s[i]) for i in range(3)]
+    rot = p.get("rotation", [0, 0, 0])
+    if any(abs(a) > 1e-6 for a in rot):
+        # The box around the turned box (z first, then x, then y, as the engine turns).
+        m = rotation_matrix(rot)
+        e = [sum(abs(m[r][c]) * e[c] for c in range(3)) for r in range(3)]
+    return e
+
+
+def rotation_matrix(deg):
+    x, y, z = (math.radians(a) for a in deg)
+    rx = [[1, 0, 0], [0, math.cos(x), -math.sin(x)], [0, math.sin(x), math.cos(x)]]
+    ry = [[math.cos(y), 0, math.sin(y)], [0, 1, 0], [-math.sin(y), 0, math.cos(y)]]
+    rz = [[math.cos(z), -math.sin(z), 0], [math.sin(z), math.cos(z), 0], [0, 0, 1]]
+
+    def mul(a, b):
+        return [[sum(a[i][k] * b[k][j] for k in range(3)) for j in range(3)] for i in range(3)]
+    return mul(ry, mul(rx, rz))
+
+
+def mesh_bounds(rel):
+    """(min, max) corners of a mesh descriptor's parts."""
+    parts = read_json(rel)["parts"]
+    lo, hi = [1e9] * 3, [-1e9] * 3
+    for p in parts:
+        c = p.get("position", [0, 0, 0])
+        e = part_extent(p)
+        for i in range(3):
+            lo[i] = min(lo[i], c[i] - e[i])
+            hi[i] = max(hi[i], c[i] + e[i])
+    return lo, hi
+
+
+def blend_shape_count(rel):
+    return len(read_json(rel).get("blendShapes", []))
+
+
+def contact(name):
+    """How far before the object (in d) the wheel first touches it."""
+    lo, hi = mesh_bounds("Meshes/Smashables/" + name)
+    h = min(max(hi[1], 0.05), WHEEL_RADIUS)
+    reach = math.sqrt(WHEEL_RADIUS ** 2 - (WHEEL_RADIUS - h) ** 2)
+    return round(reach + 0.5 * (hi[2] - lo[2]) / 2, 2)
+
+
+def top(name):
+    return mesh_bounds("Meshes/Smashables/" + name)[1][1]
+
+
+# ---------------------------------------------------------------------------------------------
+# The objects: name -> (kind component, family). Item is the object's own name where one exists.
+
+ITEMS = ["Apple", "EggCartoon", "IceBrick", "Lighter", "PaperCup", "SoccerBall", "SodaCan", "SpagettiSponge",
+         "TidePod", "LightBulb", "Corn", "Eclair", "Jenga", "Poo", "Salami", "HotDog", "SoccerBall2", "Brick",
+         "BathBomb", "IceCream", "Keyboard", "LongBalloon", "Mandarin", "MilkBox", "Octopus", "PiggyBank",
+         "RubberChick", "RubberDuck", "RubikCube", "Squash", "ToothPaste", "Train", "Egg", "Spagetti", "Acne",
+         "AmericanBall", "Ketchup"]
+
+KINDS = {
+    "Apple": "AppleSmashable", "Mandarin": "MandarinSmashable", "Poo": "PooSmashable",
+    "Salami": "SalamiSmashable", "Acne": "AcneSmashable", "HotDog": "HotDogSmashable",
+    "Eclair": "EclairSmashable", "IceCream": "IceCreamSmashable", "Honey": "HoneySmashable",
+    "Epilation": "EpilationSmashable",
+    "Squash": "SquashSmashable", "Egg": "EggSmashable", "TidePod": "TidePodSmashable",
+    "Jelly": "BlendShapeSmashable", "Cupcake": "BlendShapeSmashable", "Marshmallow": "BlendShapeSmashable",
+    "SoccerBall": "SoccerBallSmashable", "SoccerBall2": "SoccerBallSmashable",
+    "AmericanBall": "AmericanBallSmashable", "Train": "TrainSmashable", "LongBalloon": "LongBalloonSmashable",
+    "Octopus": "OctopusSmashable", "RubberDuck": "RubberDuckSmashable", "LightBulb": "LightBulbSmashable",
+    "Lighter": "LighterSmashable", "RubikCube": "RubikCubeSmashable", "Diamond": "DiamondSmashable",
+    "PiggyBank": "PiggyBankSmashable", "MilkBox": "MilkBoxSmashable",
+    "Corn": "CornSmashable", "Jenga": "JengaSmashable", "Spagetti": "SpagettiSmashable",
+    "BathBomb": "BathBombSmashable", "IceBrick": "IceBrickSmashable", "Brick": "IceBrickSmashable",
+    "Keyboard": "KeyboardSmashable",
+    "EggCartoon": "EggCartoonSmashable", "SpagettiSponge": "SpongeSmashable", "PaperCup": "PaperCupSmashable",
+    "SodaCan": "SodaCanSmashable", "Ketchup": "KetchupSmashable", "ToothPaste": "ToothpasteSmashable",
+    "RubberChick": "ChickenSmashable",
+}
+
+FIXED = {"Apple", "Mandarin", "Poo", "Salami", "Acne"}
+ONE_RANGE = {"HotDog", "Eclair", "IceCream", "Honey", "Epilation"}
+DATA = {"Squash", "Egg", "TidePod", "Jelly", "Cupcake", "Marshmallow"}
+SQUASH_BURST = {"SoccerBall", "SoccerBall2", "AmericanBall", "Train", "LongBalloon", "Octopus", "RubberDuck",
+                "RubikCube"}
+ANY_BURST = {"LightBulb", "Lighter", "Diamond", "PiggyBank"}
+RELEASED = {"Corn", "Jenga", "Spagetti"}
+BRICKS = {"IceBrick", "Brick"}
+MULTI = {"EggCartoon", "SpagettiSponge", "PaperCup", "SodaCan", "Ketchup", "ToothPaste"}
+
+# Effects by object (indices as each kind uses them).
+EFFECTS = {
+    "Apple": ["JuiceRed"], "Mandarin": ["JuiceOrange"], "Salami": ["JuiceRed"], "Acne": ["JuiceYellow"],
+    "Squash": ["JuiceYellow"], "Egg": ["JuiceYellow"], "Jelly": ["JuiceRed"], "Cupcake": ["Crumbs"],
+    "Marshmallow": ["JuiceWhite"], "LongBalloon": ["Confetti"], "Octopus": ["JuiceWhite"],
+    "RubberDuck": ["Confetti"], "LightBulb": ["GlassShards"], "Lighter": ["Dust", "Crumbs"],
+    "PiggyBank": ["GlassShards"], "MilkBox": ["JuiceWhite"], "BathBomb": ["Fizz", "Dust"],
+    "SodaCan": ["Fizz", "JuiceBrown"], "Ketchup": ["JuiceRed", "JuiceRed", "JuiceRed"],
+    "ToothPaste": ["JuiceWhite", "JuiceWhite", "JuiceWhite"],
+}
+
+HP = {"EggCartoon": 3, "SpagettiSponge": 3, "PaperCup": 3, "SodaCan": 3, "Ketchup": 5, "ToothPaste": 5,
+      "Keyboard": 6, "IceBrick": 3, "Brick": 3}
+
+# The SoundManager's arrays: every index a kind plays has a clip (arrays repeat a clip where a kind
+# plays more indices than there are recordings).
+SOUNDS = {
+    "plasticSound": ["Plastic0", "Plastic1", "Plastic2", "Plastic1"],
+    "woodSound": ["Wood0", "Wood1", "Wood2", "Wood1"],
+    "duckSound": ["Duck0", "Duck1", "Duck2"],
+    "fruitSound": ["Fruit0", "Fruit1", "Fruit2"],
+    "stuckSound": ["Stuck0", "Stuck1", "Stuck2", "Stuck1"],
+    "glassSound": ["Glass0", "Glass1", "Glass2"],
+    "cartonSound": ["Carton0", "Carton1", "Carton2"],
+    "squizySound": ["Squizy0", "Squizy1", "Squizy2", "Squizy0", "Squizy2"],
+    "colaSound": ["Cola0", "Cola1", "Cola2"],
+    "creamSound": ["Cream0", "Cream1", "Cream2"],
+}
+
+
+def gallery_materials():
+    """Object name -> material, as the gallery scenes show them."""
+    out = {}
+    for n in range(1, 10):
+        path = os.path.join(CONTENT, "scenes", "SmashableGallery%d.json" % n)
+        if not os.path.exists(path):
+            break
+        with open(path) as f:
+            scene = json.load(f)
+        for root in scene["roots"]:
+            for c in root.get("components", []):
+                if c.get("type") == "SkinnedMeshRenderer" and c["sharedMesh"].startswith("Meshes/Smashables/"):
+                    out.setdefault(c["sharedMesh"][len("Meshes/Smashables/"):], c["material"])
+    return out
+
+
+with open(os.path.join(ROOT, "docs", "gallery", "pieces.json")) as f:
+    PIECES = json.load(f)
+MATERIALS = gallery_materials()
+
+
+def mesh(name):
+    return "Meshes/Smashables/" + name
+
+
+def skinned(rel, material):
+    return {"type": "SkinnedMeshRenderer", "sharedMesh": rel, "material": material}
+
+
+def static_mesh(rel, material):
+    return [{"type": "MeshFilter", "mesh": rel}, {"type": "MeshRenderer", "material": material}]
+
+
+def rng(a, b):
+    return {"start": round(a, 3), "end": round(b, 3)}
+
+
+def piece_objects(name, material, kinematic=True, mass=0.3, skip=()):
+    """The pieces of a break-apart object, each with its mesh, a box collider of its size and a
+    rigid body waiting kinematic."""
+    kids = []
+    for p in PIECES[name]["pieces"]:
+        if p["piece"] in skip:
+            continue
+        lo, hi = mesh_bounds(p["mesh"])
+        # A little smaller than the piece, so pieces that touch (a bundle of sticks, a stack of
+        # blocks) do not start overlapping and fly apart when they are freed.
+        size = [max(0.015, 0.8 * (hi[i] - lo[i])) for i in range(3)]
+        centre = [(hi[i] + lo[i]) / 2 for i in range(3)]
+        kids.append({"name": p["piece"], "position": p["position"], "rotation": p["rotation"],
+                     "components": static_mesh(p["mesh"], material) + [
+                         {"type": "BoxCollider", "size": size, "center": centre},
+                         {"type": "Rigidbody", "mass": mass, "isKinematic": kinematic}]})
+    return kids
+
+
+def exploder_sphere(name):
+    e = PIECES[name]["exploder"]
+    return {"name": "Exploder", "components": [{"type": "SphereCollider", "center": e["center"], "radius": e["radius"]}]}
+
+
+def fx_anchor(name, y):
+    return {"name": "Fx", "position": [0, round(y, 3), 0]}
+
+
+def effects_fields(name, anchor="Fx"):
+    fx = EFFECTS.get(name, [])
+    if not fx:
+        return {}
+    return {"particles": ["Prefabs/Effects/" + e for e in fx], "particlePos": [anchor] * len(fx)}
+
+
+def template(name):
+    kind = KINDS[name]
+    item = name if name in ITEMS else "Coin"
+    material = MATERIALS.get(name, MAT_TOY)
+    s = contact(name)
+    h = top(name)
+    comp = {"type": kind, "item": item, "hp": HP.get(name, 1)}
+    comps = []            # further components on the root, after the kind's
+    children = []
+    root_extra = {}
+
+    if name in FIXED:
+        if name in ("Apple", "Mandarin", "Poo"):
+            comp["ranges"] = [rng(-s, -0.3 * s), rng(-0.3 * s, 0.05)]
+            if name != "Poo":
+                comp["ranges"].append(rng(0.05, 0.5))  # the squelch as the wheel rolls off
+        elif name == "Salami":
+            comp["ranges"] = [rng(-s, -0.2 * s), rng(-0.2 * s, 0.1)]
+        else:  # Acne: the spot swells up to the wheel and pops once it is over it
+            comp["ranges"] = [rng(-s, -0.05), rng(-0.05, 0.3)]
+        comp["particleValue"] = 45 if name in ("Apple", "Mandarin") else 60
+        comps = [skinned(mesh(name), material), {"type": "AudioSource"}]
+        if name in ("Apple", "Mandarin"):
+            lo, hi = mesh_bounds(mesh(name))
+            base_y = 0.15 if name == "Apple" else 0.23
+            # A trigger, so the wheel is never lifted by it; the kind sinks and then disables it.
+            comps.append({"type": "BoxCollider", "isTrigger": True, "size": [hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]],
+                          "center": [0, base_y, 0]})
+        children.append(fx_anchor(name, h * 0.4))
+    elif name in ONE_RANGE:
+        comp["ranges"] = [rng(-s, 0.05)]
+        if name == "HotDog":
+            return hot_dog(comp, s)
+        comps = [skinned(mesh(name), material), {"type": "AudioSource"}]
+        if name == "Honey":
+            children.append({"name": "Fill", "components": [skinned(mesh("HoneyPieces/Fill"), MAT_TOY)]})
+        if name == "Epilation":
+            hair = PIECES["Epilation"]["pieces"][0]
+            children.append({"name": "Hair", "position": hair["position"],
+                             "components": static_mesh(hair["mesh"], MAT_TOY)})
+            comp["hair"] = "Hair"
+    elif name in DATA:
+        comp["ranges"] = [rng(-s, -0.35 * s), rng(-0.35 * s, 0.05)]
+        comp["blendShapeData"] = [{"index": 0, "start": 0, "end": 100}, {"index": 1, "start": 0, "end": 100}]
+        comp["particleValue"] = 50
+        comps = [skinned(mesh(name), material), {"type": "AudioSource"}]
+        if name != "TidePod":
+            children.append(fx_anchor(name, h * 0.4))
+    elif name in SQUASH_BURST:
+        comp["ranges"] = [rng(-s, -0.3 * s), rng(-0.3 * s, 0.3)]
+        if name == "RubikCube":
+            lo, hi = mesh_bounds(mesh(name))
+            comps.append({"type": "BoxCollider", "isTrigger": True, "size": [hi[i] - lo[i] for i in range(3)],
+                          "center": [0, (hi[1] + lo[1]) / 2, 0]})
+        comps.append({"type": "AudioSource"})
+        pieces = piece_objects(name, material)
+        if name != "RubikCube":
+            pieces.append(exploder_sphere(name))
+        children = [{"name": "Whole", "components": [skinned(mesh(name), material)]},
+                    {"name": "Pieces", "children": pieces}]
+        if name in EFFECTS:
+            children.append(fx_anchor(name, h * 0.5))
+    elif name in ANY_BURST:
+        comp["ranges"] = [rng(-s - 0.05, 0.3)]
+        comps = [{"type": "AudioSource"}] if name != "Diamond" else []
+        children = [{"name": "Whole", "components": [skinned(mesh(name), material)]},
+                    {"name": "Pieces", "children": piece_objects(name, material) + [exploder_sphere(name)]}]
+        if name in EFFECTS:
+            children.append(fx_anchor(name, h * 0.5))
+    elif name == "MilkBox":
+        return milk_box(comp, s, material, h)
+    elif name == "BathBomb":
+        comp["ranges"] = [rng(-s - 0.05, 0.3)]
+        lo, hi = mesh_bounds(mesh(name))
+        comps = [{"type": "AudioSource"}]
+        children = [{"name": "Bomb", "components": [skinned(mesh(name), material),
+                                                    {"type": "BoxCollider", "isTrigger": True,
+                                                     "size": [hi[i] - lo[i] for i in range(3)],
+                                                     "center": [0, (hi[1] + lo[1]) / 2, 0]}]},
+                    {"name": "Crumbs", "children": piece_objects(name, material)},
+                    fx_anchor(name, h * 0.5)]
+    elif name in RELEASED:
+        # The pieces are the object; they are freed a little before the wheel reaches them.
+        comp["ranges"] = [rng(-s - 0.15, 0.3)]
+        comps = [{"type": "AudioSource"}] if name != "Spagetti" else []
+        children = piece_objects(name, material)
+        if name == "Jenga":
+            lo, hi = mesh_bounds(mesh(name))
+            comps.append({"type": "BoxCollider", "isTrigger": True, "size": [hi[i] - lo[i] for i in range(3)],
+                          "center": [0, (hi[1] + lo[1]) / 2, 0]})
+        if name == "Spagetti":
+            e = PIECES[name]["exploder"]
+            children.append({"name": "Exploder", "components": [
+                {"type": "CapsuleCollider", "center": e["center"], "radius": e["radius"],
+                 "height": max(2 * e["radius"], 0.3), "direction": 0}]})
+        else:
+            children.append(exploder_sphere(name))
+    elif name in BRICKS:
+        # Piece i breaks on range i; each range opens shortly before the wheel reaches its piece,
+        # so the pieces fall apart in front of the wheel as it rolls on (in either direction).
+        pieces = PIECES[name]["pieces"]
+        ranges, colliders = [], []
+        for p in pieces:
+            lo, hi = mesh_bounds(p["mesh"])
+            reach = math.sqrt(WHEEL_RADIUS ** 2 - (WHEEL_RADIUS - min(hi[1] + p["position"][1], 0.9)) ** 2)
+            start = -p["position"][2] - reach - 0.3
+            ranges.append(rng(start, start + 0.25))
+            colliders.append({"type": "BoxCollider", "isTrigger": True, "size": [hi[i] - lo[i] for i in range(3)],
+                              "center": [p["position"][i] + (hi[i] + lo[i]) / 2 for i in range(3)]})
+        comp["ranges"] = ranges
+        comps = colliders + [{"type": "AudioSource"}]
+        children = piece_objects(name, material)
+    elif name == "Keyboard":
+        # Going right the wheel opens ranges 0, 1, 2 in turn; coming back, 2, 1, 0.
+        comp["ranges"] = [rng(-s - 0.45, -s - 0.2), rng(-s - 0.2, -s + 0.05), rng(-s + 0.05, -s + 0.3)]
+        comps = [{"type": "AudioSource"}]
+        children = piece_objects(name, material)
+    elif name in MULTI:
+        comps = [skinned(mesh(name), material), {"type": "AudioSource"}]
+        squash_end = 0.0
+        if name == "PaperCup":
+            comp["ranges"] = [rng(-s, -0.35 * s), rng(-0.35 * s, squash_end), rng(-0.6, 0.6), rng(0.0, 0.7)]
+        else:
+            comp["ranges"] = [rng(-s, squash_end), rng(0.0, 0.7), rng(-0.6, 0.6), rng(-s, s)]
+        if name in ("SodaCan", "Ketchup", "ToothPaste"):
+            lo, hi = mesh_bounds(mesh(name))
+            comps.append({"type": "BoxCollider", "isTrigger": True, "size": [hi[i] - lo[i] for i in range(3)],
+                          "center": [0, (hi[1] + lo[1]) / 2, 0]})
+            children.append(fx_anchor(name, h * 0.6))
+        if name == "SodaCan":
+            comp.update({"particleValue": 35, "secondParticleValue": 45})
+        if name in ("Ketchup", "ToothPaste"):
+            comp.update({"particleValue": 30, "secondParticleValue": 70, "ThirdParticleValue": 55})
+    elif name == "RubberChick":
+        comp["ranges"] = [rng(-s, 0.1), rng(-s, 0.1)]
+        comps = [skinned(mesh(name), material), {"type": "AudioSource"}]
+    else:
+        raise ValueError(name)
+
+    comp.update(effects_fields(name))
+    data = {"name": name, "components": [comp] + comps}
+    data.update(root_extra)
+    if children:
+        data["children"] = children
+    return data
+
+
+def hot_dog(comp, s):
+    """The bun carries the kind; the sausage beside it has the animator the kind starts, so it
+    runs off the road once the bun is squashed."""
+    pieces = {p["piece"]: p for p in PIECES["HotDog"]["pieces"]}
+    sausage = pieces["Sausage"]
+    comp = dict(comp)
+    return {"name": "HotDog", "children": [
+        {"name": "Bun", "components": [comp, skinned(pieces["Bun"]["mesh"], MAT_TOY), {"type": "AudioSource"}]},
+        {"name": "Sausage", "position": sausage["position"], "components": [
+            skinned(sausage["mesh"], MAT_TOY),
+            {"type": "Animator", "states": [
+                {"name": "Idle", "clip": "Animations/Smashables/SausageIdle"},
+                {"name": "Run", "clip": "Animations/Smashables/SausageRun", "when": {"SossigeRun": True}}]}]}]}
+
+
+def sausage_clips():
+    y = PIECES["HotDog"]["pieces"][1]["position"][1]
+    write_json("Animations/Smashables/SausageIdle", {"duration": 0.1, "loop": False, "curves": [
+        {"target": "", "property": "localPosition", "keys": [{"time": 0, "value": [0, y, 0]}]}]})
+    write_json("Animations/Smashables/SausageRun", {"duration": 1.2, "loop": False, "curves": [
+        {"target": "", "property": "localPosition", "interpolation": "smooth", "keys": [
+            {"time": 0, "value": [0, y, 0]}, {"time": 0.25, "value": [0.4, y + 0.35, 0]},
+            {"time": 1.2, "value": [3.2, y, 0]}]},
+        {"target": "", "property": "localEulerAngles.y", "keys": [
+            {"time": 0, "value": 0}, {"time": 0.25, "value": 90}, {"time": 1.2, "value": 90}]}]})
+
+
+def milk_box(comp, s, material, h):
+    comp["ranges"] = [rng(-s, 0.1)]
+    comp.update(effects_fields("MilkBox"))
+    pieces = {p["piece"]: p for p in PIECES["MilkBox"]["pieces"]}
+    lo, hi = mesh_bounds(mesh("MilkBox"))
+    cap, flying = pieces["Cap"], pieces["CapFlying"]
+    clo, chi = mesh_bounds(flying["mesh"])
+    csize = [max(0.02, chi[i] - clo[i]) for i in range(3)]
+    return {"name": "MilkBox", "components": [comp, {"type": "AudioSource"}], "children": [
+        {"name": "Carton", "components": [skinned(mesh("MilkBox"), material),
+                                          {"type": "BoxCollider", "isTrigger": True, "size": [hi[i] - lo[i] for i in range(3)],
+                                           "center": [0, (hi[1] + lo[1]) / 2, 0]}]},
+        {"name": "Cap", "position": cap["position"], "components": [skinned(cap["mesh"], material)]},
+        {"name": "CapFlying", "position": flying["position"], "components": static_mesh(flying["mesh"], material) + [
+            {"type": "BoxCollider", "size": csize, "center": [(chi[i] + clo[i]) / 2 for i in range(3)]},
+            {"type": "Rigidbody", "mass": 0.2, "isKinematic": True}]},
+        # Just under the flying cap: it kicks the freed cap up and away.
+        {"name": "Exploder", "position": [flying["position"][0] + 0.04, flying["position"][1] - 0.06, 0],
+         "components": [{"type": "SphereCollider", "radius": 0.07}]},
+        fx_anchor("MilkBox", h * 0.8)]}
+
+
+# ---------------------------------------------------------------------------------------------
+# Gift boxes: a wrapped box with the object (its whole mesh, scaled down) standing on the lid.
+
+BOX_COLOURS = [[0.93, 0.3, 0.35], [0.3, 0.62, 0.95], [0.45, 0.8, 0.4], [0.95, 0.7, 0.25], [0.7, 0.45, 0.9]]
+
+
+def gift_meshes():
+    for k, c in enumerate(BOX_COLOURS):
+        ribbon = [1.0, 0.95, 0.8]
+        write_json("Meshes/GiftBoxes/Box%d" % k, {"parts": [
+            {"shape": "box", "size": [0.6, 0.5, 0.6], "position": [0, 0.25, 0], "color": c},
+            {"shape": "box", "size": [0.64, 0.08, 0.64], "position": [0, 0.5, 0], "color": [x * 0.85 for x in c]},
+            {"shape": "box", "size": [0.1, 0.545, 0.62], "position": [0, 0.27, 0], "color": ribbon},
+            {"shape": "box", "size": [0.62, 0.545, 0.1], "position": [0, 0.27, 0], "color": ribbon},
+            {"shape": "torus", "radius": 0.08, "tube": 0.03, "position": [-0.07, 0.56, 0], "rotation": [90, 0, 30],
+             "color": ribbon},
+            {"shape": "torus", "radius": 0.08, "tube": 0.03, "position": [0.07, 0.56, 0], "rotation": [90, 0, -30],
+             "color": ribbon}]})
+    write_json("Meshes/GiftBoxes/Coin", {"parts": [
+        {"shape": "cylinder", "radius": 0.28, "height": 0.07, "segments": 24, "rotation": [90, 0, 0],
+         "position": [0, 0.3, 0], "color": [1.0, 0.78, 0.2]},
+        {"shape": "cylinder", "radius": 0.2, "height": 0.08, "segments": 24, "rotation": [90, 0, 0],
+         "position": [0, 0.3, 0], "color": [0.95, 0.65, 0.1]}]})
+
+
+def gift_box(item, k):
+    if item == "Coin":
+        shown = {"name": "Coin", "position": [0, 0.56, 0],
+                 "components": static_mesh("Meshes/GiftBoxes/Coin", MAT_GLOSSY)}
+    else:
+        lo, hi = mesh_bounds(mesh(item))
+        size = max(hi[i] - lo[i] for i in range(3))
+        scale = round(min(0.5 / max(size, 0.01), 1.2), 3)
+        shown = {"name": item, "position": [0, 0.54, 0], "scale": [scale] * 3,
+                 "components": static_mesh(mesh(item), MATERIALS.get(item, MAT_TOY))}
+    write_json("Prefabs/GiftBoxes/GiftBox" + item, {
+        "name": "GiftBox" + item,
+        "components": static_mesh("Meshes/GiftBoxes/Box%d" % (k % len(BOX_COLOURS)), MAT_GLOSSY),
+        "children": [shown]})
+
+
+# ---------------------------------------------------------------------------------------------
+
+def sound_manager():
+    """Fills the clip arrays of the SoundManager root of the game scene, leaving the rest of the
+    file as it is."""
+    path = os.path.join(CONTENT, "scenes", "Game.json")
+    with open(path) as f:
+        text = f.read()
+    fields = ", ".join('"%s": [%s]' % (k, ", ".join('"Sounds/Smash/%s"' % c for c in v)) for k, v in SOUNDS.items())
+    line = '  {"name": "SoundManager", "components": [{"type": "SoundManager", %s}]},' % fields
+    new, n = re.subn(r'^  \{"name": "SoundManager", "components": \[\{"type": "SoundManager".*\},$', line.replace("\\", "\\\\"),
+                     text, flags=re.M)
+    assert n == 1, "SoundManager root not found in scenes/Game.json"
+    with open(path, "w") as f:
+        f.write(new)
+
+
+def main():
+    names = ITEMS + ["Honey", "Epilation", "Diamond", "Jelly", "Cupcake", "Marshmallow"]
+    out_dir = os.path.join(CONTENT, "Prefabs", "Smashables")
+    if os.path.isdir(out_dir):
+        for f in os.listdir(out_dir):
+            os.remove(os.path.join(out_dir, f))
+    for name in names:
+        write_json("Prefabs/Smashables/" + name, template(name))
+    sausage_clips()
+    gift_meshes()
+    for k, item in enumerate(["Coin"] + ITEMS):
+        gift_box(item, k)
+    sound_manager()
+    order = sorted(names)
+    with open(os.path.join(ROOT, "docs", "contact_sheet.md"), "w") as f:
+        f.write("# Contact sheet\n\n`docs/contact_sheet.png` shows every smashable template, each as it stands (left)\n"
+                "and after one pass of a wheel rolling right over it (right), six pairs a row, rows from the\n"
+                "back of the picture; `docs/contact_sheet_pass.png` is the same grid taken while the wheels are\n"
+                "just past their objects, with the effects in the air. Both are rendered by the test\n"
+                "`SmashableContactSheet.RendersEveryTemplate`:\n\n"
+                "```\nROLLOVER_CONTACT_SHEET=docs/contact_sheet.png ./build/h/tests/rollover_tests \\\n"
+                "    --gtest_filter='SmashableContactSheet*'\n```\n\n")
+        for r in range(0, len(order), 6):
+            f.write("- " + ", ".join(order[r:r + 6]) + "\n")
+    print("%d templates, %d gift boxes" % (len(names), len(ITEMS) + 1))
+
+
+if __name__ == "__main__":
+    main()
