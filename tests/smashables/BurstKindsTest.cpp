@@ -513,7 +513,7 @@ TEST_F(BurstKindsTest, ObjectsWithoutChildrenOrPiecesStillReportTheirSmash) {
 }
 
 TEST_F(BurstKindsTest, KindsLoadFromTemplatesAndBurstAsWritten) {
-    RegisterSmashableTypes(Registry());
+    RegisterGameTypes(Registry());
     for (const char* type :
          {"SoccerBallSmashable", "AmericanBallSmashable", "TrainSmashable", "LongBalloonSmashable",
           "OctopusSmashable", "RubberDuckSmashable", "LightBulbSmashable", "LighterSmashable",

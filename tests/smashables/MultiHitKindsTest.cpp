@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/content/Instantiate.h"
+#include "core/GameTypes.h"
 #include "smashables/KindsFixture.h"
 #include "smashables/MultiHitSmashables.h"
 #include "smashables/SmashableTypes.h"
@@ -330,7 +331,7 @@ TEST_F(MultiHitKindsTest, ChickenSoundsOnRangeOneOncePerLife) {
 }
 
 TEST_F(MultiHitKindsTest, KindsLoadFromTemplatesWithTheirEditorFields) {
-    RegisterSmashableTypes(Registry());
+    RegisterGameTypes(Registry());
     for (const char* type :
          {"EggCartoonSmashable", "SpongeSmashable", "PaperCupSmashable", "SodaCanSmashable",
           "KetchupSmashable", "ToothpasteSmashable", "ChickenSmashable"}) {

@@ -143,6 +143,12 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphase
     // A body without solid colliders only carries its triggers.
     if (!a->collider && a->body && a->body->parts.empty()) return false;
     if (!b->collider && b->body && b->body->parts.empty()) return false;
+    // Solid shapes of which neither side is a simulated body never push each other and send no
+    // events (a kinematic piece resting on the road, two kinematic pieces of one object); only a
+    // trigger still meets a kinematic body.
+    auto simulated = [](const CollisionTag& t) { return !t.collider && t.body && !t.body->applied.kinematic; };
+    auto trigger = [](const CollisionTag& t) { return t.collider && t.collider->trigger; };
+    if (!simulated(*a) && !simulated(*b) && !trigger(*a) && !trigger(*b)) return false;
     return true;
 }
 
