@@ -16,6 +16,8 @@ import math
 import os
 import re
 
+from jsonround import r4
+
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 CONTENT = os.path.join(ROOT, "content")
 WHEEL_RADIUS = 0.9
@@ -26,15 +28,6 @@ MAT_GLASS = "Materials/Smashables/Glass"
 MAT_GLOW = "Materials/Smashables/Glow"
 
 
-def r4(v):
-    if isinstance(v, float):
-        v = round(v, 4)
-        return 0.0 if v == 0 else v
-    if isinstance(v, list):
-        return [r4(x) for x in v]
-    if isinstance(v, dict):
-        return {k: r4(x) for k, x in v.items()}
-    return v
 
 
 def write_json(rel, data):

@@ -16,6 +16,8 @@ import math
 import os
 import shutil
 
+from jsonround import r4
+
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 CONTENT = os.path.join(ROOT, "content")
 
@@ -23,15 +25,6 @@ CONTENT = os.path.join(ROOT, "content")
 # Writing
 
 
-def r4(v):
-    if isinstance(v, float):
-        out = round(v, 4)
-        return 0.0 if out == 0 else out
-    if isinstance(v, list):
-        return [r4(x) for x in v]
-    if isinstance(v, dict):
-        return {k: r4(x) for k, x in v.items()}
-    return v
 
 
 def write_json(rel, data, compact_lists=True):
