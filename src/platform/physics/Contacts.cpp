@@ -1,11 +1,11 @@
 // Enter events after a step. The contact manifolds Bullet keeps are read once per step and turned
-// into pairs of colliders; a pair starts touching at the first contact point with a negative
-// distance and stays touching while any contact point is left, so a resting contact that breathes
+// into pairs of colliders; a pair starts touching at the first contact point closer than the
+// contact offset and stays touching while any contact point is left, so a resting contact that breathes
 // around zero does not report again. The events of a step are collected first and delivered after,
 // checking before every call that the receiver is still alive, enabled and not being destroyed,
 // since earlier callbacks may have changed the scene.
 
-#include <unordered_map>
+#include <algorithm>
 
 #include "platform/loop/Engine.h"
 #include "platform/physics/Collision.h"
@@ -21,14 +21,6 @@ namespace physics_detail {
 
 namespace {
 
-struct PairContact {
-    Collider* a = nullptr;  // the collider with the lower serial
-    Collider* b = nullptr;
-    const BodyEntry* bodyA = nullptr;
-    const BodyEntry* bodyB = nullptr;
-    float deepest = 0;
-    std::vector<ContactPoint> points;  // as seen from a: normals point from b to a
-};
 
 struct EnterEvent {
     bool trigger = false;
@@ -89,6 +81,10 @@ void Deliver(const EnterEvent& e) {
     TellSide(*b, bodyB, [&](Component& c) { c.OnCollisionEnter(forB); });
 }
 
+// Bullet's solver stops a body at a contact it foresees, before the shapes overlap; a point this
+// close counts as touching.
+constexpr float kContactOffset = 0.01f;
+
 Vector3 VelocityOf(const BodyEntry* b) {
     return b ? b->velocityBeforeStep : math::kZero;
 }
@@ -96,8 +92,10 @@ Vector3 VelocityOf(const BodyEntry* b) {
 }  // namespace
 
 void WorldState::ReportContacts() {
-    std::vector<PairContact> pairs;
-    std::unordered_map<PairKey, size_t, PairKeyHash> indexOf;
+    // Every contact point of the step, tagged with its pair; sorted by pair below, keeping the
+    // manifold order within a pair.
+    std::vector<ContactHit>& hits = contactHits;
+    hits.clear();
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -113,54 +111,76 @@ void WorldState::ReportContacts() {
             Collider* c0 = ColliderAt(*t0, p.m_index0);
             Collider* c1 = ColliderAt(*t1, p.m_index1);
             if (!c0 || !c1 || c0 == c1) continue;
-            const bool swap = c1->slotId().serial < c0->slotId().serial;
-            const PairKey key = swap ? PairKey{c1->slotId().serial, c0->slotId().serial}
-                                     : PairKey{c0->slotId().serial, c1->slotId().serial};
-            auto [it, added] = indexOf.try_emplace(key, pairs.size());
-            if (added) {
-                PairContact pc;
-                pc.a = swap ? c1 : c0;
-                pc.b = swap ? c0 : c1;
-                pc.bodyA = swap ? t1->body : t0->body;
-                pc.bodyB = swap ? t0->body : t1->body;
-                pc.deepest = p.getDistance();
-                pairs.push_back(std::move(pc));
-            }
-            PairContact& pc = pairs[it->second];
-            pc.deepest = std::min(pc.deepest, p.getDistance());
-            // Bullet's normal points from body 1 towards body 0.
-            const Vector3 normal = FromBt(p.m_normalWorldOnB);
-            ContactPoint cp;
-            cp.point = FromBt((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);
-            cp.normal = swap ? -normal : normal;
-            cp.separation = p.getDistance();
-            cp.thisCollider = pc.a;
-            cp.otherCollider = pc.b;
-            pc.points.push_back(cp);
+            ContactHit h;
+            h.swap = c1->slotId().serial < c0->slotId().serial;
+            h.key = h.swap ? PairKey{c1->slotId().serial, c0->slotId().serial}
+                           : PairKey{c0->slotId().serial, c1->slotId().serial};
+            h.order = static_cast<uint32_t>(hits.size());
+            h.point = &p;
+            h.a = h.swap ? c1 : c0;
+            h.b = h.swap ? c0 : c1;
+            h.bodyA = h.swap ? t1->body : t0->body;
+            h.bodyB = h.swap ? t0->body : t1->body;
+            hits.push_back(h);
         }
     }
+    std::sort(hits.begin(), hits.end(), [](const ContactHit& x, const ContactHit& y) {
+        return x.key == y.key ? x.order < y.order : PairKeyLess{}(x.key, y.key);
+    });
 
-    std::unordered_set<PairKey, PairKeyHash> now;
-    std::vector<EnterEvent> events;
-    for (const auto& [key, index] : indexOf) {
-        if (pairs[index].deepest < 0 || touching.contains(key)) now.insert(key);
+    auto wasTouching = [this](const PairKey& k) {
+        return std::binary_search(touching.begin(), touching.end(), k, PairKeyLess{});
+    };
+    // The pairs touching now, in key order; the new ones among them by their first contact.
+    std::vector<PairKey>& now = touchingNext;
+    now.clear();
+    struct NewPair {
+        uint32_t order;
+        size_t first, last;
+    };
+    std::vector<NewPair> fresh;
+    for (size_t i = 0; i < hits.size();) {
+        size_t j = i;
+        float deepest = hits[i].point->getDistance();
+        while (j < hits.size() && hits[j].key == hits[i].key) deepest = std::min(deepest, hits[j++].point->getDistance());
+        const bool before = wasTouching(hits[i].key);
+        if (deepest < kContactOffset || before) {
+            now.push_back(hits[i].key);
+            if (!before) fresh.push_back({hits[i].order, i, j});
+        }
+        i = j;
     }
-    // Walk the pairs in manifold order so events come in a stable order.
-    for (const PairContact& pc : pairs) {
-        const PairKey key{pc.a->slotId().serial, pc.b->slotId().serial};
-        if (!now.contains(key) || touching.contains(key)) continue;
+    std::sort(fresh.begin(), fresh.end(), [](const NewPair& x, const NewPair& y) { return x.order < y.order; });
+
+    std::vector<EnterEvent> events;
+    events.reserve(fresh.size());
+    for (const NewPair& n : fresh) {
+        const ContactHit& h = hits[n.first];
         EnterEvent e;
-        e.trigger = pc.a->isTrigger() || pc.b->isTrigger();
-        e.a = pc.a;
-        e.b = pc.b;
-        e.bodyA = pc.bodyA ? pc.bodyA->owner : nullptr;
-        e.bodyB = pc.bodyB ? pc.bodyB->owner : nullptr;
-        e.velocityA = VelocityOf(pc.bodyA);
-        e.velocityB = VelocityOf(pc.bodyB);
-        if (!e.trigger) e.points = pc.points;
+        e.trigger = h.a->isTrigger() || h.b->isTrigger();
+        e.a = h.a;
+        e.b = h.b;
+        e.bodyA = h.bodyA ? h.bodyA->owner : nullptr;
+        e.bodyB = h.bodyB ? h.bodyB->owner : nullptr;
+        e.velocityA = VelocityOf(h.bodyA);
+        e.velocityB = VelocityOf(h.bodyB);
+        if (!e.trigger) {
+            for (size_t k = n.first; k < n.last; ++k) {
+                const btManifoldPoint& p = *hits[k].point;
+                // Bullet's normal points from body 1 towards body 0; ours point from b to a.
+                const Vector3 normal = FromBt(p.m_normalWorldOnB);
+                ContactPoint cp;
+                cp.point = FromBt((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);
+                cp.normal = hits[k].swap ? -normal : normal;
+                cp.separation = p.getDistance();
+                cp.thisCollider = h.a;
+                cp.otherCollider = h.b;
+                e.points.push_back(cp);
+            }
+        }
         events.push_back(std::move(e));
     }
-    touching = std::move(now);
+    std::swap(touching, touchingNext);
     for (const EnterEvent& e : events) Deliver(e);
 }
 

@@ -23,8 +23,14 @@ constexpr float kFixedStep = static_cast<float>(kFixedDeltaTime);
 
 std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& s) {
     switch (s.kind) {
-        case ColliderShape::Kind::Box:
-            return std::make_unique<btBoxShape>(ToBt(s.halfExtents));
+        case ColliderShape::Kind::Box: {
+            // Bullet keeps a box's margin inside its extents; on a box thinner than the default
+            // margin that leaves a negative core and the box jitters without ever settling.
+            auto box = std::make_unique<btBoxShape>(ToBt(s.halfExtents));
+            const float thinnest = std::min({s.halfExtents.x, s.halfExtents.y, s.halfExtents.z});
+            box->setMargin(std::clamp(0.25f * thinnest, 0.001f, box->getMargin()));
+            return box;
+        }
         case ColliderShape::Kind::Sphere:
             return std::make_unique<btSphereShape>(s.radius);
         case ColliderShape::Kind::Capsule: {
@@ -116,6 +122,10 @@ struct WakeBodies : btBroadphaseAabbCallback {
         return true;
     }
 };
+
+bool AtOrigin(const ColliderEntry& c) {
+    return c.position == math::kZero && c.rotation == math::kIdentity;
+}
 
 void RecordChain(const Transform* t, std::vector<ChainLink>& chain) {
     chain.clear();
@@ -338,8 +348,12 @@ void WorldState::SyncCollider(ColliderEntry& c) {
         world.updateSingleAabb(c.object.get());
         WakeAround(*c.object);
     } else if (!trigger && !body->rebuild) {
-        body->compound.updateChildTransform(c.childIndex, ToBt(position, rotation));
-        body->massDirty = true;
+        if (body->direct || (body->parts.size() == 1 && AtOrigin(c))) {
+            body->rebuild = true;  // to or from a shape used directly
+        } else {
+            body->compound.updateChildTransform(c.childIndex, ToBt(position, rotation));
+            body->massDirty = true;
+        }
     }
 }
 
@@ -359,6 +373,22 @@ void WorldState::ApplyMass(BodyEntry& b) {
     b.massDirty = false;
 }
 
+void WorldState::ApplyConstraints(BodyEntry& b) {
+    btRigidBody& rb = *b.rb;
+    using C = RigidbodyConstraints;
+    const C k = b.applied.constraints;
+    const btVector3 linear = FreeAxes(k, C::FreezePositionX, C::FreezePositionY, C::FreezePositionZ);
+    const btVector3 angular = FreeAxes(k, C::FreezeRotationX, C::FreezeRotationY, C::FreezeRotationZ);
+    rb.setLinearFactor(linear);
+    rb.setAngularFactor(angular);
+    rb.setLinearVelocity(rb.getLinearVelocity() * linear);
+    rb.setAngularVelocity(rb.getAngularVelocity() * angular);
+    // Gravity is ours to set; the gyroscopic term would turn a body about frozen axes.
+    int flags = rb.getFlags() | BT_DISABLE_WORLD_GRAVITY | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+    if ((k & C::FreezeRotation) != C::None) flags &= ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+    rb.setFlags(flags);
+}
+
 void WorldState::RebuildBody(BodyEntry& b) {
     Rigidbody& r = *b.owner;
     const BodySettings now{r.mass(), r.isKinematic(), r.useGravity(), r.constraints()};
@@ -372,11 +402,17 @@ void WorldState::RebuildBody(BodyEntry& b) {
 
     while (b.compound.getNumChildShapes() > 0)
         b.compound.removeChildShapeByIndex(b.compound.getNumChildShapes() - 1);
-    for (size_t i = 0; i < b.parts.size(); ++i) {
+    // A body of one collider centred on it (most loose pieces) uses that shape directly: Bullet's
+    // compound algorithms cost several times the plain shape's.
+    b.direct = b.parts.size() == 1 && AtOrigin(*b.parts[0]);
+    for (size_t i = 0; i < b.parts.size() && !b.direct; ++i) {
         b.compound.addChildShape(ToBt(b.parts[i]->position, b.parts[i]->rotation), b.parts[i]->btShape.get());
         b.parts[i]->childIndex = static_cast<int>(i);
     }
-    btCollisionShape* shape = b.parts.empty() ? static_cast<btCollisionShape*>(&emptyShape) : &b.compound;
+    if (b.direct) b.parts[0]->childIndex = 0;
+    btCollisionShape* shape = b.parts.empty() ? static_cast<btCollisionShape*>(&emptyShape)
+                              : b.direct      ? b.parts[0]->btShape.get()
+                                              : &b.compound;
     if (created) {
         const Transform& t = r.transform();
         b.syncedPosition = t.position();
@@ -402,18 +438,7 @@ void WorldState::RebuildBody(BodyEntry& b) {
         r.pendingVelocity_.reset();
         r.pendingAngularVelocity_.reset();
     }
-    using C = RigidbodyConstraints;
-    const C k = now.constraints;
-    const btVector3 linear = FreeAxes(k, C::FreezePositionX, C::FreezePositionY, C::FreezePositionZ);
-    const btVector3 angular = FreeAxes(k, C::FreezeRotationX, C::FreezeRotationY, C::FreezeRotationZ);
-    rb.setLinearFactor(linear);
-    rb.setAngularFactor(angular);
-    rb.setLinearVelocity(rb.getLinearVelocity() * linear);
-    rb.setAngularVelocity(rb.getAngularVelocity() * angular);
-    // Gravity is ours to set; the gyroscopic term would turn a body about frozen axes.
-    int flags = rb.getFlags() | BT_DISABLE_WORLD_GRAVITY | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
-    if ((k & C::FreezeRotation) != C::None) flags &= ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
-    rb.setFlags(flags);
+    ApplyConstraints(b);
 
     const int group = now.kinematic ? btBroadphaseProxy::KinematicFilter : btBroadphaseProxy::DefaultFilter;
     world.addRigidBody(&rb, group, btBroadphaseProxy::AllFilter);
@@ -474,11 +499,20 @@ void WorldState::Sync() {
             continue;  // a second body on one object stays out
         const Rigidbody& r = *b.owner;
         const BodySettings now{r.mass(), r.isKinematic(), r.useGravity(), r.constraints()};
-        if (b.rebuild || !b.rb || !(now == b.applied)) {
+        BodySettings sameConstraints = b.applied;
+        sameConstraints.constraints = now.constraints;
+        if (b.rebuild || !b.rb || !(now == sameConstraints)) {
             RebuildBody(b);
-        } else if (b.massDirty) {
-            ApplyMass(b);
-            world.updateSingleAabb(b.rb.get());
+        } else {
+            if (now.constraints != b.applied.constraints) {
+                b.applied.constraints = now.constraints;
+                ApplyConstraints(b);
+                if (!b.applied.kinematic) b.rb->activate(true);
+            }
+            if (b.massDirty) {
+                ApplyMass(b);
+                world.updateSingleAabb(b.rb.get());
+            }
         }
         const Vector3 g = b.applied.useGravity && !b.applied.kinematic ? gravity : math::kZero;
         if (g != b.appliedGravity) {

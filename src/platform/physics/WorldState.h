@@ -8,7 +8,6 @@
 #include <array>
 #include <memory>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/math/Math.h"
@@ -98,6 +97,7 @@ struct BodyEntry {
     bool inWorld = false;
     bool rebuild = true;                   // compound, mass or category to be rebuilt
     bool massDirty = false;                // a part moved within the body: inertia to be worked out again
+    bool direct = false;                   // the one part's shape stands in for the compound
     std::vector<ColliderEntry*> parts;     // compound child i is parts[i]
     std::vector<ColliderEntry*> triggers;  // trigger colliders riding on the body
     BodySettings applied;
@@ -118,10 +118,22 @@ struct PairKey {
     uint64_t b = 0;
     friend bool operator==(const PairKey&, const PairKey&) = default;
 };
-struct PairKeyHash {
-    size_t operator()(const PairKey& k) const noexcept {
-        return std::hash<uint64_t>()(k.a * 0x9E3779B97F4A7C15ull ^ k.b);
+struct PairKeyLess {
+    bool operator()(const PairKey& x, const PairKey& y) const noexcept {
+        return x.a != y.a ? x.a < y.a : x.b < y.b;
     }
+};
+
+// One contact point of a step, as seen from the collider with the lower serial (a).
+struct ContactHit {
+    PairKey key;
+    uint32_t order = 0;  // position in Bullet's manifold order
+    bool swap = false;   // a is Bullet's body 1
+    const btManifoldPoint* point = nullptr;
+    Collider* a = nullptr;
+    Collider* b = nullptr;
+    const BodyEntry* bodyA = nullptr;
+    const BodyEntry* bodyB = nullptr;
 };
 
 // Keeps Bullet from pairing what can never report anything: two static colliders, or two parts of
@@ -178,8 +190,10 @@ struct WorldState {
     bool removals = false;
     // Shapes taken out during a sync, freed once no compound can refer to them.
     std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;
-    // Collider pairs touching after the last step.
-    std::unordered_set<PairKey, PairKeyHash> touching;
+    // Collider pairs touching after the last step, sorted.
+    std::vector<PairKey> touching;
+    std::vector<PairKey> touchingNext;
+    std::vector<ContactHit> contactHits;  // kept to reuse its storage from step to step
 
     void Sync();
     void Step();
@@ -195,6 +209,7 @@ private:
     void Attach(ColliderEntry& c);
     void RebuildBody(BodyEntry& b);
     void ApplyMass(BodyEntry& b);
+    void ApplyConstraints(BodyEntry& b);
     void SyncBodyPose(BodyEntry& b);
     void PlaceTriggers(BodyEntry& b);
     void WriteBack(BodyEntry& b);
