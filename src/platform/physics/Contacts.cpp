@@ -92,8 +92,8 @@ Vector3 VelocityOf(const BodyEntry* b) {
 }  // namespace
 
 void WorldState::ReportContacts() {
-    // Every contact point of the step, tagged with its pair; sorted by pair below, keeping the
-    // manifold order within a pair.
+    // The contact points of the step in runs that touch the same two colliders, tagged with
+    // their pair; sorted by pair below, keeping the manifold order within a pair.
     std::vector<ContactHit>& hits = contactHits;
     hits.clear();
     const int manifolds = dispatcher.getNumManifolds();
@@ -106,31 +106,42 @@ void WorldState::ReportContacts() {
         const int l0 = LayerOf(*t0);
         const int l1 = LayerOf(*t1);
         if (l0 < 0 || l1 < 0 || LayersIgnored(l0, l1)) continue;
-        for (int j = 0; j < m->getNumContacts(); ++j) {
+        // Points of one manifold almost always share their parts; a run of points with the same
+        // parts is one hit.
+        const int points = m->getNumContacts();
+        for (int j = 0; j < points;) {
             const btManifoldPoint& p = m->getContactPoint(j);
+            int end = j + 1;
+            float deepest = p.getDistance();
+            while (end < points && m->getContactPoint(end).m_index0 == p.m_index0 &&
+                   m->getContactPoint(end).m_index1 == p.m_index1) {
+                deepest = std::min(deepest, m->getContactPoint(end++).getDistance());
+            }
             Collider* c0 = ColliderAt(*t0, p.m_index0);
             Collider* c1 = ColliderAt(*t1, p.m_index1);
-            if (!c0 || !c1 || c0 == c1) continue;
-            ContactHit h;
-            h.swap = c1->slotId().serial < c0->slotId().serial;
-            h.key = h.swap ? PairKey{c1->slotId().serial, c0->slotId().serial}
-                           : PairKey{c0->slotId().serial, c1->slotId().serial};
-            h.order = static_cast<uint32_t>(hits.size());
-            h.point = &p;
-            h.a = h.swap ? c1 : c0;
-            h.b = h.swap ? c0 : c1;
-            h.bodyA = h.swap ? t1->body : t0->body;
-            h.bodyB = h.swap ? t0->body : t1->body;
-            hits.push_back(h);
+            if (c0 && c1 && c0 != c1) {
+                ContactHit h;
+                h.swap = c1->slotId().serial < c0->slotId().serial;
+                h.key = h.swap ? PairKey{c1->slotId().serial, c0->slotId().serial}
+                               : PairKey{c0->slotId().serial, c1->slotId().serial};
+                h.order = static_cast<uint32_t>(hits.size());
+                h.manifold = m;
+                h.firstPoint = j;
+                h.endPoint = end;
+                h.deepest = deepest;
+                h.a = h.swap ? c1 : c0;
+                h.b = h.swap ? c0 : c1;
+                h.bodyA = h.swap ? t1->body : t0->body;
+                h.bodyB = h.swap ? t0->body : t1->body;
+                hits.push_back(h);
+            }
+            j = end;
         }
     }
     std::sort(hits.begin(), hits.end(), [](const ContactHit& x, const ContactHit& y) {
         return x.key == y.key ? x.order < y.order : PairKeyLess{}(x.key, y.key);
     });
 
-    auto wasTouching = [this](const PairKey& k) {
-        return std::binary_search(touching.begin(), touching.end(), k, PairKeyLess{});
-    };
     // The pairs touching now, in key order; the new ones among them by their first contact.
     std::vector<PairKey>& now = touchingNext;
     now.clear();
@@ -139,11 +150,13 @@ void WorldState::ReportContacts() {
         size_t first, last;
     };
     std::vector<NewPair> fresh;
+    size_t t = 0;  // walks `touching` alongside, both being sorted
     for (size_t i = 0; i < hits.size();) {
         size_t j = i;
-        float deepest = hits[i].point->getDistance();
-        while (j < hits.size() && hits[j].key == hits[i].key) deepest = std::min(deepest, hits[j++].point->getDistance());
-        const bool before = wasTouching(hits[i].key);
+        float deepest = hits[i].deepest;
+        while (j < hits.size() && hits[j].key == hits[i].key) deepest = std::min(deepest, hits[j++].deepest);
+        while (t < touching.size() && PairKeyLess{}(touching[t], hits[i].key)) ++t;
+        const bool before = t < touching.size() && touching[t] == hits[i].key;
         if (deepest < kContactOffset || before) {
             now.push_back(hits[i].key);
             if (!before) fresh.push_back({hits[i].order, i, j});
@@ -166,16 +179,18 @@ void WorldState::ReportContacts() {
         e.velocityB = VelocityOf(h.bodyB);
         if (!e.trigger) {
             for (size_t k = n.first; k < n.last; ++k) {
-                const btManifoldPoint& p = *hits[k].point;
-                // Bullet's normal points from body 1 towards body 0; ours point from b to a.
-                const Vector3 normal = FromBt(p.m_normalWorldOnB);
-                ContactPoint cp;
-                cp.point = FromBt((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);
-                cp.normal = hits[k].swap ? -normal : normal;
-                cp.separation = p.getDistance();
-                cp.thisCollider = h.a;
-                cp.otherCollider = h.b;
-                e.points.push_back(cp);
+                for (int j = hits[k].firstPoint; j < hits[k].endPoint; ++j) {
+                    const btManifoldPoint& p = hits[k].manifold->getContactPoint(j);
+                    // Bullet's normal points from body 1 towards body 0; ours point from b to a.
+                    const Vector3 normal = FromBt(p.m_normalWorldOnB);
+                    ContactPoint cp;
+                    cp.point = FromBt((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);
+                    cp.normal = hits[k].swap ? -normal : normal;
+                    cp.separation = p.getDistance();
+                    cp.thisCollider = h.a;
+                    cp.otherCollider = h.b;
+                    e.points.push_back(cp);
+                }
             }
         }
         events.push_back(std::move(e));

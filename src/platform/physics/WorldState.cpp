@@ -20,6 +20,8 @@ namespace {
 
 constexpr float kMaxDepenetrationSpeed = 10.0f;  // units/s
 constexpr float kFixedStep = static_cast<float>(kFixedDeltaTime);
+constexpr int kSolverIterations = 6;
+constexpr float kSleepAfter = 0.5f;  // seconds below Bullet's sleeping speeds
 
 std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& s) {
     switch (s.kind) {
@@ -188,6 +190,10 @@ WorldState::WorldState(Engine& e) : engine(e) {
     world.setGravity(ToBt(gravity));
     world.setForceUpdateAllAabbs(false);
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+    // Loose pieces pile up in every level: six solver passes hold a pile as well as ten, and a body
+    // that has been still for half a second goes to sleep (Bullet waits two).
+    world.getSolverInfo().m_numIterations = kSolverIterations;
+    gDeactivationTime = kSleepAfter;
     // The solver pushes a contact of depth d apart at d * erp / step; capping d caps that speed.
     const btContactSolverInfo& info = world.getSolverInfo();
     world.maxCorrectedDepth = kMaxDepenetrationSpeed * kFixedStep / std::max(info.m_erp, info.m_erp2);

@@ -124,12 +124,15 @@ struct PairKeyLess {
     }
 };
 
-// One contact point of a step, as seen from the collider with the lower serial (a).
+// A run of contact points of one manifold between the same two colliders, as seen from the one
+// with the lower serial (a).
 struct ContactHit {
     PairKey key;
     uint32_t order = 0;  // position in Bullet's manifold order
     bool swap = false;   // a is Bullet's body 1
-    const btManifoldPoint* point = nullptr;
+    const btPersistentManifold* manifold = nullptr;
+    int firstPoint = 0, endPoint = 0;
+    float deepest = 0;
     Collider* a = nullptr;
     Collider* b = nullptr;
     const BodyEntry* bodyA = nullptr;
