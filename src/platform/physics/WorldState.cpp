@@ -120,7 +120,7 @@ bool ChainUnchanged(const Transform* t, const std::vector<ChainLink>& chain) {
 struct WakeBodies : btBroadphaseAabbCallback {
     bool process(const btBroadphaseProxy* proxy) override {
         btRigidBody* rb = btRigidBody::upcast(static_cast<btCollisionObject*>(proxy->m_clientObject));
-        if (rb && !rb->isStaticOrKinematicObject()) rb->activate(true);
+        if (rb && !rb->isStaticObject()) rb->activate(true);
         return true;
     }
 };
@@ -433,7 +433,9 @@ void WorldState::RebuildBody(BodyEntry& b) {
     btRigidBody& rb = *b.rb;
     b.applied = now;
     ApplyMass(b);
-    rb.forceActivationState(now.kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+    // A kinematic body that stays put sleeps too, so Bullet stops testing it against what it rests
+    // in (held pieces inside their object's trigger); moving it wakes it.
+    rb.forceActivationState(ACTIVE_TAG);
     rb.setDeactivationTime(0);
     if (now.kinematic && switched) {
         rb.setLinearVelocity(btVector3(0, 0, 0));
@@ -463,7 +465,7 @@ void WorldState::SyncBodyPose(BodyEntry& b) {
         const btTransform x = ToBt(position, rotation);
         rb.setWorldTransform(x);
         rb.setInterpolationWorldTransform(x);
-        if (!b.applied.kinematic) rb.activate(true);
+        rb.activate(true);
         world.updateSingleAabb(&rb);
         b.syncedPosition = position;
         b.syncedRotation = rotation;
@@ -476,10 +478,8 @@ void WorldState::SyncBodyPose(BodyEntry& b) {
         rb.setWorldTransform(x);
         // A kinematic body keeps its previous pose as the start of the step, so the step gives it
         // the velocity of the move.
-        if (!b.applied.kinematic) {
-            rb.setInterpolationWorldTransform(x);
-            rb.activate(true);
-        }
+        if (!b.applied.kinematic) rb.setInterpolationWorldTransform(x);
+        rb.activate(true);
         world.updateSingleAabb(&rb);
     }
 }
