@@ -108,10 +108,7 @@ btVector3 FreeAxes(RigidbodyConstraints set, RigidbodyConstraints x, RigidbodyCo
 // True when nothing on the way from `t` to the root has changed since `chain` was recorded.
 bool ChainUnchanged(const Transform* t, const std::vector<ChainLink>& chain) {
     for (const ChainLink& link : chain) {
-        if (t != link.transform || t->localPosition() != link.position ||
-            t->localRotation() != link.rotation || t->localScale() != link.scale) {
-            return false;
-        }
+        if (t != link.transform || t->changeCount() != link.changes) return false;
         t = t->parent();
     }
     return t == nullptr;
@@ -131,7 +128,7 @@ bool AtOrigin(const ColliderEntry& c) {
 
 void RecordChain(const Transform* t, std::vector<ChainLink>& chain) {
     chain.clear();
-    for (; t; t = t->parent()) chain.push_back({t, t->localPosition(), t->localRotation(), t->localScale()});
+    for (; t; t = t->parent()) chain.push_back({t, t->changeCount()});
 }
 
 }  // namespace
@@ -459,6 +456,7 @@ void WorldState::SyncBodyPose(BodyEntry& b) {
     Rigidbody& r = *b.owner;
     btRigidBody& rb = *b.rb;
     Transform& t = r.transform();
+    if (!r.pendingMove_ && ChainUnchanged(&t, b.chain)) return;
     const Vector3 position = t.position();
     const Quaternion rotation = t.rotation();
     if (position != b.syncedPosition || rotation != b.syncedRotation) {
@@ -482,6 +480,7 @@ void WorldState::SyncBodyPose(BodyEntry& b) {
         rb.activate(true);
         world.updateSingleAabb(&rb);
     }
+    RecordChain(&t, b.chain);
 }
 
 void WorldState::PlaceTriggers(BodyEntry& b) {
@@ -564,6 +563,7 @@ void WorldState::WriteBack(BodyEntry& b) {
     t.SetPositionAndRotation(FromBt(x.getOrigin()), FromBt(x.getRotation()));
     b.syncedPosition = t.position();
     b.syncedRotation = t.rotation();
+    RecordChain(&t, b.chain);
 }
 
 void WorldState::Step() {

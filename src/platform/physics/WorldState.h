@@ -51,12 +51,10 @@ struct CollisionTag {
     return o ? static_cast<const CollisionTag*>(o->getUserPointer()) : nullptr;
 }
 
-// One transform on the way from a collider to the root, as it was at the last sync.
+// One transform on the way from a collider or body to the root, as it was at the last sync.
 struct ChainLink {
     const Transform* transform = nullptr;
-    Vector3 position{0, 0, 0};
-    Quaternion rotation{1, 0, 0, 0};
-    Vector3 scale{1, 1, 1};
+    uint32_t changes = 0;
 };
 
 struct ColliderEntry {
@@ -102,9 +100,11 @@ struct BodyEntry {
     std::vector<ColliderEntry*> triggers;  // trigger colliders riding on the body
     BodySettings applied;
     Vector3 appliedGravity{0, 0, 0};
-    // The transform's world pose as last read or written, to notice moves by code.
+    // The transform's world pose as last read or written, to notice moves by code, and the chain
+    // of transforms it was worked out from.
     Vector3 syncedPosition{0, 0, 0};
     Quaternion syncedRotation{1, 0, 0, 0};
+    std::vector<ChainLink> chain;
     Vector3 velocityBeforeStep{0, 0, 0};
     Vector3 positionBeforeStep{0, 0, 0};
     Quaternion rotationBeforeStep{1, 0, 0, 0};

@@ -13,9 +13,18 @@ Vector3 SafeDivide(const Vector3& a, const Vector3& b) {
 }
 }  // namespace
 
-void Transform::SetLocalPosition(const Vector3& p) { localPosition_ = p; }
-void Transform::SetLocalRotation(const Quaternion& q) { localRotation_ = glm::normalize(q); }
-void Transform::SetLocalScale(const Vector3& s) { localScale_ = s; }
+void Transform::SetLocalPosition(const Vector3& p) {
+    localPosition_ = p;
+    ++changes_;
+}
+void Transform::SetLocalRotation(const Quaternion& q) {
+    localRotation_ = glm::normalize(q);
+    ++changes_;
+}
+void Transform::SetLocalScale(const Vector3& s) {
+    localScale_ = s;
+    ++changes_;
+}
 
 Vector3 Transform::TransformPoint(const Vector3& localPoint) const {
     const Vector3 inParent = localPosition_ + localRotation_ * (localScale_ * localPoint);
@@ -37,10 +46,12 @@ Vector3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() *
 
 void Transform::SetPosition(const Vector3& worldPosition) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(worldPosition) : worldPosition;
+    ++changes_;
 }
 
 void Transform::SetRotation(const Quaternion& worldRotation) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * worldRotation : worldRotation);
+    ++changes_;
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
@@ -125,6 +136,7 @@ bool Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
     self.scene_ = nullptr;
     parent_ = newParent;
+    ++changes_;
     if (newParent) {
         newParent->children_.push_back(this);
     } else if (scene) {

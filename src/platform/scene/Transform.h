@@ -68,6 +68,8 @@ public:
     }
 
     [[nodiscard]] Transform* parent() const { return parent_; }
+    // Counts changes of the local pose and of the parent: equal counts mean nothing changed.
+    [[nodiscard]] uint32_t changeCount() const { return changes_; }
     [[nodiscard]] Transform& root();
     // Moves under a new parent (nullptr: a root of the object's scene). With worldPositionStays the
     // world pose is kept, else the local pose is. Refuses (returns false) to parent under itself or a
@@ -95,6 +97,7 @@ private:
     Quaternion localRotation_{1, 0, 0, 0};
     Vector3 localScale_{1, 1, 1};
     Transform* parent_ = nullptr;
+    uint32_t changes_ = 0;
     std::vector<Transform*> children_;
 };
 
