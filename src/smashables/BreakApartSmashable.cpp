@@ -1,5 +1,6 @@
 #include "smashables/BreakApartSmashable.h"
 
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 
 namespace rollover {
@@ -13,6 +14,13 @@ std::vector<Ref<Rigidbody>> BreakApartSmashable::CollectBodies(const Object& roo
 void BreakApartSmashable::FreeBodies(const std::vector<Ref<Rigidbody>>& list) {
     for (const Ref<Rigidbody>& body : list) {
         if (body) body->SetIsKinematic(false);
+    }
+    // The pieces of one object pass through each other: they wait packed together, and as a pile
+    // they would keep the simulation busy long after the break.
+    for (size_t i = 0; i < list.size(); ++i) {
+        for (size_t j = i + 1; j < list.size(); ++j) {
+            if (list[i] && list[j]) Physics::IgnoreCollision(*list[i], *list[j]);
+        }
     }
 }
 

@@ -24,7 +24,7 @@ protected:
 
     // Every active rigid body on `root` and below it, in hierarchy order.
     [[nodiscard]] static std::vector<Ref<Rigidbody>> CollectBodies(const Object& root);
-    // Hands every body still alive to the simulation.
+    // Hands every body still alive to the simulation; the bodies of one call ignore each other.
     static void FreeBodies(const std::vector<Ref<Rigidbody>>& list);
     // Blend shape 0 of `mesh`, or 0 without a mesh.
     [[nodiscard]] static float Weight(const Ref<SkinnedMeshRenderer>& mesh);

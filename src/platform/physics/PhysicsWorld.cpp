@@ -92,6 +92,20 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
     return state_->LayersIgnored(a, b);
 }
 
+void PhysicsWorld::IgnoreCollision(const Rigidbody& a, const Rigidbody& b, bool ignore) {
+    if (!a.entry_ || !b.entry_ || a.entry_ == b.entry_) return;
+    const physics_detail::PairKey key = physics_detail::BodyPair(a, b);
+    const bool changed = ignore ? state_->ignoredBodies.insert(key).second : state_->ignoredBodies.erase(key) > 0;
+    if (changed) {
+        state_->Refilter(*a.entry_);
+        state_->Refilter(*b.entry_);
+    }
+}
+
+bool PhysicsWorld::GetIgnoreCollision(const Rigidbody& a, const Rigidbody& b) const {
+    return a.entry_ && b.entry_ && state_->ignoredBodies.contains(physics_detail::BodyPair(a, b));
+}
+
 void PhysicsWorld::SyncTransforms() {
     state_->Sync();
 }
@@ -135,6 +149,10 @@ void PhysicsWorld::Remove(Rigidbody& body) {
         state_->bodyOfObject.erase(it);
         ++state_->bodiesVersion;
     }
+    if (!state_->ignoredBodies.empty()) {
+        const uint64_t serial = body.slotId().serial;
+        std::erase_if(state_->ignoredBodies, [&](const auto& k) { return k.a == serial || k.b == serial; });
+    }
     body.entry_->owner = nullptr;
     body.LeaveWorld();
     state_->removals = true;
@@ -165,6 +183,9 @@ bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, uint32
 }
 void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
     PhysicsWorld::Of(Engine::Current()).IgnoreLayerCollision(a, b, ignore);
+}
+void Physics::IgnoreCollision(const Rigidbody& a, const Rigidbody& b, bool ignore) {
+    PhysicsWorld::Of(Engine::Current()).IgnoreCollision(a, b, ignore);
 }
 bool Physics::GetIgnoreLayerCollision(int a, int b) {
     return PhysicsWorld::Of(Engine::Current()).GetIgnoreLayerCollision(a, b);

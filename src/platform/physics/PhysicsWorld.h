@@ -64,6 +64,12 @@ public:
     void IgnoreLayerCollision(int a, int b, bool ignore = true);
     [[nodiscard]] bool GetIgnoreLayerCollision(int a, int b) const;
 
+    // The colliders of bodies a and b (their solid parts and the triggers riding on them) stop, or
+    // start again, meeting each other: no push between them and no events. Both must be in the
+    // world; the setting ends when either leaves it (disabled or destroyed).
+    void IgnoreCollision(const Rigidbody& a, const Rigidbody& b, bool ignore = true);
+    [[nodiscard]] bool GetIgnoreCollision(const Rigidbody& a, const Rigidbody& b) const;
+
     // Brings the simulation up to date with the scene: enabled and disabled parts, shapes and
     // transforms changed by code. Step and Raycast call it; tests and tools may too.
     void SyncTransforms();
@@ -88,6 +94,7 @@ struct Physics {
                         uint32_t layerMask = kAllLayers, bool hitTriggers = true);
     static void IgnoreLayerCollision(int a, int b, bool ignore = true);
     [[nodiscard]] static bool GetIgnoreLayerCollision(int a, int b);
+    static void IgnoreCollision(const Rigidbody& a, const Rigidbody& b, bool ignore = true);
     [[nodiscard]] static Vector3 gravity();
     static void SetGravity(const Vector3& value);
 };

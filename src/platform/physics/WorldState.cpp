@@ -149,6 +149,10 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphase
     if (!a || !b) return true;
     if (!a->body && !b->body) return false;
     if (a->body == b->body) return false;
+    if (a->body && b->body && !ignoredBodies_.empty() && a->body->owner && b->body->owner &&
+        ignoredBodies_.contains(BodyPair(*a->body->owner, *b->body->owner))) {
+        return false;
+    }
     // A body without solid colliders only carries its triggers.
     if (!a->collider && a->body && a->body->parts.empty()) return false;
     if (!b->collider && b->body && b->body->parts.empty()) return false;
@@ -256,6 +260,14 @@ void WorldState::RemoveBody(BodyEntry& b) {
         world.removeRigidBody(b.rb.get());
     }
     b.inWorld = false;
+}
+
+void WorldState::Refilter(BodyEntry& b) {
+    b.rebuild = true;  // the next sync takes the body out and adds it again
+    for (ColliderEntry* c : b.triggers) {
+        world.removeCollisionObject(c->object.get());
+        world.addCollisionObject(c->object.get(), btBroadphaseProxy::SensorTrigger, btBroadphaseProxy::AllFilter);
+    }
 }
 
 void WorldState::Detach(ColliderEntry& c) {

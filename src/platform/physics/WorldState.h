@@ -7,6 +7,7 @@
 
 #include <array>
 #include <memory>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -124,6 +125,12 @@ struct PairKeyLess {
     }
 };
 
+[[nodiscard]] inline PairKey BodyPair(const Rigidbody& a, const Rigidbody& b) {
+    const uint64_t x = a.slotId().serial;
+    const uint64_t y = b.slotId().serial;
+    return x < y ? PairKey{x, y} : PairKey{y, x};
+}
+
 // A run of contact points of one manifold between the same two colliders, as seen from the one
 // with the lower serial (a).
 struct ContactHit {
@@ -139,11 +146,15 @@ struct ContactHit {
     const BodyEntry* bodyB = nullptr;
 };
 
-// Keeps Bullet from pairing what can never report anything: two static colliders, or two parts of
-// one body. Kinematic bodies are filed with the dynamic ones here so that they meet static triggers.
+// Keeps Bullet from pairing what can never report anything: two static colliders, two parts of one
+// body, or two bodies set to ignore each other. Kinematic bodies are filed with the dynamic ones here so that they meet static triggers.
 class PairFilter : public btOverlapFilterCallback {
 public:
+    explicit PairFilter(const std::set<PairKey, PairKeyLess>& ignoredBodies) : ignoredBodies_(ignoredBodies) {}
     bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
+
+private:
+    const std::set<PairKey, PairKeyLess>& ignoredBodies_;
 };
 
 // Skips pairs whose layers are set to ignore each other; checked every step, so changes to the
@@ -182,7 +193,8 @@ struct WorldState {
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
-    PairFilter filter;
+    std::set<PairKey, PairKeyLess> ignoredBodies;  // pairs of rigid bodies (by serial) kept apart
+    PairFilter filter{ignoredBodies};
     btEmptyShape emptyShape;  // the shape of a body with no solid collider
     Vector3 gravity{0, -9.81f, 0};
 
@@ -200,6 +212,9 @@ struct WorldState {
 
     void Sync();
     void Step();
+    // Takes the body and the triggers riding on it out of the broadphase and back, so that Bullet
+    // pairs them afresh through the filter.
+    void Refilter(BodyEntry& b);
     // Contacts after a step: updates `touching` and calls the enter callbacks of new pairs.
     void ReportContacts();
     [[nodiscard]] Collider* ColliderAt(const CollisionTag& tag, int childIndex) const;

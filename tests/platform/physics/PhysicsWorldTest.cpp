@@ -8,7 +8,10 @@
 namespace rollover::testing {
 namespace {
 
+using ::testing::Contains;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
 
 class PhysicsWorldTest : public PhysicsFixture {};
 
@@ -135,6 +138,37 @@ TEST_F(PhysicsWorldTest, CollidersOnIgnoredLayersPassThroughEachOther) {
     Frames(60);
     EXPECT_LT(ball->transform().position().y, -1.0f);
     EXPECT_THAT(TakeContacts(), IsEmpty());
+}
+
+TEST_F(PhysicsWorldTest, BodiesSetToIgnoreEachOtherPassThroughUntilOneLeaves) {
+    Box("floor", {0, -0.5f, 0}, {10, 1, 10});
+    Object* crate = Box("crate", {0, 0.5f, 0});
+    Rigidbody* crateBody = crate->AddComponent<Rigidbody>();
+    Record(crate);
+    Object* ball = Ball("ball", {0, 3, 0}, 0.25f);
+    Rigidbody* ballBody = ball->AddComponent<Rigidbody>();
+    Object* sensor = Ball("sensor", {0, 0, 0}, 0.3f);  // a trigger riding on the ball
+    sensor->GetComponent<Collider>()->SetIsTrigger(true);
+    sensor->transform().SetParent(&ball->transform(), false);
+    Record(ball);
+    Frames(1);
+    world().IgnoreCollision(*ballBody, *crateBody);
+    EXPECT_TRUE(world().GetIgnoreCollision(*crateBody, *ballBody));
+    TakeContacts();
+
+    Frames(90);  // through the crate onto the floor
+    EXPECT_NEAR(ball->transform().position().y, 0.25f, 0.05f);
+    EXPECT_NEAR(crate->transform().position().y, 0.5f, 0.05f);
+    EXPECT_THAT(TakeContacts(), Not(Contains(HasSubstr("crate"))));
+
+    world().IgnoreCollision(*ballBody, *crateBody, false);  // overlapping again: they push apart
+    Frames(60);
+    EXPECT_THAT(TakeContacts(), Contains(HasSubstr("crate")));
+
+    world().IgnoreCollision(*ballBody, *crateBody);
+    crateBody->SetEnabled(false);
+    crateBody->SetEnabled(true);
+    EXPECT_FALSE(world().GetIgnoreCollision(*crateBody, *ballBody));
 }
 
 }  // namespace
