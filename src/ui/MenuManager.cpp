@@ -50,6 +50,7 @@ std::string LevelLabel(int levelIndex) {
 }  // namespace
 
 void MenuManager::Record(std::string_view call, nlohmann::json args) const {
+    if (!object().engine().tracing()) return;  // the HUD calls in every frame
     object().engine().TraceEvent("menu", {{"call", std::string(call)}, {"args", std::move(args)}});
 }
 

@@ -52,6 +52,10 @@ Engine* Engine::CurrentOrNull() { return gCurrent; }
 
 double Engine::realtimeSinceStartup() const { return NowSeconds() - startRealtime_; }
 
+bool Engine::tracing() const {
+    return trace_.enabled();
+}
+
 void Engine::TraceEvent(std::string_view event, nlohmann::json fields) {
     if (trace_.enabled()) trace_.Emit(frame_, time_, event, std::move(fields));
 }

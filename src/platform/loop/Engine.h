@@ -90,6 +90,7 @@ public:
     [[nodiscard]] SlotTable& slots() { return slots_; }
     // Writes a trace line stamped with this frame and time.
     void TraceEvent(std::string_view event, nlohmann::json fields = nlohmann::json::object());
+    [[nodiscard]] bool tracing() const;
 
     // State kept for the lifetime of the process (one per engine): default-constructed on first use.
     template <class T>
