@@ -182,13 +182,22 @@ protected:
 
 [[nodiscard]] int LayerOf(const CollisionTag& tag);
 
+// Bullet's pools of contact manifolds and pair algorithms; it falls back to the heap beyond them.
+// Its defaults (4,096 of each) cost more to set up than a level of ours ever uses.
+[[nodiscard]] inline btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+}
+
 struct WorldState {
     explicit WorldState(Engine& e);
     ~WorldState();
 
     Engine& engine;
     std::array<uint32_t, 32> ignoredLayers{};  // bit b of [a]: layers a and b ignore each other
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{PoolSizes()};
     LayerDispatcher dispatcher{&config, ignoredLayers};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

@@ -72,6 +72,24 @@ Texture::Texture(int width, int height, const Color& fill)
       pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_), Rgba8::From(fill)),
       version_(gNextTextureVersion.fetch_add(1)) {}
 
+std::shared_ptr<Texture> Texture::DrawnOnUse(int width, int height, const Color& fill,
+                                             std::function<void(Texture&)> draw) {
+    auto t = std::make_shared<Texture>(1, 1, fill);
+    t->width_ = std::clamp(width, 1, 4096);
+    t->height_ = std::clamp(height, 1, 4096);
+    t->pixels_.clear();
+    t->drawFill_ = Rgba8::From(fill);
+    t->draw_ = std::move(draw);
+    return t;
+}
+
+void Texture::Draw() const {
+    auto draw = std::move(draw_);
+    draw_ = nullptr;
+    pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), drawFill_);
+    draw(const_cast<Texture&>(*this));
+}
+
 Texture::Texture(const Texture& other)
     : wrap(other.wrap),
       filter(other.filter),
@@ -80,7 +98,7 @@ Texture::Texture(const Texture& other)
       resourcePath(other.resourcePath),
       width_(other.width_),
       height_(other.height_),
-      pixels_(other.pixels_),
+      pixels_(other.pixels()),
       version_(gNextTextureVersion.fetch_add(1)) {}
 
 Texture& Texture::operator=(const Texture& other) {
@@ -92,18 +110,21 @@ Texture& Texture::operator=(const Texture& other) {
     resourcePath = other.resourcePath;
     width_ = other.width_;
     height_ = other.height_;
-    pixels_ = other.pixels_;
+    pixels_ = other.pixels();
+    draw_ = nullptr;
     version_ = gNextTextureVersion.fetch_add(1);
     return *this;
 }
 
 Rgba8 Texture::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return Rgba8{0, 0, 0, 0};
+    Realize();
     return pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)];
 }
 
 void Texture::SetPixel(int x, int y, Rgba8 value) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    Realize();
     pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)] = value;
 }
 
@@ -132,6 +153,7 @@ Color Texture::Sample(Vector2 uv) const {
 }
 
 void Texture::Fill(const Color& c) {
+    Realize();
     std::fill(pixels_.begin(), pixels_.end(), Rgba8::From(c));
 }
 
@@ -149,103 +171,108 @@ std::shared_ptr<Texture> Solid(const Color& c, int size) {
 }
 
 std::shared_ptr<Texture> Gradient(int width, int height, const Color& from, const Color& to, bool vertical) {
-    auto t = std::make_shared<Texture>(width, height);
-    t->wrap = TextureWrap::Clamp;
-    t->name = "Gradient";
-    for (int y = 0; y < t->height(); ++y) {
-        for (int x = 0; x < t->width(); ++x) {
-            const float f =
-                vertical
-                    ? (t->height() > 1 ? static_cast<float>(y) / static_cast<float>(t->height() - 1) : 0.0f)
-                    : (t->width() > 1 ? static_cast<float>(x) / static_cast<float>(t->width() - 1) : 0.0f);
-            t->SetPixel(x, y, Color::Lerp(from, to, f));
+    auto made = Texture::DrawnOnUse(width, height, Color::white, [=](Texture& t) {
+        for (int y = 0; y < t.height(); ++y) {
+            for (int x = 0; x < t.width(); ++x) {
+                const float f =
+                    vertical
+                        ? (t.height() > 1 ? static_cast<float>(y) / static_cast<float>(t.height() - 1) : 0.0f)
+                        : (t.width() > 1 ? static_cast<float>(x) / static_cast<float>(t.width() - 1) : 0.0f);
+                t.SetPixel(x, y, Color::Lerp(from, to, f));
+            }
         }
-    }
-    return t;
+    });
+    made->wrap = TextureWrap::Clamp;
+    made->name = "Gradient";
+    return made;
 }
 
 std::shared_ptr<Texture> Checker(int size, int cells, const Color& a, const Color& b) {
-    auto t = std::make_shared<Texture>(size, size);
-    t->name = "Checker";
     cells = std::max(cells, 1);
-    const Rgba8 ca = Rgba8::From(a), cb = Rgba8::From(b);
-    for (int y = 0; y < t->height(); ++y) {
-        for (int x = 0; x < t->width(); ++x) {
-            const int cx = x * cells / t->width();
-            const int cy = y * cells / t->height();
-            t->SetPixel(x, y, ((cx + cy) & 1) ? cb : ca);
+    auto made = Texture::DrawnOnUse(size, size, Color::white, [=](Texture& t) {
+        const Rgba8 ca = Rgba8::From(a), cb = Rgba8::From(b);
+        for (int y = 0; y < t.height(); ++y) {
+            for (int x = 0; x < t.width(); ++x) {
+                const int cx = x * cells / t.width();
+                const int cy = y * cells / t.height();
+                t.SetPixel(x, y, ((cx + cy) & 1) ? cb : ca);
+            }
         }
-    }
-    return t;
+    });
+    made->name = "Checker";
+    return made;
 }
 
 std::shared_ptr<Texture> Noise(int size, const Color& a, const Color& b, float scale, uint32_t seed) {
-    auto t = std::make_shared<Texture>(size, size);
-    t->name = "Noise";
     const int cells = std::max(1, static_cast<int>(std::lround(scale)));
-    // Value noise on a lattice that wraps, so the texture tiles.
-    auto lattice = [&](int x, int y) {
-        x = ((x % cells) + cells) % cells;
-        y = ((y % cells) + cells) % cells;
-        return Hash01(seed * 0x9e3779b9U + static_cast<uint32_t>(x) * 73856093U +
-                      static_cast<uint32_t>(y) * 19349663U);
-    };
-    auto smooth = [](float f) { return f * f * (3 - 2 * f); };
-    for (int y = 0; y < t->height(); ++y) {
-        for (int x = 0; x < t->width(); ++x) {
-            const float fx =
-                (static_cast<float>(x) + 0.5f) * static_cast<float>(cells) / static_cast<float>(t->width());
-            const float fy =
-                (static_cast<float>(y) + 0.5f) * static_cast<float>(cells) / static_cast<float>(t->height());
-            const int ix = static_cast<int>(std::floor(fx)), iy = static_cast<int>(std::floor(fy));
-            const float sx = smooth(fx - static_cast<float>(ix)), sy = smooth(fy - static_cast<float>(iy));
-            const float top = math::LerpUnclamped(lattice(ix, iy + 1), lattice(ix + 1, iy + 1), sx);
-            const float bottom = math::LerpUnclamped(lattice(ix, iy), lattice(ix + 1, iy), sx);
-            t->SetPixel(x, y, Color::Lerp(a, b, math::LerpUnclamped(bottom, top, sy)));
+    auto made = Texture::DrawnOnUse(size, size, Color::white, [=](Texture& t) {
+        // Value noise on a lattice that wraps, so the texture tiles.
+        auto lattice = [&](int x, int y) {
+            x = ((x % cells) + cells) % cells;
+            y = ((y % cells) + cells) % cells;
+            return Hash01(seed * 0x9e3779b9U + static_cast<uint32_t>(x) * 73856093U +
+                          static_cast<uint32_t>(y) * 19349663U);
+        };
+        auto smooth = [](float f) { return f * f * (3 - 2 * f); };
+        for (int y = 0; y < t.height(); ++y) {
+            for (int x = 0; x < t.width(); ++x) {
+                const float fx =
+                    (static_cast<float>(x) + 0.5f) * static_cast<float>(cells) / static_cast<float>(t.width());
+                const float fy =
+                    (static_cast<float>(y) + 0.5f) * static_cast<float>(cells) / static_cast<float>(t.height());
+                const int ix = static_cast<int>(std::floor(fx)), iy = static_cast<int>(std::floor(fy));
+                const float sx = smooth(fx - static_cast<float>(ix)), sy = smooth(fy - static_cast<float>(iy));
+                const float top = math::LerpUnclamped(lattice(ix, iy + 1), lattice(ix + 1, iy + 1), sx);
+                const float bottom = math::LerpUnclamped(lattice(ix, iy), lattice(ix + 1, iy), sx);
+                t.SetPixel(x, y, Color::Lerp(a, b, math::LerpUnclamped(bottom, top, sy)));
+            }
         }
-    }
-    return t;
+    });
+    made->name = "Noise";
+    return made;
 }
 
 std::shared_ptr<Texture> Disc(int size, const Color& c, float softness) {
-    auto t = std::make_shared<Texture>(size, size, Color(c.r, c.g, c.b, 0));
-    t->wrap = TextureWrap::Clamp;
-    t->name = "Disc";
-    const float r = static_cast<float>(t->width()) * 0.5f;
-    const float soft = math::Clamp01(softness);
-    for (int y = 0; y < t->height(); ++y) {
-        for (int x = 0; x < t->width(); ++x) {
-            const float dx = (static_cast<float>(x) + 0.5f - r) / r;
-            const float dy = (static_cast<float>(y) + 0.5f - r) / r;
-            const float d = std::sqrt(dx * dx + dy * dy);
-            float a = soft > 0 ? math::Clamp01((1 - d) / soft) : Coverage((d - 1) * r);
-            a = a * a * (3 - 2 * a);
-            t->SetPixel(x, y, Color(c.r, c.g, c.b, c.a * a));
+    auto made = Texture::DrawnOnUse(size, size, Color(c.r, c.g, c.b, 0), [=](Texture& t) {
+        const float r = static_cast<float>(t.width()) * 0.5f;
+        const float soft = math::Clamp01(softness);
+        for (int y = 0; y < t.height(); ++y) {
+            for (int x = 0; x < t.width(); ++x) {
+                const float dx = (static_cast<float>(x) + 0.5f - r) / r;
+                const float dy = (static_cast<float>(y) + 0.5f - r) / r;
+                const float d = std::sqrt(dx * dx + dy * dy);
+                float a = soft > 0 ? math::Clamp01((1 - d) / soft) : Coverage((d - 1) * r);
+                a = a * a * (3 - 2 * a);
+                t.SetPixel(x, y, Color(c.r, c.g, c.b, c.a * a));
+            }
         }
-    }
-    return t;
+    });
+    made->wrap = TextureWrap::Clamp;
+    made->name = "Disc";
+    return made;
 }
 
 std::shared_ptr<Texture> Splat(int size, const Color& c, uint32_t seed) {
-    auto t = std::make_shared<Texture>(size, size, Color(c.r, c.g, c.b, 0));
-    t->wrap = TextureWrap::Clamp;
-    t->name = "Splat";
-    const float s = static_cast<float>(t->width());
-    const Vector2 centre{s * 0.5f, s * 0.5f};
-    DrawDisc(*t, centre, s * 0.26f, c);
-    for (uint32_t i = 0; i < 9; ++i) {
-        const float angle = 2 * math::kPi * (static_cast<float>(i) + Hash01(seed + i * 7)) / 9.0f;
-        const float reach = s * (0.18f + 0.16f * Hash01(seed + i * 13 + 1));
-        const float lobe = s * (0.07f + 0.07f * Hash01(seed + i * 17 + 2));
-        const Vector2 dir{std::cos(angle), std::sin(angle)};
-        DrawLine(*t, centre, centre + dir * reach, lobe * 1.2f, c);
-        DrawDisc(*t, centre + dir * reach, lobe, c);
-        // A droplet beyond some lobes.
-        if (Hash01(seed + i * 23 + 3) > 0.4f) {
-            DrawDisc(*t, centre + dir * (reach + lobe * 2.2f), lobe * 0.45f, c);
+    auto made = Texture::DrawnOnUse(size, size, Color(c.r, c.g, c.b, 0), [=](Texture& t) {
+        const float s = static_cast<float>(t.width());
+        const Vector2 centre{s * 0.5f, s * 0.5f};
+        DrawDisc(t, centre, s * 0.26f, c);
+        for (uint32_t i = 0; i < 9; ++i) {
+            const float angle = 2 * math::kPi * (static_cast<float>(i) + Hash01(seed + i * 7)) / 9.0f;
+            const float reach = s * (0.18f + 0.16f * Hash01(seed + i * 13 + 1));
+            const float lobe = s * (0.07f + 0.07f * Hash01(seed + i * 17 + 2));
+            const Vector2 dir{std::cos(angle), std::sin(angle)};
+            DrawLine(t, centre, centre + dir * reach, lobe * 1.2f, c);
+            DrawDisc(t, centre + dir * reach, lobe, c);
+            // A droplet beyond some lobes.
+            if (Hash01(seed + i * 23 + 3) > 0.4f) {
+                DrawDisc(t, centre + dir * (reach + lobe * 2.2f), lobe * 0.45f, c);
+            }
         }
-    }
-    return t;
+    });
+    made->wrap = TextureWrap::Clamp;
+    made->name = "Splat";
+    return made;
 }
 
 void DrawDisc(Texture& t, Vector2 centre, float radius, const Color& c) {

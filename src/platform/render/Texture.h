@@ -7,6 +7,7 @@
 // anisotropic filtering (the software renderer stalls on it).
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,10 @@ class Texture {
 public:
     // A texture of the given size (each side clamped to 1..4096) filled with `fill`.
     Texture(int width, int height, const Color& fill = Color::white);
+    // A texture filled with `fill` whose pixels `draw` paints on first use rather than now: a
+    // generated texture that is never drawn or read (as in a headless run) costs nothing.
+    [[nodiscard]] static std::shared_ptr<Texture> DrawnOnUse(int width, int height, const Color& fill,
+                                                             std::function<void(Texture&)> draw);
     Texture(const Texture& other);
     Texture& operator=(const Texture& other);
 
@@ -42,8 +47,14 @@ public:
     void SetPixel(int x, int y, const Color& value) { SetPixel(x, y, Rgba8::From(value)); }
     // Bilinear read at uv (wrapping per `wrap`).
     [[nodiscard]] Color Sample(Vector2 uv) const;
-    [[nodiscard]] std::vector<Rgba8>& pixels() { return pixels_; }
-    [[nodiscard]] const std::vector<Rgba8>& pixels() const { return pixels_; }
+    [[nodiscard]] std::vector<Rgba8>& pixels() {
+        Realize();
+        return pixels_;
+    }
+    [[nodiscard]] const std::vector<Rgba8>& pixels() const {
+        Realize();
+        return pixels_;
+    }
     void Fill(const Color& c);
     // Marks the pixels as changed so the renderer uploads them again before the next draw.
     void Apply();
@@ -58,9 +69,17 @@ public:
     GpuSlot gpu;
 
 private:
+    // Paints the pixels of a texture made by DrawnOnUse, once.
+    void Realize() const {
+        if (draw_) Draw();
+    }
+    void Draw() const;
+
     int width_;
     int height_;
-    std::vector<Rgba8> pixels_;
+    mutable std::vector<Rgba8> pixels_;
+    mutable std::function<void(Texture&)> draw_;  // pending paint of DrawnOnUse
+    Rgba8 drawFill_{};
     uint64_t version_;
 };
 

@@ -125,6 +125,26 @@ TEST_F(MaterialTest, DescriptorsBuildMaterialsWithGeneratedAndLibraryTextures) {
     EXPECT_EQ(m.GetTexture("_Refraction"), stripes);
 }
 
+TEST_F(MaterialTest, GeneratedTexturesArePaintedOnceOnFirstUse) {
+    int paints = 0;
+    auto t = Texture::DrawnOnUse(4, 2, Color::black, [&](Texture& self) {
+        ++paints;
+        self.SetPixel(1, 1, Color::white);
+    });
+    EXPECT_EQ(t->width(), 4);
+    EXPECT_EQ(paints, 0);
+    const Texture copy(*t);  // a copy paints the original first
+    EXPECT_EQ(paints, 1);
+    EXPECT_EQ(copy.GetPixel(1, 1), Rgba8::From(Color::white));
+    EXPECT_EQ(t->GetPixel(0, 0), Rgba8::From(Color::black));
+    EXPECT_EQ(t->pixels().size(), 8u);
+    EXPECT_EQ(paints, 1);
+
+    auto disc = textures::Disc(8, Color::red, 0);  // the drawn textures read the same as before
+    EXPECT_EQ(disc->GetPixel(4, 4).a, 255);
+    EXPECT_EQ(disc->GetPixel(0, 0).a, 0);
+}
+
 TEST_F(MaterialTest, FaultsNameTheFileAndTheField) {
     const struct {
         const char* descriptor;
