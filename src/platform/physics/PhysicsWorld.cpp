@@ -140,6 +140,7 @@ void PhysicsWorld::Add(Rigidbody& body) {
     body.entry_ = entry.get();
     body.world_ = this;
     state_->bodies.push_back(std::move(entry));
+    state_->bodiesAdded = true;
 }
 
 void PhysicsWorld::Remove(Rigidbody& body) {

@@ -105,10 +105,15 @@ btVector3 FreeAxes(RigidbodyConstraints set, RigidbodyConstraints x, RigidbodyCo
                      HasConstraints(set, z) ? 0.0f : 1.0f);
 }
 
-// True when nothing on the way from `t` to the root has changed since `chain` was recorded.
-bool ChainUnchanged(const Transform* t, const std::vector<ChainLink>& chain) {
-    for (const ChainLink& link : chain) {
-        if (t != link.transform || t->changeCount() != link.changes) return false;
+// True when nothing on the way from `t` to the root has changed since `chain` was recorded; past
+// the first `poseLinks` links, only changes of scale or parent count.
+bool ChainUnchanged(const Transform* t, const std::vector<ChainLink>& chain, size_t poseLinks = SIZE_MAX) {
+    for (size_t i = 0; i < chain.size(); ++i) {
+        const ChainLink& link = chain[i];
+        if (t != link.transform) return false;
+        if (i < poseLinks ? t->changeCount() != link.changes : t->scaleChangeCount() != link.scaleChanges) {
+            return false;
+        }
         t = t->parent();
     }
     return t == nullptr;
@@ -128,7 +133,7 @@ bool AtOrigin(const ColliderEntry& c) {
 
 void RecordChain(const Transform* t, std::vector<ChainLink>& chain) {
     chain.clear();
-    for (; t; t = t->parent()) chain.push_back({t, t->changeCount()});
+    for (; t; t = t->parent()) chain.push_back({t, t->changeCount(), t->scaleChangeCount()});
 }
 
 }  // namespace
@@ -187,6 +192,10 @@ void DynamicsWorld::solveConstraints(btContactSolverInfo& solverInfo) {
     btDiscreteDynamicsWorld::solveConstraints(solverInfo);
 }
 
+void DynamicsWorld::updateAabbs() {
+    if (!aabbsFresh) btDiscreteDynamicsWorld::updateAabbs();
+}
+
 WorldState::WorldState(Engine& e) : engine(e) {
     world.setGravity(ToBt(gravity));
     world.setForceUpdateAllAabbs(false);
@@ -242,6 +251,7 @@ void WorldState::Purge() {
     }
     std::erase_if(colliders, [](const auto& c) { return !c->owner; });
     std::erase_if(bodies, [](const auto& b) { return !b->owner; });
+    bodiesAdded = true;  // a second body on an object may take the place of one that left
 }
 
 void WorldState::WakeAround(const btCollisionObject& o) {
@@ -322,7 +332,7 @@ void WorldState::Attach(ColliderEntry& c) {
 void WorldState::SyncCollider(ColliderEntry& c) {
     const Collider& col = *c.owner;
     if (c.placed && c.bodiesVersion == bodiesVersion && col.isTrigger() == c.trigger &&
-        col.center() == c.center && ChainUnchanged(&col.transform(), c.chain) &&
+        col.center() == c.center && ChainUnchanged(&col.transform(), c.chain, c.poseLinks) &&
         col.ScaledShape(c.scale) == c.shape) {
         return;
     }
@@ -330,6 +340,10 @@ void WorldState::SyncCollider(ColliderEntry& c) {
     c.bodiesVersion = bodiesVersion;
     c.center = col.center();
     BodyEntry* body = BodyFor(col);
+    c.poseLinks = c.chain.size();
+    for (size_t i = 0; body && i < c.chain.size(); ++i) {
+        if (c.chain[i].transform == &body->owner->transform()) c.poseLinks = i;
+    }
     Vector3 position;
     Quaternion rotation;
     Vector3 scale;
@@ -358,7 +372,7 @@ void WorldState::SyncCollider(ColliderEntry& c) {
     c.position = position;
     c.rotation = rotation;
     if (!body) {
-        WakeAround(*c.object);
+        if (!trigger) WakeAround(*c.object);  // nothing rests on a trigger where it was
         c.object->setWorldTransform(ToBt(position, rotation));
         world.updateSingleAabb(c.object.get());
         WakeAround(*c.object);
@@ -506,8 +520,11 @@ void WorldState::PlaceTriggers(BodyEntry& b) {
 
 void WorldState::Sync() {
     if (removals) Purge();
-    for (auto& b : bodies) {
-        if (bodyOfObject.try_emplace(&b->owner->object(), b.get()).second) ++bodiesVersion;
+    if (bodiesAdded) {
+        bodiesAdded = false;
+        for (auto& b : bodies) {
+            if (bodyOfObject.try_emplace(&b->owner->object(), b.get()).second) ++bodiesVersion;
+        }
     }
     for (auto& c : colliders) SyncCollider(*c);
     for (auto& entry : bodies) {
@@ -619,7 +636,9 @@ void WorldState::Step() {
         }
         PlaceTriggers(b);
     }
+    world.aabbsFresh = false;
     world.updateAabbs();
+    world.aabbsFresh = true;
     ReportContacts();
 }
 

@@ -56,6 +56,7 @@ struct CollisionTag {
 struct ChainLink {
     const Transform* transform = nullptr;
     uint32_t changes = 0;
+    uint32_t scaleChanges = 0;
 };
 
 struct ColliderEntry {
@@ -75,6 +76,9 @@ struct ColliderEntry {
     CollisionTag tag;
     // What the placement above was worked out from: when none of it changed, the sync skips it.
     std::vector<ChainLink> chain;
+    // For a part of a body, the links below the body's own transform: from there up only the scale
+    // counts, since moving the body does not move the collider within it.
+    size_t poseLinks = 0;
     uint64_t bodiesVersion = 0;
     Vector3 center{0, 0, 0};
     Vector3 scale{1, 1, 1};
@@ -175,6 +179,11 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
     float maxCorrectedDepth = 1.0f;
+    // Set once the bounding boxes were brought up to date after a step; every later move updates
+    // its own box, so the next step need not go over them all again.
+    bool aabbsFresh = false;
+
+    void updateAabbs() override;
 
 protected:
     void solveConstraints(btContactSolverInfo& solverInfo) override;
@@ -211,6 +220,7 @@ struct WorldState {
     std::vector<std::unique_ptr<ColliderEntry>> colliders;
     std::unordered_map<const Object*, BodyEntry*> bodyOfObject;
     uint64_t bodiesVersion = 1;  // changes whenever bodyOfObject does
+    bool bodiesAdded = false;    // bodies to be filed in bodyOfObject at the next sync
     bool removals = false;
     // Shapes taken out during a sync, freed once no compound can refer to them.
     std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;

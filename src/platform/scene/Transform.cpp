@@ -24,6 +24,7 @@ void Transform::SetLocalRotation(const Quaternion& q) {
 void Transform::SetLocalScale(const Vector3& s) {
     localScale_ = s;
     ++changes_;
+    ++scaleChanges_;
 }
 
 Vector3 Transform::TransformPoint(const Vector3& localPoint) const {
@@ -137,6 +138,7 @@ bool Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     self.scene_ = nullptr;
     parent_ = newParent;
     ++changes_;
+    ++scaleChanges_;
     if (newParent) {
         newParent->children_.push_back(this);
     } else if (scene) {

@@ -70,6 +70,8 @@ public:
     [[nodiscard]] Transform* parent() const { return parent_; }
     // Counts changes of the local pose and of the parent: equal counts mean nothing changed.
     [[nodiscard]] uint32_t changeCount() const { return changes_; }
+    // Counts changes of the local scale and of the parent, which is all the world scale depends on.
+    [[nodiscard]] uint32_t scaleChangeCount() const { return scaleChanges_; }
     [[nodiscard]] Transform& root();
     // Moves under a new parent (nullptr: a root of the object's scene). With worldPositionStays the
     // world pose is kept, else the local pose is. Refuses (returns false) to parent under itself or a
@@ -98,6 +100,7 @@ private:
     Vector3 localScale_{1, 1, 1};
     Transform* parent_ = nullptr;
     uint32_t changes_ = 0;
+    uint32_t scaleChanges_ = 0;
     std::vector<Transform*> children_;
 };
 

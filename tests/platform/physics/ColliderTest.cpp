@@ -109,6 +109,27 @@ TEST_F(ColliderTest, AColliderBelongsToTheNearestActiveEnabledBodyAbove) {
     EXPECT_EQ(collider->attachedRigidbody(), nullptr);
 }
 
+TEST_F(ColliderTest, APartOfABodyTakesTheScaleAboveTheBodyWhileTheBodyIsMovedByCode) {
+    Object* holder = Object::Create("holder");
+    Object* ball = Ball("ball", {0, 0, 0});
+    ball->transform().SetParent(&holder->transform());
+    Floating(ball);
+    RaycastHit hit;
+    for (int i = 1; i <= 3; ++i) {
+        ball->transform().SetPosition({static_cast<float>(i), 0, 0});
+        Steps(1);
+    }
+    ASSERT_TRUE(world().Raycast(Ray({3, 5, 0}, {0, -1, 0}), 10, kAllLayers, hit));
+    EXPECT_NEAR(hit.point.y, 0.5f, 1e-3f);
+
+    // Scaled from above while it keeps being moved: the sphere grows with it.
+    holder->transform().SetLocalScale({2, 2, 2});
+    ball->transform().SetPosition({4, 0, 0});
+    Steps(1);
+    ASSERT_TRUE(world().Raycast(Ray({4, 5, 0}, {0, -1, 0}), 10, kAllLayers, hit));
+    EXPECT_NEAR(hit.point.y, 1.0f, 1e-3f);
+}
+
 TEST_F(ColliderTest, StaticCollidersFollowTheirTransformsWithScaleTakenAsAbsolute) {
     Object* floor = Box("floor", {0, -0.5f, 0}, {5, 1, 5});
     floor->transform().SetLocalScale({-2, 1, 2});  // mirrored: still a 10 x 1 x 10 slab
