@@ -1,6 +1,7 @@
 #include "platform/loop/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -36,8 +37,16 @@ Engine::~Engine() {
     if (!tornDown_) DestroyEverything();
     tweens_.reset();
     services_.clear();
-    state_.clear();
+    // In the reverse of the order their types were first used; a state that looks another up while
+    // it goes gets a fresh one.
+    std::vector<std::shared_ptr<void>> states = std::move(state_);
+    while (!states.empty()) states.pop_back();
     gCurrent = outer == this ? previous_ : outer;
+}
+
+size_t Engine::NextStateIndex() {
+    static std::atomic<size_t> next{0};
+    return next++;
 }
 
 Engine& Engine::Current() {
@@ -227,7 +236,7 @@ void Engine::ForEachCallable(uint8_t idleBit, F&& call) {
         // A default callback leaves the list when it is next rebuilt.
         foundIdle = foundIdle || (c->idleCallbacks_ & idleBit) != 0;
     }
-    if (foundIdle) callListDirty_ = true;
+    if (foundIdle) callListDirty_ = true;  // the scene itself is unchanged
 }
 
 void Engine::RunStartPhase() {
@@ -266,18 +275,19 @@ Object* Engine::CreateObject(std::string name, Scene* scene, bool active) {
     o->activeInHierarchy_ = active;
     o->scene_ = scene;
     scene->roots_.push_back(o);
-    callListDirty_ = true;
+    MarkStructureChanged();
     return o;
 }
 
 void Engine::OnComponentAttached(Component& c) {
     c.slot_ = slots_.Acquire();
-    callListDirty_ = true;
+    MarkStructureChanged();
     RefreshComponent(c);
 }
 
 void Engine::RefreshComponent(Component& c) {
     if (c.destroyed_ || c.object_->freed_) return;
+    ++structureVersion_;  // enabled or not
     Object& o = *c.object_;
     if (o.activeInHierarchy_ && !c.awoken_ && !o.destroyPending_) {
         c.awoken_ = true;
@@ -311,7 +321,7 @@ void Engine::RefreshActivation(Object& root) {
     Walker w{changed};
     w.Walk(&root, parent ? parent->object().activeInHierarchy_ : true);
     if (changed.empty()) return;
-    callListDirty_ = true;
+    MarkStructureChanged();
 
     std::vector<Component*> components;
     for (auto& [o, nowActive] : changed) {
@@ -352,7 +362,7 @@ void Engine::DontDestroyOnLoad(Object* object) {
     if (from) std::erase(from->roots_, &root);
     root.scene_ = to;
     to->roots_.push_back(&root);
-    callListDirty_ = true;
+    MarkStructureChanged();
 }
 
 void Engine::ProcessDestroys(bool force) {
@@ -387,7 +397,7 @@ void Engine::DestroyNow(Component& c) {
     c.destroyed_ = true;
     Object& o = *c.object_;
     slots_.Release(c.slot_);
-    callListDirty_ = true;
+    MarkStructureChanged();
     auto it = std::find_if(o.components_.begin(), o.components_.end(), [&](const auto& p) { return p.get() == &c; });
     if (it != o.components_.end()) o.components_.erase(it);
 }
@@ -444,13 +454,14 @@ void Engine::DestroyNow(Object& root) {
         std::erase(parent->children_, &root.transform_);
         root.transform_.parent_ = nullptr;
         ++root.transform_.changes_;
+        ++root.transform_.scaleChanges_;
     } else if (root.scene_) {
         std::erase(root.scene_->roots_, &root);
     }
     std::vector<Object*> subtree;
     collect(&root, subtree);
     for (Object* o : subtree) FreeObject(*o);
-    callListDirty_ = true;
+    MarkStructureChanged();
 }
 
 void Engine::FreeObject(Object& o) {

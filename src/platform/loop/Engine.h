@@ -95,7 +95,9 @@ public:
     // State kept for the lifetime of the process (one per engine): default-constructed on first use.
     template <class T>
     [[nodiscard]] T& State() {
-        auto& slot = state_[std::type_index(typeid(T))];
+        const size_t index = StateIndex<T>();
+        if (index >= state_.size()) state_.resize(index + 1);
+        auto& slot = state_[index];
         if (!slot) slot = std::shared_ptr<void>(std::make_shared<T>());
         return *static_cast<T*>(slot.get());
     }
@@ -143,7 +145,10 @@ public:
 
     // --- internal contracts used by Object, Component, Transform, SceneManager, sequences ---
     void OnComponentAttached(Component& c);
-    void OnHierarchyChanged() { callListDirty_ = true; }
+    void OnHierarchyChanged() { MarkStructureChanged(); }
+    // Counts changes of which objects and components exist, are active or enabled, and of their
+    // order: the result of a search over the scenes holds while the count stays the same.
+    [[nodiscard]] uint64_t structureVersion() const { return structureVersion_; }
     // Re-evaluates Awake/OnEnable/OnDisable for the subtree after an activation change.
     void RefreshActivation(Object& root);
     void RefreshComponent(Component& c);
@@ -206,7 +211,14 @@ private:
     Input input_;
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<TweenService> tweens_;
-    std::unordered_map<std::type_index, std::shared_ptr<void>> state_;
+    // Engine states by a number given to each type on its first use (looked up many times a frame).
+    static size_t NextStateIndex();
+    template <class T>
+    static size_t StateIndex() {
+        static const size_t index = NextStateIndex();
+        return index;
+    }
+    std::vector<std::shared_ptr<void>> state_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
 
     double time_ = 0;
@@ -224,6 +236,11 @@ private:
     // callList_ without the components whose FixedUpdate, Update or LateUpdate is the default.
     std::vector<Component*> fixedUpdateList_, updateList_, lateUpdateList_;
     bool callListDirty_ = true;
+    uint64_t structureVersion_ = 0;
+    void MarkStructureChanged() {
+        callListDirty_ = true;
+        ++structureVersion_;
+    }
     std::vector<std::function<void()>> posted_;
     std::vector<Hook> hooks_[static_cast<size_t>(FramePhase::Count)];
     std::vector<std::pair<int, std::function<void(Object&)>>> destroyListeners_;

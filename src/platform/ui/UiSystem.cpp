@@ -94,6 +94,12 @@ std::string RelativePath(const Object& o, const Canvas* canvas) {
     return path;
 }
 
+struct RootCanvases {
+    std::vector<Canvas*> list;
+    uint64_t version = 0;
+    bool valid = false;
+};
+
 }  // namespace
 
 UiLayout ComputeUiLayout(Engine& engine, int width, int height) {
@@ -101,12 +107,19 @@ UiLayout ComputeUiLayout(Engine& engine, int width, int height) {
     layout.width = width;
     layout.height = height;
     layout.scale = CanvasScaleFactor(width, height);
-    std::vector<Canvas*> canvases;
-    for (Canvas* c : engine.FindObjectsOfType<Canvas>()) {
-        const Transform* parent = c->transform().parent();
-        if (parent && parent->object().GetComponentInParent<Canvas>()) continue;  // part of an outer canvas
-        canvases.push_back(c);
+    // The outermost active canvases, searched again only when the scenes' structure changed.
+    RootCanvases& roots = engine.State<RootCanvases>();
+    if (!roots.valid || roots.version != engine.structureVersion()) {
+        roots.list.clear();
+        for (Canvas* c : engine.FindObjectsOfType<Canvas>()) {
+            const Transform* parent = c->transform().parent();
+            if (parent && parent->object().GetComponentInParent<Canvas>()) continue;  // part of an outer canvas
+            roots.list.push_back(c);
+        }
+        roots.version = engine.structureVersion();
+        roots.valid = true;
     }
+    std::vector<Canvas*> canvases = roots.list;
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
     const UiRect window{{0, 0}, {static_cast<float>(width), static_cast<float>(height)}};
