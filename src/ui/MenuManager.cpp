@@ -49,8 +49,9 @@ std::string LevelLabel(int levelIndex) {
 
 }  // namespace
 
-void MenuManager::Record(std::string_view call, nlohmann::json args) const {
-    if (!object().engine().tracing()) return;  // the HUD calls in every frame
+bool MenuManager::Tracing() const { return object().engine().tracing(); }
+
+void MenuManager::WriteRecord(std::string_view call, nlohmann::json args) const {
     object().engine().TraceEvent("menu", {{"call", std::string(call)}, {"args", std::move(args)}});
 }
 
@@ -65,7 +66,7 @@ void MenuManager::Start() {
 // Main menu.
 
 void MenuManager::DisplayMainMenu(bool display) {
-    Record("DisplayMainMenu", {display});
+    Record("DisplayMainMenu", display);
     Show(mainMenuPanel, display);
     if (!display) return;
     const UnlockManager* economy = unlockManager.get();
@@ -105,7 +106,7 @@ void MenuManager::ApplyVolume() {
 // HUD.
 
 void MenuManager::DisplayGamePanel(bool display) {
-    Record("DisplayGamePanel", {display});
+    Record("DisplayGamePanel", display);
     Show(gamePanel, display);
 }
 void MenuManager::UpdateGamePanelCoins() {
@@ -115,29 +116,29 @@ void MenuManager::UpdateGamePanelCoins() {
     }
 }
 void MenuManager::UpdateGamePanelKeys(int keyCount) {
-    Record("UpdateGamePanelKeys", {keyCount});
+    Record("UpdateGamePanelKeys", keyCount);
     for (size_t i = 0; i < gameKeyImages.size(); ++i) {
         ShowObjectOf(gameKeyImages[i], static_cast<int>(i) < keyCount);
     }
 }
 void MenuManager::UpdateLevelIndex(int levelIndex) {
-    Record("UpdateLevelIndex", {levelIndex});
+    Record("UpdateLevelIndex", levelIndex);
     SetText(currentLevelText, LevelLabel(levelIndex));
 }
 // The bar never moves back during a level; a forced value (a new level) may.
 void MenuManager::UpdateLevelProgress(float progress, bool force) {
-    Record("UpdateLevelProgress", {progress, force});
+    Record("UpdateLevelProgress", progress, force);
     if (Image* bar = progressImage.get())
         bar->fillAmount = force ? progress : std::max(bar->fillAmount, progress);
 }
 
 void MenuManager::DisplayRaceGamePanel(bool display) {
-    Record("DisplayRaceGamePanel", {display});
+    Record("DisplayRaceGamePanel", display);
     Show(raceGamePanel, display);
 }
 // The opponent's marker slides along the bar from -250 (start) to 224 (finish) canvas units.
 void MenuManager::UpdateRaceLevelProgress(float progress, float aiProgress) {
-    Record("UpdateRaceLevelProgress", {progress, aiProgress});
+    Record("UpdateRaceLevelProgress", progress, aiProgress);
     SetFill(raceProgressImage, progress);
     if (Image* marker = raceOpponentPointImage.get()) {
         if (auto* rect = marker->GetComponent<RectTransform>()) {
@@ -146,21 +147,21 @@ void MenuManager::UpdateRaceLevelProgress(float progress, float aiProgress) {
     }
 }
 void MenuManager::DisplayRaceCountdown(bool display) {
-    Record("DisplayRaceCountdown", {display});
+    Record("DisplayRaceCountdown", display);
     ShowObjectOf(raceCountdownText, display);
 }
 void MenuManager::UpdateRaceCountdown(const std::string& count) {
-    Record("UpdateRaceCountdown", {count});
+    Record("UpdateRaceCountdown", count);
     SetText(raceCountdownText, count);
 }
 void MenuManager::DisplayArenaGamePanel(bool display) {
-    Record("DisplayArenaGamePanel", {display});
+    Record("DisplayArenaGamePanel", display);
     Show(arenaGamePanel, display);
 }
 // Animated reports glide the fill from what shows now over 0.2 s. A newer report replaces a glide
 // still running, so two never fight over the bar.
 void MenuManager::UpdateArenaLevelProgress(float progress, bool animated) {
-    Record("UpdateArenaLevelProgress", {progress, animated});
+    Record("UpdateArenaLevelProgress", progress, animated);
     arenaFillTween_.Cancel();
     Image* bar = arenaProgressImage.get();
     if (!bar) return;
@@ -177,35 +178,35 @@ void MenuManager::UpdateArenaLevelProgress(float progress, bool animated) {
             .SetEase(Ease::Linear);
 }
 void MenuManager::UpdateArenaLevelCountdown(int seconds) {
-    Record("UpdateArenaLevelCountdown", {seconds});
+    Record("UpdateArenaLevelCountdown", seconds);
     char digits[16];
     std::snprintf(digits, sizeof digits, "%02d", seconds);
     SetText(arenaCountdownText, std::string("00:") + digits);
 }
 void MenuManager::DisplayChillGamePanel(bool display) {
-    Record("DisplayChillGamePanel", {display});
+    Record("DisplayChillGamePanel", display);
     Show(chillGamePanel, display);
 }
 
 // Offers, hints, outcome panels.
 
 void MenuManager::DisplayWannaRacePanel(bool display) {
-    Record("DisplayWannaRacePanel", {display});
+    Record("DisplayWannaRacePanel", display);
     Show(wannaRacePanel, display);
 }
 void MenuManager::DisplayWannaSmashPanel(bool display) {
-    Record("DisplayWannaSmashPanel", {display});
+    Record("DisplayWannaSmashPanel", display);
     Show(wannaSmashPanel, display);
 }
 void MenuManager::DisplayWannaChillPanel(bool display) {
-    Record("DisplayWannaChillPanel", {display});
+    Record("DisplayWannaChillPanel", display);
     Show(wannaChillPanel, display);
 }
 // Tap-and-hold steering needs no swipe illustration, so the hand and the line go; a later call in
 // swipe mode leaves them as they are. The text's localized label is switched off in tap-and-hold
 // mode once labels are localized, so the fixed text below stays.
 void MenuManager::DisplayTutorialPanel(bool display, bool isTapAndHold) {
-    Record("DisplayTutorialPanel", {display, isTapAndHold});
+    Record("DisplayTutorialPanel", display, isTapAndHold);
     if (display) {
         if (isTapAndHold) {
             Show(tutorialHand, false);
@@ -216,7 +217,7 @@ void MenuManager::DisplayTutorialPanel(bool display, bool isTapAndHold) {
     Show(tutorialPanel, display);
 }
 void MenuManager::DisplaySwipeToFinishPanel(bool display) {
-    Record("DisplaySwipeToFinishPanel", {display});
+    Record("DisplaySwipeToFinishPanel", display);
     Show(swipeToFinishPanel, display);
 }
 void MenuManager::DisplayFailPanel() {
@@ -224,11 +225,11 @@ void MenuManager::DisplayFailPanel() {
     Show(failPanel, true);
 }
 void MenuManager::DisplaySecondChance(bool display) {
-    Record("DisplaySecondChance", {display});
+    Record("DisplaySecondChance", display);
     Show(secondChancePanel, display);
 }
 void MenuManager::DisplayBannerAdPanel(bool display) {
-    Record("DisplayBannerAdPanel", {display});
+    Record("DisplayBannerAdPanel", display);
     Show(bannerAdPanel, display);
 }
 // Hiding the effect stops and clears its systems, and showing it again plays them from the start;
@@ -241,14 +242,14 @@ void MenuManager::HideParticles() {
     for (ParticleSystem* system : effect->GetComponentsInChildren<ParticleSystem>()) system->SetTime(0);
 }
 void MenuManager::DisplayLevelSelectionPanel(bool display) {
-    Record("DisplayLevelSelectionPanel", {display});
+    Record("DisplayLevelSelectionPanel", display);
     Show(levelSelectPanel, display);
 }
 
 // Success, map, chest, mystery box, shop.
 
 void MenuManager::DisplaySuccessPanel(int levelIndex, int earnedCoins) {
-    Record("DisplaySuccessPanel", {levelIndex, earnedCoins});
+    Record("DisplaySuccessPanel", levelIndex, earnedCoins);
     successCountTween_.Cancel();
     ShowObjectOf(successClaimButton, true);
     Show(successLevelParticle, true);
@@ -266,7 +267,7 @@ void MenuManager::HideSuccessPanel() {
 }
 // The claim is paid already; both labels count up by the claimed coins over one second.
 void MenuManager::AnimateSuccessPanelAfterClaim(int earnedCoins, int totalCoins, int addedCoins) {
-    Record("AnimateSuccessPanelAfterClaim", {earnedCoins, totalCoins, addedCoins});
+    Record("AnimateSuccessPanelAfterClaim", earnedCoins, totalCoins, addedCoins);
     ShowObjectOf(successClaimButton, false);
     successCountTween_.Cancel();
     Ref<Text> earned = successCoinText;
@@ -282,7 +283,7 @@ void MenuManager::AnimateSuccessPanelAfterClaim(int earnedCoins, int totalCoins,
                              .SetEase(Ease::Linear);
 }
 void MenuManager::DisplayMapPanel(bool display, int levelIndex) {
-    Record("DisplayMapPanel", {display, levelIndex});
+    Record("DisplayMapPanel", display, levelIndex);
     Show(mapPanel, display);
     if (!display) return;
     SetText(mapLevelText, LevelLabel(levelIndex));
@@ -292,7 +293,7 @@ void MenuManager::DisplayMapPanel(bool display, int levelIndex) {
     }
 }
 void MenuManager::DisplayMysteryBoxPanel(Item item) {
-    Record("DisplayMysteryBoxPanel", {static_cast<int>(item)});
+    Record("DisplayMysteryBoxPanel", static_cast<int>(item));
     SetText(mysteryBoxGiftText,
             item == Item::Coin ? std::string("A coin gift!") : "New item: " + std::string(ItemName(item)));
     Show(mysteryBoxPanel, true);
@@ -302,7 +303,7 @@ void MenuManager::HideMysteryBoxPanel() {
     Show(mysteryBoxPanel, false);
 }
 void MenuManager::DisplayChestPanel(Wheel wheel) {
-    Record("DisplayChestPanel", {static_cast<int>(wheel)});
+    Record("DisplayChestPanel", static_cast<int>(wheel));
     Show(chestPanel, true);
 }
 void MenuManager::HideChestPanel() {
@@ -310,7 +311,7 @@ void MenuManager::HideChestPanel() {
     Show(chestPanel, false);
 }
 void MenuManager::DisplayShopPanel(bool display) {
-    Record("DisplayShopPanel", {display});
+    Record("DisplayShopPanel", display);
     Show(shopPanel, display);
 }
 

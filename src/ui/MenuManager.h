@@ -174,8 +174,14 @@ public:
     void ChillGamePanelBackButtonTapped();
 
 private:
-    // Writes the "menu" trace event of one call.
-    void Record(std::string_view call, nlohmann::json args = nlohmann::json::array()) const;
+    // Writes the "menu" trace event of one call; the arguments become JSON only while a trace is
+    // written, since the HUD calls in every frame.
+    template <class... Args>
+    void Record(std::string_view call, const Args&... args) const {
+        if (Tracing()) WriteRecord(call, nlohmann::json::array({nlohmann::json(args)...}));
+    }
+    [[nodiscard]] bool Tracing() const;
+    void WriteRecord(std::string_view call, nlohmann::json args) const;
 
     // Sets the listener volume and shows the one volume button that matches audioVolume_.
     void ApplyVolume();
