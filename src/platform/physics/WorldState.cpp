@@ -198,6 +198,9 @@ void DynamicsWorld::updateAabbs() {
 
 WorldState::WorldState(Engine& e) : engine(e) {
     world.setGravity(ToBt(gravity));
+    boxSphere.m_swapped = true;
+    dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
+    dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
     world.setForceUpdateAllAabbs(false);
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     // Loose pieces pile up in every level: six solver passes hold a pile as well as ten, and a body

@@ -3,6 +3,7 @@
 // that owns them, and conversions between our maths types and Bullet's. Game code never includes
 // this header.
 
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <array>
@@ -207,6 +208,10 @@ struct WorldState {
     Engine& engine;
     std::array<uint32_t, 32> ignoredLayers{};  // bit b of [a]: layers a and b ignore each other
     btDefaultCollisionConfiguration config{PoolSizes()};
+    // Bullet's default set leaves a sphere against a box to the general convex test; the closed
+    // form is several times cheaper, and the wheel meets the road with it every step.
+    btSphereBoxCollisionAlgorithm::CreateFunc sphereBox;
+    btSphereBoxCollisionAlgorithm::CreateFunc boxSphere;
     LayerDispatcher dispatcher{&config, ignoredLayers};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
