@@ -277,7 +277,7 @@ T* Engine::FindObjectOfType(bool includeInactive) const {
     ForEachObject([&](Object* o) {
         if (!includeInactive && !o->activeInHierarchy()) return true;
         for (const auto& c : o->components()) {
-            if (auto* t = dynamic_cast<T*>(c.get())) {
+            if (auto* t = scene_detail::CastComponent<T>(c.get())) {
                 if (!includeInactive && !c->enabled()) continue;
                 found = t;
                 return false;
@@ -294,7 +294,7 @@ std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
     ForEachObject([&](Object* o) {
         if (!includeInactive && !o->activeInHierarchy()) return true;
         for (const auto& c : o->components()) {
-            if (auto* t = dynamic_cast<T*>(c.get())) {
+            if (auto* t = scene_detail::CastComponent<T>(c.get())) {
                 if (!includeInactive && !c->enabled()) continue;
                 out.push_back(t);
             }

@@ -93,7 +93,7 @@ Vector3 VelocityOf(const BodyEntry* b) {
 
 void WorldState::ReportContacts() {
     // The contact points of the step in runs that touch the same two colliders, tagged with
-    // their pair; sorted by pair below, keeping the manifold order within a pair.
+    // their pair; then their order by pair, keeping the manifold order within a pair.
     std::vector<ContactHit>& hits = contactHits;
     hits.clear();
     const int manifolds = dispatcher.getNumManifolds();
@@ -138,8 +138,12 @@ void WorldState::ReportContacts() {
             j = end;
         }
     }
-    std::sort(hits.begin(), hits.end(), [](const ContactHit& x, const ContactHit& y) {
-        return x.key == y.key ? x.order < y.order : PairKeyLess{}(x.key, y.key);
+    // Sorting small keys with the hit's index is several times cheaper than moving whole hits.
+    std::vector<std::pair<PairKey, uint32_t>>& byPair = contactOrder;
+    byPair.clear();
+    for (const ContactHit& h : hits) byPair.emplace_back(h.key, h.order);
+    std::sort(byPair.begin(), byPair.end(), [](const auto& x, const auto& y) {
+        return x.first == y.first ? x.second < y.second : PairKeyLess{}(x.first, y.first);
     });
 
     // The pairs touching now, in key order; the new ones among them by their first contact.
@@ -147,19 +151,22 @@ void WorldState::ReportContacts() {
     now.clear();
     struct NewPair {
         uint32_t order;
-        size_t first, last;
+        size_t first, last;  // its run in byPair
     };
     std::vector<NewPair> fresh;
     size_t t = 0;  // walks `touching` alongside, both being sorted
-    for (size_t i = 0; i < hits.size();) {
+    for (size_t i = 0; i < byPair.size();) {
+        const PairKey& key = byPair[i].first;
         size_t j = i;
-        float deepest = hits[i].deepest;
-        while (j < hits.size() && hits[j].key == hits[i].key) deepest = std::min(deepest, hits[j++].deepest);
-        while (t < touching.size() && PairKeyLess{}(touching[t], hits[i].key)) ++t;
-        const bool before = t < touching.size() && touching[t] == hits[i].key;
+        float deepest = hits[byPair[i].second].deepest;
+        for (; j < byPair.size() && byPair[j].first == key; ++j) {
+            deepest = std::min(deepest, hits[byPair[j].second].deepest);
+        }
+        while (t < touching.size() && PairKeyLess{}(touching[t], key)) ++t;
+        const bool before = t < touching.size() && touching[t] == key;
         if (deepest < kContactOffset || before) {
-            now.push_back(hits[i].key);
-            if (!before) fresh.push_back({hits[i].order, i, j});
+            now.push_back(key);
+            if (!before) fresh.push_back({byPair[i].second, i, j});
         }
         i = j;
     }
@@ -168,7 +175,7 @@ void WorldState::ReportContacts() {
     std::vector<EnterEvent> events;
     events.reserve(fresh.size());
     for (const NewPair& n : fresh) {
-        const ContactHit& h = hits[n.first];
+        const ContactHit& h = hits[byPair[n.first].second];
         EnterEvent e;
         e.trigger = h.a->isTrigger() || h.b->isTrigger();
         e.a = h.a;
@@ -179,13 +186,14 @@ void WorldState::ReportContacts() {
         e.velocityB = VelocityOf(h.bodyB);
         if (!e.trigger) {
             for (size_t k = n.first; k < n.last; ++k) {
-                for (int j = hits[k].firstPoint; j < hits[k].endPoint; ++j) {
-                    const btManifoldPoint& p = hits[k].manifold->getContactPoint(j);
+                const ContactHit& run = hits[byPair[k].second];
+                for (int j = run.firstPoint; j < run.endPoint; ++j) {
+                    const btManifoldPoint& p = run.manifold->getContactPoint(j);
                     // Bullet's normal points from body 1 towards body 0; ours point from b to a.
                     const Vector3 normal = FromBt(p.m_normalWorldOnB);
                     ContactPoint cp;
                     cp.point = FromBt((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);
-                    cp.normal = hits[k].swap ? -normal : normal;
+                    cp.normal = run.swap ? -normal : normal;
                     cp.separation = p.getDistance();
                     cp.thisCollider = h.a;
                     cp.otherCollider = h.b;

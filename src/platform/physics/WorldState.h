@@ -232,7 +232,9 @@ struct WorldState {
     // Collider pairs touching after the last step, sorted.
     std::vector<PairKey> touching;
     std::vector<PairKey> touchingNext;
-    std::vector<ContactHit> contactHits;  // kept to reuse its storage from step to step
+    // Kept to reuse their storage from step to step: the hits in manifold order, and by pair.
+    std::vector<ContactHit> contactHits;
+    std::vector<std::pair<PairKey, uint32_t>> contactOrder;
 
     void Sync();
     void Step();

@@ -3,9 +3,13 @@
 // of components. Objects belong to a scene (roots) or to a parent; the engine owns their memory and
 // frees it at the end of the frame in which they are destroyed.
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/scene/Component.h"
@@ -16,6 +20,29 @@ namespace rollover {
 
 class Engine;
 class Scene;
+
+namespace scene_detail {
+// dynamic_cast<T*>(c), remembered per dynamic type: whether a component of that type is a T and
+// where its T part starts. Component lookups run many times a frame, and a cast that finds no
+// match walks the whole class hierarchy every time.
+template <class T>
+[[nodiscard]] T* CastComponent(Component* c) {
+    struct Known {
+        const std::type_info* type = nullptr;
+        std::ptrdiff_t offset = 0;
+        bool isA = false;
+    };
+    thread_local std::array<Known, 64> known{};
+    const std::type_info* type = &typeid(*c);
+    Known& k = known[(reinterpret_cast<std::uintptr_t>(type) >> 4) & 63];
+    if (k.type != type) {
+        T* t = dynamic_cast<T*>(c);
+        k = {type, t ? reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c) : 0, t != nullptr};
+        return t;
+    }
+    return k.isA ? reinterpret_cast<T*>(reinterpret_cast<char*>(c) + k.offset) : nullptr;
+}
+}  // namespace scene_detail
 
 class Object : public EngineObject {
 public:
@@ -78,7 +105,7 @@ public:
     [[nodiscard]] T* GetComponent() const {
         for (const auto& c : components_) {
             if (c->destroyed_) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = scene_detail::CastComponent<T>(c.get())) return t;
         }
         return nullptr;
     }
@@ -87,7 +114,7 @@ public:
         std::vector<T*> out;
         for (const auto& c : components_) {
             if (c->destroyed_) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = scene_detail::CastComponent<T>(c.get())) out.push_back(t);
         }
         return out;
     }
@@ -97,7 +124,7 @@ public:
     [[nodiscard]] T* GetComponentInChildren(bool includeInactive = false) const {
         T* found = nullptr;
         VisitComponents(includeInactive, [&](Component* c) {
-            if (auto* t = dynamic_cast<T*>(c)) {
+            if (auto* t = scene_detail::CastComponent<T>(c)) {
                 found = t;
                 return false;
             }
@@ -109,7 +136,7 @@ public:
     [[nodiscard]] std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
         VisitComponents(includeInactive, [&](Component* c) {
-            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+            if (auto* t = scene_detail::CastComponent<T>(c)) out.push_back(t);
             return true;
         });
         return out;

@@ -85,6 +85,39 @@ TEST_F(ObjectTest, LookupsMatchDerivedTypesInOrderAndSkipInactiveUnlessAsked) {
     EXPECT_EQ(root->transform().GetChild(2), nullptr);
 }
 
+TEST_F(ObjectTest, LookupsByInterfaceFindTheInterfacePartEveryTime) {
+    struct IFirst {
+        virtual ~IFirst() = default;
+        int first = 1;
+    };
+    struct ISecond {
+        virtual ~ISecond() = default;
+        int second = 2;
+    };
+    // The interfaces sit at different offsets in each class, and one class lacks one.
+    struct Both : Component, IFirst, ISecond {};
+    struct Swapped : Component, ISecond, IFirst {};
+    struct OnlySecond : Component, ISecond {};
+    Object* o = Object::Create("o");
+    auto* onlySecond = o->AddComponent<OnlySecond>();
+    auto* both = o->AddComponent<Both>();
+    Object* p = Object::Create("p");
+    auto* swapped = p->AddComponent<Swapped>();
+    // Asked twice: the second answer comes from what the first lookup of each type learnt.
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        EXPECT_EQ(o->GetComponent<IFirst>(), static_cast<IFirst*>(both));
+        EXPECT_EQ(o->GetComponent<ISecond>(), static_cast<ISecond*>(onlySecond));
+        EXPECT_THAT(o->GetComponents<ISecond>(),
+                    ::testing::ElementsAre(static_cast<ISecond*>(onlySecond), static_cast<ISecond*>(both)));
+        EXPECT_EQ(p->GetComponent<IFirst>(), static_cast<IFirst*>(swapped));
+        EXPECT_EQ(p->GetComponent<IFirst>()->first, 1);
+        EXPECT_EQ(p->GetComponent<ISecond>()->second, 2);
+        EXPECT_EQ(p->GetComponent<Both>(), nullptr);
+        EXPECT_EQ(p->GetComponent<Component>(), swapped);
+    }
+}
+
 TEST_F(ObjectTest, TagsAreFoundOnActiveObjectsOnlyAndPendingDestroysAreStillFound) {
     Object* a = Object::Create("a");
     a->SetTag("Player");
