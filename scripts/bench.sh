@@ -22,9 +22,31 @@ if command -v xvfb-run >/dev/null; then
 fi
 
 echo "== the bot on every normal level, headless: speed from level load to the finish =="
-SOAK_NO_BUILD=1 scripts/soak.sh | tee "$data/soak.txt" || true
-# Mean of the per-level speeds (game time over wall time).
-grep -o '[0-9]*x real time' "$data/soak.txt" | awk '{s += $1; n++} END {if (n) printf "mean over %d levels: %.0fx real time\n", n, s / n}'
+# Game time over wall time, without a trace, from the loaded level's first frame to the finish;
+# the second figure also counts the level's loading (from the tap that opens it). Each level runs
+# three times from a fresh store and keeps its fastest run: on a shared machine the slower runs
+# measure the neighbours, not the game.
+runs="${BENCH_RUNS:-3}"
+for n in $(seq 0 29); do
+  best=""
+  for r in $(seq "$runs"); do
+    rm -rf "$data/bot" && mkdir -p "$data/bot"
+    line=$(build/release/rollover --headless --bot-level "$n" --frames 10800 --data-dir "$data/bot" \
+      | grep "^bot: Level$n won" || true)
+    [[ -n "$line" ]] || { best="NOT FINISHED"; break; }
+    speed=$(grep -o '[0-9]*x real time' <<<"$line" | grep -o '^[0-9]*')
+    if [[ -z "$best" ]] || ((speed > ${best%%x*})); then best="${speed}x ($line)"; fi
+  done
+  echo "level $n: $best"
+done | tee "$data/speeds.txt"
+awk '/^level [0-9]*: [0-9]*x/ {
+       n++; s += $3
+       if (match($0, /[0-9]+x with it/)) w += substr($0, RSTART, RLENGTH - 8)
+     }
+     END {
+       if (n) printf "mean over %d levels: %.0fx real time; %.0fx counting the loading\n", n, s / n, w / n
+     }' "$data/speeds.txt"
+if grep -q "NOT FINISHED" "$data/speeds.txt"; then echo "some levels were not finished (see above)"; fi
 
 for b in build/release/bench/*; do
   echo "== $(basename "$b") =="

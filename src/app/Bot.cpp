@@ -102,6 +102,7 @@ bool Bot::TryTap(const std::string& panel, const std::string& button) {
     if (ui.hitPath && ui.hitPath(centre) != button) return false;
     if (panelSeenFrame_ < 0) panelSeenFrame_ = frame_;
     if (frame_ - panelSeenFrame_ < kReadFrames) return true;
+    askedWall_ = std::chrono::steady_clock::now();
     Press(centre);
     releaseAt_ = frame_ + 1;
     panelSeenFrame_ = -1;
@@ -160,6 +161,9 @@ void Bot::OnNewLevel(Level& level) {
     level_ = &level;
     levelStartFrame_ = frame_;
     levelStartWall_ = std::chrono::steady_clock::now();
+    levelLoadSeconds_ =
+        askedWall_ ? std::chrono::duration<double>(levelStartWall_ - *askedWall_).count() : 0.0;
+    askedWall_.reset();
     outcomeSeen_ = false;
     hazards_.clear();
     for (Obstacle* obstacle : level.GetComponentsInChildren<Obstacle>()) {
@@ -189,6 +193,7 @@ void Bot::OnOutcome(bool won) {
     r.won = won;
     r.gameSeconds = static_cast<double>(frame_ - levelStartFrame_) / 60.0;
     r.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - levelStartWall_).count();
+    r.loadSeconds = levelLoadSeconds_;
     results_.push_back(r);
     Release();
     if (!options_.level) return;
@@ -286,11 +291,14 @@ void Bot::BeforeFrame() {
     if (!level) level = engine_.FindObjectOfType<Level>();
     if (level && level != level_.get()) OnNewLevel(*level);
 
-    if (level && options_.level && !openedTarget_ && level->state == Level::State::Loaded) {
-        // Open the target level from the level list, as its button does.
+    if (level && options_.level && !openedTarget_ && level->state == Level::State::Loaded &&
+        frame_ - levelStartFrame_ >= kReadFrames) {
+        // Open the target level from the level list, as its button does, once the menu has been
+        // on screen for a moment (as a person would, and so the level behind it has started).
         if (MenuManager* menu = engine_.FindObjectOfType<MenuManager>()) {
             if (menu->menuDelegate.get()) {
                 openedTarget_ = true;
+                askedWall_ = std::chrono::steady_clock::now();
                 menu->LoadLevelButtonTapped(*options_.level);
                 ++frame_;
                 return;
@@ -324,9 +332,12 @@ std::string Bot::Summary() const {
     std::string out;
     for (const BotLevelResult& r : results_) {
         char line[256];
-        const double speed = r.wallSeconds > 0 ? r.gameSeconds / r.wallSeconds : 0;
-        std::snprintf(line, sizeof line, "bot: %s %s after %.2f s of play (%.1f ms, %.0fx real time)\n",
-                      r.level.c_str(), r.won ? "won" : "failed", r.gameSeconds, r.wallSeconds * 1000.0, speed);
+        const auto speed = [&](double wall) { return wall > 0 ? r.gameSeconds / wall : 0.0; };
+        std::snprintf(line, sizeof line,
+                      "bot: %s %s after %.2f s of play (%.1f ms, %.0fx real time; loading %.1f ms, %.0fx "
+                      "with it)\n",
+                      r.level.c_str(), r.won ? "won" : "failed", r.gameSeconds, r.wallSeconds * 1000.0,
+                      speed(r.wallSeconds), r.loadSeconds * 1000.0, speed(r.wallSeconds + r.loadSeconds));
         out += line;
     }
     return out;

@@ -38,8 +38,11 @@ struct BotOptions {
 struct BotLevelResult {
     std::string level;  // the level object's name, e.g. "Level4"
     bool won = false;
-    double gameSeconds = 0;  // from load to the outcome
+    double gameSeconds = 0;  // from the loaded level's first frame to the outcome
     double wallSeconds = 0;
+    // Wall time before that: from the bot's tap that asked for the level until it was there
+    // (reading and building the level's template); 0 for a level the game opened by itself.
+    double loadSeconds = 0;
 };
 
 class Bot {
@@ -92,6 +95,9 @@ private:
     Ref<Level> level_;
     long long levelStartFrame_ = 0;
     std::chrono::steady_clock::time_point levelStartWall_;
+    // When the bot last asked for something that may load a level (a tap, the level list).
+    std::optional<std::chrono::steady_clock::time_point> askedWall_;
+    double levelLoadSeconds_ = 0;
     bool outcomeSeen_ = false;
     int failures_ = 0;
     // The hazards of the level with every place their colliders have been seen since it loaded,

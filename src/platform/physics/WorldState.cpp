@@ -192,6 +192,21 @@ void DynamicsWorld::solveConstraints(btContactSolverInfo& solverInfo) {
     btDiscreteDynamicsWorld::solveConstraints(solverInfo);
 }
 
+void DynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
+    // Bullet damps and predicts every body, asleep or not. A sleeping body has no velocity, so its
+    // prediction is where it stands; most loose pieces of a level are asleep.
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody& body = *m_nonStaticRigidBodies[i];
+        if (body.isStaticOrKinematicObject()) continue;
+        if (!body.isActive()) {
+            body.setInterpolationWorldTransform(body.getWorldTransform());
+            continue;
+        }
+        body.applyDamping(timeStep);
+        body.predictIntegratedTransform(timeStep, body.getInterpolationWorldTransform());
+    }
+}
+
 void DynamicsWorld::updateAabbs() {
     if (!aabbsFresh) btDiscreteDynamicsWorld::updateAabbs();
 }

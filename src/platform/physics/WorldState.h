@@ -188,6 +188,7 @@ public:
 
 protected:
     void solveConstraints(btContactSolverInfo& solverInfo) override;
+    void predictUnconstraintMotion(btScalar timeStep) override;
 };
 
 [[nodiscard]] int LayerOf(const CollisionTag& tag);
