@@ -640,7 +640,10 @@ void WorldState::Step() {
         }
         b.velocityBeforeStep = FromBt(rb.getLinearVelocity());
         b.positionBeforeStep = FromBt(rb.getWorldTransform().getOrigin());
-        b.rotationBeforeStep = FromBt(rb.getWorldTransform().getRotation());
+        // Only a body frozen in rotation is turned back after the step.
+        if (HasConstraints(b.applied.constraints, RigidbodyConstraints::FreezeRotation)) {
+            b.rotationBeforeStep = FromBt(rb.getWorldTransform().getRotation());
+        }
         b.awakeBeforeStep = rb.isActive();
     }
     world.stepSimulation(kFixedStep, 1, kFixedStep);
