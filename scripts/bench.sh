@@ -49,6 +49,7 @@ awk '/^level [0-9]*: [0-9]*x/ {
 if grep -q "NOT FINISHED" "$data/speeds.txt"; then echo "some levels were not finished (see above)"; fi
 
 for b in build/release/bench/*; do
+  [[ -f "$b" && -x "$b" ]] || continue
   echo "== $(basename "$b") =="
   "$b" --benchmark_min_time=0.5
 done
