@@ -55,6 +55,28 @@ TEST_F(ObjectTest, WorldSettersRoundTripThroughRotatedScaledParents) {
     EXPECT_TRUE(math::Approximately(Vector3(viaMatrix), b->transform().TransformPoint(p), 1e-4f));
 }
 
+TEST_F(ObjectTest, OnlyWritesThatChangeAPoseCountAsChanges) {
+    Object* a = Object::Create("a");
+    Transform& t = a->transform();
+    t.SetLocalPosition({1, 2, 3});
+    t.SetLocalRotation(math::Euler(0, 30, 0));
+    t.SetLocalScale({2, 2, 2});
+    const uint32_t changes = t.changeCount();
+    const uint32_t scaleChanges = t.scaleChangeCount();
+    // The values it already has, written again as an animator does every frame.
+    t.SetLocalPosition({1, 2, 3});
+    t.SetLocalRotation(math::Euler(0, 30, 0));
+    t.SetLocalScale({2, 2, 2});
+    t.SetPosition(t.position());
+    EXPECT_EQ(t.changeCount(), changes);
+    EXPECT_EQ(t.scaleChangeCount(), scaleChanges);
+    t.SetLocalPosition({1, 2, 4});
+    EXPECT_EQ(t.changeCount(), changes + 1);
+    t.SetLocalScale({2, 3, 2});
+    EXPECT_EQ(t.changeCount(), changes + 2);
+    EXPECT_EQ(t.scaleChangeCount(), scaleChanges + 1);
+}
+
 TEST_F(ObjectTest, LookupsMatchDerivedTypesInOrderAndSkipInactiveUnlessAsked) {
     Object* root = Object::Create("root");
     auto* rootBase = root->AddComponent<Base>();
