@@ -1,6 +1,7 @@
 // The engine's own component types and enums, registered once per process.
 #include "platform/anim/AnimTypes.h"
 #include "platform/audio/AudioTypes.h"
+#include "platform/content/Preloader.h"
 #include "platform/content/Registry.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/render/RenderTypes.h"
@@ -16,6 +17,7 @@ void RegisterEngineTypes(ComponentRegistry& registry) {
     RegisterPhysicsTypes(registry);
     RegisterRenderTypes(registry);
     RegisterServiceTypes(registry);
+    RegisterPreloader(registry);
 }
 
 }  // namespace rollover

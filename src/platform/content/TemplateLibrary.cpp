@@ -104,6 +104,7 @@ std::shared_ptr<const Template> TemplateLibrary::Get(std::string_view path) {
 }
 
 std::shared_ptr<const Template> TemplateLibrary::TryGet(std::string_view path) {
+    if (auto it = cache_.find(path); it != cache_.end()) return it->second;  // no look at the disk
     if (!Exists(path)) return nullptr;
     return Get(path);
 }

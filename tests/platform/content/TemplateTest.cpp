@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "platform/content/Instantiate.h"
+#include "platform/content/Preloader.h"
 #include "platform/content/TemplateLibrary.h"
 #include "support/EngineFixture.h"
 
@@ -241,6 +242,26 @@ TEST_F(TemplateTest, APrefabThatContainsItselfIsAnError) {
     ContentError error;
     EXPECT_EQ(library.Load("Prefabs/Loop", error), nullptr);
     EXPECT_THAT(error.message, ::testing::HasSubstr("contains itself"));
+}
+
+TEST_F(TemplateTest, APreloaderReadsOneTemplatePerFrameAndPassesOverAMissingOne) {
+    const std::string dir = ::testing::TempDir() + "/rollover-preload-test";
+    std::filesystem::create_directories(dir + "/Prefabs");
+    for (const char* name : {"A", "B"}) std::ofstream(dir + "/Prefabs/" + name + ".json") << R"({"name": "x"})";
+    library.SetRoot(dir);
+    auto* preloader = Object::Create("loader")->AddComponent<Preloader>();
+    preloader->templates = {"Prefabs/A", "Prefabs/Absent", "Prefabs/B"};
+    Frames(1);
+    // Read once: the file can go, the template stays.
+    std::filesystem::remove(dir + "/Prefabs/A.json");
+    EXPECT_NE(library.TryGet("Prefabs/A"), nullptr);
+    EXPECT_FALSE(preloader->done());
+    Frames(2);
+    EXPECT_TRUE(preloader->done());
+    EXPECT_EQ(logs.size(), 1u);  // the missing one
+    std::filesystem::remove(dir + "/Prefabs/B.json");
+    EXPECT_NE(library.TryGet("Prefabs/B"), nullptr);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

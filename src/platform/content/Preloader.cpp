@@ -1,0 +1,18 @@
+#include "platform/content/Preloader.h"
+
+#include "platform/content/Registry.h"
+#include "platform/content/TemplateLibrary.h"
+
+namespace rollover {
+
+void Preloader::Update() {
+    if (done()) return;
+    // Kept by the library for the rest of the engine's life; Get logs a template that fails.
+    (void)TemplateLibrary::Current().Get(templates[next_++]);
+}
+
+void RegisterPreloader(ComponentRegistry& registry) {
+    registry.Add<Preloader>("Preloader").Field("templates", &Preloader::templates);
+}
+
+}  // namespace rollover
