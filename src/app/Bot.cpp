@@ -118,8 +118,12 @@ void Bot::TapThroughPanels() {
 
 void Bot::ObserveHazards(Level& /*level*/) {
     for (Watched& h : hazards_) {
+        h.now.clear();
         for (const Ref<Collider>& c : h.colliders) {
-            if (const Collider* collider = c.get()) h.zone.Encapsulate(collider->bounds());
+            const Collider* collider = c.get();
+            if (!collider) continue;
+            h.now.push_back(collider->bounds());
+            h.zone.Encapsulate(h.now.back());
         }
     }
 }
@@ -143,10 +147,7 @@ std::optional<Bot::Hazard> Bot::NextHazard(Level& level) {
         }
         if (zone.min.z > w.max.z) continue;  // passed
         Hazard h{obstacle, w.min.z - zone.max.z, false};
-        for (const Ref<Collider>& c : watched.colliders) {
-            const Collider* collider = c.get();
-            if (!collider) continue;
-            const Bounds b = collider->bounds();
+        for (const Bounds& b : watched.now) {
             if (Overlaps(b.min.x, b.max.x, w.min.x - 0.05f, w.max.x + 0.05f) &&
                 Overlaps(b.min.y, b.max.y, w.min.y - 0.05f, w.max.y + 0.05f)) {
                 h.blocked = true;

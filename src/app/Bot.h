@@ -106,6 +106,7 @@ private:
         Ref<Obstacle> obstacle;
         std::vector<Ref<Collider>> colliders;
         Bounds zone;
+        std::vector<Bounds> now;  // where the colliders are on this frame
     };
     std::vector<Watched> hazards_;
     std::vector<Ref<Collider>> wheelColliders_;
