@@ -153,7 +153,8 @@ void Engine::Post(std::function<void()> callback) { posted_.push_back(std::move(
 
 int Engine::AddPhaseHook(FramePhase phase, std::function<void()> hook) {
     const int id = nextHookId_++;
-    hooks_[static_cast<size_t>(phase)].push_back({id, std::move(hook)});
+    hooks_[static_cast<size_t>(phase)].push_back(
+        {id, std::make_shared<const std::function<void()>>(std::move(hook))});
     return id;
 }
 
@@ -175,14 +176,14 @@ void Engine::RunHooks(FramePhase phase) {
     auto& list = hooks_[static_cast<size_t>(phase)];
     if (list.empty()) return;
     // Hooks may add or remove hooks: those added run from the next frame, those removed not at all.
-    std::vector<int> ids;
-    ids.reserve(list.size());
+    std::vector<int>& ids = runningHookIds_[static_cast<size_t>(phase)];
+    ids.clear();
     for (const Hook& h : list) ids.push_back(h.id);
     for (int id : ids) {
         auto it = std::find_if(list.begin(), list.end(), [id](const Hook& h) { return h.id == id; });
         if (it == list.end()) continue;
-        auto fn = it->fn;  // the hook may remove itself while it runs
-        fn();
+        const auto fn = it->fn;  // the hook may remove itself while it runs
+        (*fn)();
     }
 }
 

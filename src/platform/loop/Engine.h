@@ -179,7 +179,8 @@ private:
     };
     struct Hook {
         int id;
-        std::function<void()> fn;
+        // Shared so a running hook can be held without copying what it captured.
+        std::shared_ptr<const std::function<void()>> fn;
     };
 
     const std::vector<Component*>& CallList();
@@ -243,6 +244,7 @@ private:
     }
     std::vector<std::function<void()>> posted_;
     std::vector<Hook> hooks_[static_cast<size_t>(FramePhase::Count)];
+    std::vector<int> runningHookIds_[static_cast<size_t>(FramePhase::Count)];  // storage kept between frames
     std::vector<std::pair<int, std::function<void(Object&)>>> destroyListeners_;
     int nextHookId_ = 1;
     std::vector<Waiter> waiters_;
