@@ -229,7 +229,10 @@ void Engine::ForEachCallable(uint8_t idleBit, F&& call) {
                                                                                  : lateUpdateList_;
     // Components are never freed mid-frame, so the pointers of the snapshot stay valid; each one is
     // checked again just before its call.
-    const std::vector<Component*> snapshot = list;
+    std::vector<Component*>& snapshot = callSnapshots_[idleBit == Component::kIdleFixedUpdate ? 0
+                                                       : idleBit == Component::kIdleUpdate    ? 1
+                                                                                              : 2];
+    snapshot.assign(list.begin(), list.end());
     bool foundIdle = false;
     for (Component* c : snapshot) {
         if (!(c->started_ && c->enabled_ && !c->destroyed_ && c->object_->activeInHierarchy_)) continue;
@@ -241,8 +244,13 @@ void Engine::ForEachCallable(uint8_t idleBit, F&& call) {
 }
 
 void Engine::RunStartPhase() {
-    const std::vector<Component*> snapshot = CallList();
-    for (Component* c : snapshot) {
+    // A component can only become ready to start through a change that moves the structure version
+    // (attached, awoken, enabled, activated), so an unchanged version since the last pass means there
+    // is nothing to start. A Start that changes the structure makes the next frame look again.
+    if (structureVersion_ == startCheckedVersion_) return;
+    startCheckedVersion_ = structureVersion_;
+    startSnapshot_ = CallList();
+    for (Component* c : startSnapshot_) {
         if (!c->started_ && c->awoken_ && c->enabled_ && !c->destroyed_ && c->object_->activeInHierarchy_) {
             c->started_ = true;
             c->Start();

@@ -238,6 +238,9 @@ private:
     std::vector<Component*> fixedUpdateList_, updateList_, lateUpdateList_;
     bool callListDirty_ = true;
     uint64_t structureVersion_ = 0;
+    uint64_t startCheckedVersion_ = ~uint64_t{0};  // structure version of the last start pass
+    std::vector<Component*> startSnapshot_;        // storage kept between frames
+    std::vector<Component*> callSnapshots_[3];     // likewise, for the three update phases
     void MarkStructureChanged() {
         callListDirty_ = true;
         ++structureVersion_;

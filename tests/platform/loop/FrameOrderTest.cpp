@@ -149,6 +149,19 @@ TEST_F(FrameOrderTest, DisabledComponentsAreAwokenButNotStartedOrUpdated) {
     EXPECT_THAT(Take(), ElementsAre("o.OnDisable"));
 }
 
+// Start is looked for only after a change, so a change made after quiet frames must still be seen.
+TEST_F(FrameOrderTest, AnObjectActivatedAfterQuietFramesStartsOnTheNextFrame) {
+    Object* parent = Object::Create("parent");
+    parent->SetActive(false);
+    Recorded("c", parent);
+    Frames(3);
+    EXPECT_THAT(Take(), ElementsAre());
+    parent->SetActive(true);
+    EXPECT_THAT(Take(), ElementsAre("c.Awake", "c.OnEnable"));
+    Frames(1);
+    EXPECT_THAT(Take(), ElementsAre("c.Start"));
+}
+
 TEST_F(FrameOrderTest, DestroyRunsOnDisableThenOnDestroyAtTheEndOfTheFrameChildrenIncluded) {
     Object* parent = Recorded("p");
     Recorded("c", parent);
