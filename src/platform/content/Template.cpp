@@ -218,12 +218,24 @@ struct Parser {
     }
 };
 
+// References are written as path strings, so a value without any string holds none.
+bool HoldsString(const json& j) {
+    if (j.is_string()) return true;
+    if (j.is_array() || j.is_object()) {
+        for (const json& v : j) {
+            if (HoldsString(v)) return true;
+        }
+    }
+    return false;
+}
+
 bool CheckReferences(const TemplateNode& node, const TemplateNode* refRoot,
                      const std::vector<const TemplateNode*>* forest, const std::string& file, ContentError& error) {
     // Without a reference root (scene roots), paths start with a root's name.
     const TemplateNode* root = node.referenceRoot ? &node : refRoot;
     for (const ComponentEntry& entry : node.components) {
         for (auto it = entry.fields.begin(); it != entry.fields.end(); ++it) {
+            if (!HoldsString(it.value())) continue;
             const FieldInfo* f = entry.type->FindField(it.key());
             if (!f) continue;
             // Run the field's reader against a scratch component-less context to collect its paths.
