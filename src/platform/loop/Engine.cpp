@@ -462,7 +462,7 @@ void Engine::DestroyNow(Object& root) {
     if (Transform* parent = root.transform_.parent_) {
         std::erase(parent->children_, &root.transform_);
         root.transform_.parent_ = nullptr;
-        ++root.transform_.changes_;
+        root.transform_.Changed();
         ++root.transform_.scaleChanges_;
     } else if (root.scene_) {
         std::erase(root.scene_->roots_, &root);

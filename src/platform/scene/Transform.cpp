@@ -18,18 +18,18 @@ Vector3 SafeDivide(const Vector3& a, const Vector3& b) {
 void Transform::SetLocalPosition(const Vector3& p) {
     if (p == localPosition_) return;
     localPosition_ = p;
-    ++changes_;
+    Changed();
 }
 void Transform::SetLocalRotation(const Quaternion& q) {
     const Quaternion n = glm::normalize(q);
     if (n == localRotation_) return;
     localRotation_ = n;
-    ++changes_;
+    Changed();
 }
 void Transform::SetLocalScale(const Vector3& s) {
     if (s == localScale_) return;
     localScale_ = s;
-    ++changes_;
+    Changed();
     ++scaleChanges_;
 }
 
@@ -43,10 +43,23 @@ Vector3 Transform::InverseTransformPoint(const Vector3& worldPoint) const {
     return SafeDivide(glm::inverse(localRotation_) * (inParent - localPosition_), localScale_);
 }
 
-Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+Vector3 Transform::position() const {
+    if (!parent_) return localPosition_;
+    if (!(kept_ & kPositionKept)) {
+        (void)parent_->position();  // the parent keeps its value too, so forgetting reaches this one
+        worldPosition_ = parent_->TransformPoint(localPosition_);
+        kept_ |= kPositionKept;
+    }
+    return worldPosition_;
+}
 
 Quaternion Transform::rotation() const {
-    return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+    if (!parent_) return localRotation_;
+    if (!(kept_ & kRotationKept)) {
+        worldRotation_ = glm::normalize(parent_->rotation() * localRotation_);
+        kept_ |= kRotationKept;
+    }
+    return worldRotation_;
 }
 
 Vector3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
@@ -141,7 +154,7 @@ bool Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
     self.scene_ = nullptr;
     parent_ = newParent;
-    ++changes_;
+    Changed();
     ++scaleChanges_;
     if (newParent) {
         newParent->children_.push_back(this);
@@ -152,6 +165,7 @@ bool Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (worldPositionStays) {
         SetRotation(worldRot);
         localScale_ = newParent ? SafeDivide(worldScale, newParent->lossyScale()) : worldScale;
+        Changed();
         SetPosition(worldPos);
     }
     Engine& engine = self.engine();

@@ -1,6 +1,7 @@
 #pragma once
 // Transform: an object's pose (local position, rotation, scale), its parent and its ordered children.
-// World getters compose the parents' poses on demand; world setters convert to local.
+// World getters compose the parents' poses on demand and keep the world position and rotation until
+// this transform or one above it changes; world setters convert to local.
 
 #include <string_view>
 #include <vector>
@@ -102,6 +103,24 @@ private:
     uint32_t changes_ = 0;
     uint32_t scaleChanges_ = 0;
     std::vector<Transform*> children_;
+
+    // The world pose as last worked out (roots keep nothing: theirs is the local pose). Below the
+    // roots a transform keeps a value only while its parent keeps one, so forgetting can stop at the
+    // first transform that keeps nothing.
+    static constexpr uint8_t kPositionKept = 1, kRotationKept = 2;
+    mutable uint8_t kept_ = 0;
+    mutable Vector3 worldPosition_{0, 0, 0};
+    mutable Quaternion worldRotation_{1, 0, 0, 0};
+    void Changed() {
+        ++changes_;
+        kept_ = 0;
+        for (Transform* c : children_) c->Forget();
+    }
+    void Forget() {
+        if (kept_ == 0) return;
+        kept_ = 0;
+        for (Transform* c : children_) c->Forget();
+    }
 };
 
 }  // namespace rollover

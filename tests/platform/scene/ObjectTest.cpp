@@ -1,5 +1,7 @@
 // Objects, transforms and lookups.
 
+#include <functional>
+
 #include <gmock/gmock.h>
 
 #include "support/EngineFixture.h"
@@ -75,6 +77,43 @@ TEST_F(ObjectTest, OnlyWritesThatChangeAPoseCountAsChanges) {
     t.SetLocalScale({2, 3, 2});
     EXPECT_EQ(t.changeCount(), changes + 2);
     EXPECT_EQ(t.scaleChangeCount(), scaleChanges + 1);
+}
+
+// World poses are kept between reads; every kind of change above a transform must still reach it.
+TEST_F(ObjectTest, AKeptWorldPoseFollowsEveryChangeAboveIt) {
+    Object* top = Object::Create("top");
+    Object* mid = Object::Create("mid");
+    Object* leaf = Object::Create("leaf");
+    Object* elsewhere = Object::Create("elsewhere");
+    elsewhere->transform().SetLocalPosition({0, 7, 0});
+    elsewhere->transform().SetLocalEulerAngles({0, 0, 40});
+    mid->transform().SetParent(&top->transform(), false);
+    leaf->transform().SetParent(&mid->transform(), false);
+    leaf->transform().SetLocalPosition({1, 0, 2});
+    leaf->transform().SetLocalEulerAngles({0, 45, 0});
+
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"top moves", [&] { top->transform().SetLocalPosition({3, 1, 0}); }},
+        {"top turns", [&] { top->transform().SetLocalEulerAngles({0, 90, 0}); }},
+        {"mid scales", [&] { mid->transform().SetLocalScale({2, 1, 3}); }},
+        {"mid moves by a world write", [&] { mid->transform().SetPosition({-2, 0, 5}); }},
+        {"mid changes parent, local pose kept", [&] { mid->transform().SetParent(&elsewhere->transform(), false); }},
+        {"the new parent turns", [&] { elsewhere->transform().SetLocalEulerAngles({10, 0, 0}); }},
+        {"mid becomes a root, local pose kept", [&] { mid->transform().SetParent(nullptr, false); }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        (void)leaf->transform().position();  // keep values all the way up
+        (void)leaf->transform().rotation();
+        change();
+        const Matrix4 m = leaf->transform().localToWorldMatrix();  // worked out afresh
+        EXPECT_TRUE(math::Approximately(leaf->transform().position(), Vector3(m[3]), 1e-4f));
+        Quaternion fresh = leaf->transform().localRotation();
+        for (const Transform* t = leaf->transform().parent(); t; t = t->parent()) {
+            fresh = t->localRotation() * fresh;
+        }
+        EXPECT_TRUE(math::SameRotation(leaf->transform().rotation(), glm::normalize(fresh), 1e-5f));
+    }
 }
 
 TEST_F(ObjectTest, LookupsMatchDerivedTypesInOrderAndSkipInactiveUnlessAsked) {
