@@ -13,6 +13,12 @@ namespace rollover {
 namespace {
 thread_local Engine* gCurrent = nullptr;
 
+// Makes `engine` the thread's current one; handles check their targets against its slots.
+void MakeCurrent(Engine* engine) {
+    gCurrent = engine;
+    ref_detail::currentSlots = engine ? &engine->slots() : nullptr;
+}
+
 double NowSeconds() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
@@ -21,7 +27,7 @@ double NowSeconds() {
 
 Engine::Engine(EngineOptions options)
     : previous_(gCurrent), options_(options), random_(options.seed), scenes_(std::make_unique<SceneManager>(*this)) {
-    gCurrent = this;
+    MakeCurrent(this);
     tweens_ = std::make_unique<TweenService>(*this);
     startRealtime_ = NowSeconds();
     log_.AddSink([this](LogLevel level, std::string_view text) {
@@ -33,7 +39,7 @@ Engine::Engine(EngineOptions options)
 
 Engine::~Engine() {
     Engine* const outer = gCurrent;
-    gCurrent = this;
+    MakeCurrent(this);
     if (!tornDown_) DestroyEverything();
     tweens_.reset();
     services_.clear();
@@ -41,7 +47,7 @@ Engine::~Engine() {
     // it goes gets a fresh one.
     std::vector<std::shared_ptr<void>> states = std::move(state_);
     while (!states.empty()) states.pop_back();
-    gCurrent = outer == this ? previous_ : outer;
+    MakeCurrent(outer == this ? previous_ : outer);
 }
 
 size_t Engine::NextStateIndex() {
@@ -75,7 +81,7 @@ void Engine::TraceEvent(std::string_view event, nlohmann::json fields) {
 void Engine::Tick(double deltaSeconds) {
     if (quit_ || inFrame_) return;
     Engine* const outer = gCurrent;
-    gCurrent = this;
+    MakeCurrent(this);
     inFrame_ = true;
 
     const double dt = std::clamp(deltaSeconds, 0.0, options_.maxDeltaTime);
@@ -121,13 +127,13 @@ void Engine::Tick(double deltaSeconds) {
 
     ++frame_;
     inFrame_ = false;
-    gCurrent = outer ? outer : this;
+    MakeCurrent(outer ? outer : this);
 }
 
 void Engine::Quit() {
     if (quit_) return;
     Engine* const outer = gCurrent;
-    gCurrent = this;
+    MakeCurrent(this);
     std::vector<Component*> all;
     ForEachObject([&](Object* o) {
         for (const auto& c : o->components()) all.push_back(c.get());
@@ -138,7 +144,7 @@ void Engine::Quit() {
     }
     quit_ = true;
     DestroyEverything();
-    gCurrent = outer ? outer : this;
+    MakeCurrent(outer ? outer : this);
 }
 
 void Engine::DestroyEverything() {

@@ -32,9 +32,8 @@ void SlotTable::Release(SlotId id) {
     free_.push_back(id.index);
 }
 
-bool SlotAliveInCurrentEngine(const SlotId& id) {
-    Engine* e = Engine::CurrentOrNull();
-    return e && e->slots().Alive(id);
-}
+namespace ref_detail {
+thread_local constinit const SlotTable* currentSlots = nullptr;
+}  // namespace ref_detail
 
 }  // namespace rollover

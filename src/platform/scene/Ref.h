@@ -50,8 +50,17 @@ protected:
     SlotId slot_;
 };
 
+namespace ref_detail {
+// The slots of the thread's current engine, or nullptr; the engine keeps it up to date. Handles are
+// checked on almost every line of game code, so the check stays inline.
+extern thread_local constinit const SlotTable* currentSlots;
+}  // namespace ref_detail
+
 // Whether the handle's target is alive in the current engine.
-[[nodiscard]] bool SlotAliveInCurrentEngine(const SlotId& id);
+[[nodiscard]] inline bool SlotAliveInCurrentEngine(const SlotId& id) {
+    const SlotTable* slots = ref_detail::currentSlots;
+    return slots && slots->Alive(id);
+}
 
 template <class T>
 class Ref {
