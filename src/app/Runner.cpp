@@ -23,6 +23,7 @@
 #include "platform/content/TemplateLibrary.h"
 #include "platform/input/UiAutomation.h"
 #include "platform/loop/Engine.h"
+#include "platform/services/Haptics.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
@@ -181,6 +182,8 @@ int Run(const Options& o) {
     if (!dataDir.empty()) store->Open(dataDir);
     engine.SetService<PreferenceStore>(store);
     engine.AddPhaseHook(FramePhase::EndOfFrame, [&engine, store] { store->EndOfFrame(engine.frameTime()); });
+    // The haptic device is looked for now rather than at the first finish, where it would stall a frame.
+    (void)HapticService::Current();
 
     TemplateLibrary& library = TemplateLibrary::Current();
     library.SetRoot(ContentDirectory(o));
