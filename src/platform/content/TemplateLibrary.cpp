@@ -43,6 +43,7 @@ std::string TemplateLibrary::FileOf(std::string_view path) const {
 bool TemplateLibrary::Exists(std::string_view path) const {
     if (!IsSafePath(path)) return false;
     if (defined_.count(path) != 0) return true;
+    if (cache_.find(path) != cache_.end()) return true;  // read already: no look at the disk
     std::error_code ec;
     return fs::is_regular_file(FileOf(path), ec);
 }
