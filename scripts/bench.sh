@@ -24,9 +24,9 @@ fi
 echo "== the bot on every normal level, headless: speed from level load to the finish =="
 # Game time over wall time, without a trace, from the loaded level's first frame to the finish;
 # the second figure also counts the level's loading (from the tap that opens it). Each level runs
-# three times from a fresh store and keeps its fastest run: on a shared machine the slower runs
+# five times from a fresh store and keeps its fastest run: on a shared machine the slower runs
 # measure the neighbours, not the game.
-runs="${BENCH_RUNS:-3}"
+runs="${BENCH_RUNS:-5}"
 for n in $(seq 0 29); do
   best=""
   for r in $(seq "$runs"); do
@@ -51,5 +51,8 @@ if grep -q "NOT FINISHED" "$data/speeds.txt"; then echo "some levels were not fi
 for b in build/release/bench/*; do
   [[ -f "$b" && -x "$b" ]] || continue
   echo "== $(basename "$b") =="
-  "$b" --benchmark_min_time=0.5
+  case "$(basename "$b")" in
+    render_fps) "$b" ;;  # its own frame loop, not a Google Benchmark program
+    *) "$b" --benchmark_min_time=0.5 ;;
+  esac
 done

@@ -32,6 +32,9 @@ struct FieldCodec<std::shared_ptr<const AudioClip>> {
     static json Write(const std::shared_ptr<const AudioClip>& clip, const WriteContext&);
 };
 
+template <>
+struct MayNameObjects<std::shared_ptr<const AudioClip>> : std::false_type {};
+
 void RegisterAudioTypes(ComponentRegistry& registry);
 
 }  // namespace rollover

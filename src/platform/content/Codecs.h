@@ -87,6 +87,15 @@ public:
 template <class T, class Enable = void>
 struct FieldCodec;
 
+// Whether a value of the type can name objects by path, which a parsed template must then find.
+// Types not declared here may, so templates look for paths in them.
+template <class T, class Enable = void>
+struct MayNameObjects : std::true_type {};
+template <class T>
+struct MayNameObjects<T, std::enable_if_t<std::is_arithmetic_v<T> || std::is_enum_v<T>>> : std::false_type {};
+template <class T>
+struct MayNameObjects<std::vector<T>> : MayNameObjects<T> {};
+
 // Reads a reference: null, a path string (relative to the root) or {"external": n}.
 bool ReadReference(const json& j, ReadContext& ctx, const std::string& path,
                    std::function<bool(Object*, std::string&)> assign);
@@ -208,6 +217,19 @@ struct FieldCodec<Color> {
     }
 };
 
+template <>
+struct MayNameObjects<std::string> : std::false_type {};
+template <>
+struct MayNameObjects<Vector2> : std::false_type {};
+template <>
+struct MayNameObjects<Vector3> : std::false_type {};
+template <>
+struct MayNameObjects<Vector4> : std::false_type {};
+template <>
+struct MayNameObjects<Quaternion> : std::false_type {};
+template <>
+struct MayNameObjects<Color> : std::false_type {};
+
 bool ReadEnum(const json& j, std::type_index type, long long& out, ReadContext& ctx, const std::string& path);
 json WriteEnum(std::type_index type, long long value);
 
@@ -299,6 +321,9 @@ struct TemplateRef {
     [[nodiscard]] const Template* get() const { return value.get(); }
     explicit operator bool() const { return static_cast<bool>(value); }
 };
+
+template <>
+struct MayNameObjects<TemplateRef> : std::false_type {};
 
 template <>
 struct FieldCodec<TemplateRef> {

@@ -32,6 +32,7 @@ struct FieldInfo {
     // Checks a value's shape without a component.
     std::function<bool(const json&, ReadContext&, const std::string& path)> check;
     std::function<json(const Component&, const WriteContext&)> write;
+    bool mayNameObjects = true;  // false when no value of the field's type is a path to an object
 };
 
 struct OperationInfo {
@@ -72,6 +73,7 @@ public:
         FieldInfo f;
         f.name = std::move(name);
         f.typeName = FieldCodec<M>::Name();
+        f.mayNameObjects = MayNameObjects<M>::value;
         f.read = [member](Component& c, const json& j, ReadContext& ctx, const std::string& path) {
             return FieldCodec<M>::Read(j, static_cast<T&>(c).*member, ctx, path);
         };
@@ -97,6 +99,7 @@ public:
         FieldInfo f;
         f.name = std::move(name);
         f.typeName = FieldCodec<V>::Name();
+        f.mayNameObjects = MayNameObjects<V>::value;
         f.read = [setter](Component& c, const json& j, ReadContext& ctx, const std::string& path) {
             V value{};
             if (!FieldCodec<V>::Read(j, value, ctx, path)) return false;

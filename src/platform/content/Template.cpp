@@ -237,7 +237,7 @@ bool CheckReferences(const TemplateNode& node, const TemplateNode* refRoot,
         for (auto it = entry.fields.begin(); it != entry.fields.end(); ++it) {
             if (!HoldsString(it.value())) continue;
             const FieldInfo* f = entry.type->FindField(it.key());
-            if (!f) continue;
+            if (!f || !f->mayNameObjects) continue;
             // Run the field's reader against a scratch component-less context to collect its paths.
             ReadContext ctx;
             ctx.file = entry.file;

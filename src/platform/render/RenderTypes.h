@@ -40,6 +40,11 @@ struct FieldCodec<std::shared_ptr<Mesh>> {
 };
 
 template <>
+struct MayNameObjects<std::shared_ptr<Material>> : std::false_type {};
+template <>
+struct MayNameObjects<std::shared_ptr<Mesh>> : std::false_type {};
+
+template <>
 struct FieldCodec<ParticleBurst> {
     static std::string Name() { return "burst"; }
     static bool Read(const json& j, ParticleBurst& out, ReadContext& ctx, const std::string& path);
