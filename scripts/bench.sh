@@ -42,9 +42,16 @@ done | tee "$data/speeds.txt"
 awk '/^level [0-9]*: [0-9]*x/ {
        n++; s += $3
        if (match($0, /[0-9]+x with it/)) w += substr($0, RSTART, RLENGTH - 8)
+       # Totals of game time, play wall time and loading wall time, for the overall ratio.
+       if (match($0, /after [0-9.]+ s of play \([0-9.]+ ms/)) {
+         split(substr($0, RSTART, RLENGTH), f, /[ (]+/); game += f[2]; play += f[6] / 1000
+       }
+       if (match($0, /loading [0-9.]+ ms/)) load += substr($0, RSTART + 8, RLENGTH - 11) / 1000
      }
      END {
        if (n) printf "mean over %d levels: %.0fx real time; %.0fx counting the loading\n", n, s / n, w / n
+       if (play > 0) printf "all game time over all wall time: %.0fx; %.0fx counting the loading\n",
+                            game / play, game / (play + load)
      }' "$data/speeds.txt"
 if grep -q "NOT FINISHED" "$data/speeds.txt"; then echo "some levels were not finished (see above)"; fi
 
