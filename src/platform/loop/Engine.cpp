@@ -230,15 +230,14 @@ void Engine::RebuildCallList() {
 template <class F>
 void Engine::ForEachCallable(uint8_t idleBit, F&& call) {
     if (callListDirty_) RebuildCallList();
-    const std::vector<Component*>& list = idleBit == Component::kIdleFixedUpdate ? fixedUpdateList_
-                                          : idleBit == Component::kIdleUpdate    ? updateList_
-                                                                                 : lateUpdateList_;
+    const size_t phase = idleBit == Component::kIdleFixedUpdate ? 0
+                         : idleBit == Component::kIdleUpdate    ? 1
+                                                                : 2;
+    const std::vector<Component*>* lists[] = {&fixedUpdateList_, &updateList_, &lateUpdateList_};
     // Components are never freed mid-frame, so the pointers of the snapshot stay valid; each one is
     // checked again just before its call.
-    std::vector<Component*>& snapshot = callSnapshots_[idleBit == Component::kIdleFixedUpdate ? 0
-                                                       : idleBit == Component::kIdleUpdate    ? 1
-                                                                                              : 2];
-    snapshot.assign(list.begin(), list.end());
+    std::vector<Component*>& snapshot = callSnapshots_[phase];
+    snapshot.assign(lists[phase]->begin(), lists[phase]->end());
     bool foundIdle = false;
     for (Component* c : snapshot) {
         if (!(c->started_ && c->enabled_ && !c->destroyed_ && c->object_->activeInHierarchy_)) continue;

@@ -97,7 +97,8 @@ TEST_F(ObjectTest, AKeptWorldPoseFollowsEveryChangeAboveIt) {
         {"top turns", [&] { top->transform().SetLocalEulerAngles({0, 90, 0}); }},
         {"mid scales", [&] { mid->transform().SetLocalScale({2, 1, 3}); }},
         {"mid moves by a world write", [&] { mid->transform().SetPosition({-2, 0, 5}); }},
-        {"mid changes parent, local pose kept", [&] { mid->transform().SetParent(&elsewhere->transform(), false); }},
+        {"mid changes parent, local pose kept",
+         [&] { mid->transform().SetParent(&elsewhere->transform(), false); }},
         {"the new parent turns", [&] { elsewhere->transform().SetLocalEulerAngles({10, 0, 0}); }},
         {"mid becomes a root, local pose kept", [&] { mid->transform().SetParent(nullptr, false); }},
     };
