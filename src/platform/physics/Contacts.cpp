@@ -124,7 +124,6 @@ void WorldState::ReportContacts() {
                 h.swap = c1->slotId().serial < c0->slotId().serial;
                 h.key = h.swap ? PairKey{c1->slotId().serial, c0->slotId().serial}
                                : PairKey{c0->slotId().serial, c1->slotId().serial};
-                h.order = static_cast<uint32_t>(hits.size());
                 h.manifold = m;
                 h.firstPoint = j;
                 h.endPoint = end;
@@ -141,7 +140,7 @@ void WorldState::ReportContacts() {
     // Sorting small keys with the hit's index is several times cheaper than moving whole hits.
     std::vector<std::pair<PairKey, uint32_t>>& byPair = contactOrder;
     byPair.clear();
-    for (const ContactHit& h : hits) byPair.emplace_back(h.key, h.order);
+    for (size_t i = 0; i < hits.size(); ++i) byPair.emplace_back(hits[i].key, static_cast<uint32_t>(i));
     std::sort(byPair.begin(), byPair.end(), [](const auto& x, const auto& y) {
         return x.first == y.first ? x.second < y.second : PairKeyLess{}(x.first, y.first);
     });

@@ -140,8 +140,7 @@ struct PairKeyLess {
 // with the lower serial (a).
 struct ContactHit {
     PairKey key;
-    uint32_t order = 0;  // position in Bullet's manifold order
-    bool swap = false;   // a is Bullet's body 1
+    bool swap = false;  // a is Bullet's body 1
     const btPersistentManifold* manifold = nullptr;
     int firstPoint = 0, endPoint = 0;
     float deepest = 0;
