@@ -1,8 +1,8 @@
-#!/usr/bin/env python3
-"""Generates the wheel, the thirty normal levels, the finish pieces, the environments and the road
-materials under content/. Standard library only; re-running it rewrites the same files.
+"""The wheel, the normal levels, the finish pieces, the environments and the road materials.
+Run through the pipeline: python3 scripts/content/build.py
 
-    python3 scripts/content/gen_levels.py
+Each level is a row of scripts/content/levels.json; this module turns a row into the level's
+template and road meshes, so adding or changing a level is an edit of that file alone.
 
 World layout (see DESIGN.md §2): the track runs along z, the wheel starts at z = 0 and rolls towards
 smaller z ("right"); the road's top is at y = 0 and the wheel's axle at y = WHEEL_RADIUS.
@@ -13,8 +13,9 @@ import math
 import os
 import random
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
-CONTENT = os.path.join(ROOT, "content")
+from kit import r3 as r
+
+LEVELS_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "levels.json")
 
 # One pan value rolls the wheel 0.6 degrees and moves it 1/100.8 units: a wheel of this radius
 # rolls without slipping.
@@ -26,26 +27,36 @@ ROAD_TILE = 4.0
 # Steering feel, set on the wheel's horizontal recognizer.
 FEEL = {"speed": 3.0, "dragSpeed": 2.0, "damping": 0.6, "velocityLimit": 1.2}
 
-LEVEL_COUNT = 30
 ENVIRONMENTS = ["City", "Jungle", "Western", "Snow", "Desert", "Japan", "Farm", "Badlands",
                 "Village", "Temple", "Chill"]
 
-written = []
+OUT = None  # the build's Output while generate() runs
 
 
 def write(path, data):
-    full = os.path.join(CONTENT, path + ".json")
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    text = json.dumps(data, indent=1, separators=(",", ": "))
-    with open(full, "w", encoding="utf-8") as f:
-        f.write(text + "\n")
-    written.append(path)
+    OUT.content(path, data)
 
 
-def r(v, n=3):
-    if isinstance(v, (list, tuple)):
-        return [r(x, n) for x in v]
-    return round(v, n)
+def load_levels(path=LEVELS_FILE):
+    """The level table: (rows, object kinds by the level they first appear at). Row n is LevelN."""
+    with open(path, encoding="utf-8") as f:
+        data = json.load(f)
+    rows = data["levels"]
+    for n, row in enumerate(rows):
+        if row.get("level") != n:
+            raise ValueError("%s: row %d has \"level\": %r; rows are in level order from 0" % (path, n, row.get("level")))
+        if row["environment"] not in ENVIRONMENTS:
+            raise ValueError("%s: Level%d: unknown environment %r" % (path, n, row["environment"]))
+        for kind in row["hazards"]:
+            if kind not in HAZARD_ORDER:
+                raise ValueError("%s: Level%d: unknown hazard %r" % (path, n, kind))
+        if row["tempo"] not in TEMPOS:
+            raise ValueError("%s: Level%d: unknown tempo %r" % (path, n, row["tempo"]))
+    return rows, [(k["from"], k["kinds"]) for k in data["objectKinds"]]
+
+
+def level_count():
+    return len(load_levels()[0])
 
 
 def hexc(h):
@@ -883,13 +894,11 @@ def environments():
 # ----------------------------------------------------------------------------------------------
 # Levels
 
-def level_length(i):
-    # Longer tracks later; the bonus levels are short smash runs.
-    return 21.0 + 13.0 * i / (LEVEL_COUNT - 1)
-
 
 def road_mesh(tiles):
     path = "Meshes/Game/Roads/Road%d" % tiles
+    if OUT.has_content(path + "Up"):
+        return path + "Up", path + "Down"  # another level of the same length wrote it
     top = [box([ROAD_WIDTH, 0.1, ROAD_TILE], [0, -0.05, -ROAD_TILE * (k + 0.5)], [1, 1, 1]) for k in range(tiles)]
     base = [box([ROAD_WIDTH + 0.2, 0.6, ROAD_TILE], [0, -0.4, -ROAD_TILE * (k + 0.5)], [1, 1, 1]) for k in range(tiles)]
     mesh(path + "Up", top)
@@ -898,43 +907,7 @@ def road_mesh(tiles):
 
 
 HAZARD_ORDER = ["Pendulum", "Door", "Crusher", "Wall"]
-BONUS = {9, 19}
-KEYS = {2, 5, 8, 11, 14, 17, 20, 23, 26, 29}
-CAMERA_TRIGGERS = {4, 12, 21, 27}
 
-
-def hazard_count(i):
-    if i < 3 or i in BONUS:
-        return 0
-    if i < 6:
-        return 1
-    if i < 12:
-        return 2
-    if i < 20:
-        return 3
-    return 4
-
-
-def tempo_of(i):
-    return "Slow" if i < 10 else ("Mid" if i < 20 else "Fast")
-
-
-# Smashable objects, by the level at which each kind of object first appears on the track.
-SMASHABLE_LADDER = [
-    (0, ["Apple", "Mandarin"]),
-    (1, ["Egg", "Squash", "TidePod"]),
-    (2, ["Salami", "HotDog", "Eclair", "IceCream"]),
-    (3, ["SoccerBall", "SodaCan", "PaperCup"]),
-    (4, ["EggCartoon", "Cupcake", "Jelly", "Marshmallow"]),
-    (5, ["LongBalloon", "RubberDuck", "Honey"]),
-    (6, ["LightBulb", "Corn", "Acne"]),
-    (7, ["Jenga", "Keyboard", "SpagettiSponge"]),
-    (8, ["Train", "Octopus", "RubikCube"]),
-    (10, ["MilkBox", "Ketchup", "ToothPaste"]),
-    (11, ["PiggyBank", "Lighter", "Diamond"]),
-    (12, ["IceBrick", "Brick", "BathBomb"]),
-    (13, ["Spagetti", "AmericanBall", "SoccerBall2", "RubberChick", "Epilation", "Poo"]),
-]
 # Worth several hits: placed where the wheel has room to roll back and forth over them.
 MULTI_HIT = {"EggCartoon", "SpagettiSponge", "PaperCup", "SodaCan", "Ketchup", "ToothPaste", "Keyboard",
              "RubberChick"}
@@ -948,21 +921,20 @@ TURNS = [0, 30, 45, 60, 90, 120, 135, 225, 240, 270, 300, 315, 330]
 MULTI_HIT_CLEARANCE = 3.2
 
 
-def level_smashables(i, L, keep_clear):
-    """The objects of normal level i: a few fruit on the first level, then more objects and more
-    kinds, the newest kinds most often. Objects stand across the wheel's path, between the start
-    and the finish, clear of the hazards, the key and the tutorial stop."""
-    rng = random.Random(7000 + i)  # its own generator, so the rest of the level is unchanged
+def level_smashables(objects, kinds, L, keep_clear):
+    """The objects of a level row: its own `picks`, or `count` objects drawn from the kinds that
+    have appeared by `kindsUpTo`, the newest kinds most often. Objects stand across the wheel's
+    path, between the start and the finish, clear of the hazards, the key and the tutorial stop."""
+    rng = random.Random(objects["seed"])  # its own generator, so the rest of the level is unchanged
     pool, newest = [], []
-    for first, names in SMASHABLE_LADDER:
-        if first <= i:
+    for first, names in kinds:
+        if first <= objects.get("kindsUpTo", 0):
             pool += names
             newest = names
-    if i == 0:
-        picks = ["Apple", "Mandarin", "Apple"]
+    if "picks" in objects:
+        picks = list(objects["picks"])
     else:
-        count = 14 + i // 3 if i in BONUS else min(3 + (i * 2) // 3, 18)
-        picks = [rng.choice(newest) if rng.random() < 0.4 else rng.choice(pool) for _ in range(count)]
+        picks = [rng.choice(newest) if rng.random() < 0.4 else rng.choice(pool) for _ in range(objects["count"])]
     near, far = -3.0, -(L - 2.2)  # first object 3 units ahead of the wheel; none close to the finish
     placed, out = [], []
     for name in picks:
@@ -989,82 +961,88 @@ def level_smashables(i, L, keep_clear):
     return result
 
 
-def levels(gem, hz_meshes):
-    for i in range(LEVEL_COUNT):
-        L = round(level_length(i), 1)
-        env = ENVIRONMENTS[(i // 3) % 10]
-        start_road = 8.0
-        tiles = int(math.ceil((L + 12 + start_road) / ROAD_TILE))
-        up, down = road_mesh(tiles)
-        smashables = {"name": "Smashables"}
-        children = [
-            {"prefab": "Prefabs/Player/Wheel", "name": "Wheel"},
-            {"name": "Road", "position": [0, 0, start_road],
-             "components": [{"type": "BoxCollider", "size": [ROAD_WIDTH, 0.7, tiles * ROAD_TILE],
-                             "center": [0, -0.35, -tiles * ROAD_TILE / 2]}],
-             "children": [{"name": "Surface", "components": renderer(up, "Environments/RoadUp", False)},
-                          {"name": "Sides", "components": renderer(down, "Environments/RoadDown", False)}]},
-            # Smashable objects go here; the free stretches between hazards are left for them.
-            smashables,
-        ]
-        n = hazard_count(i)
-        tempo = tempo_of(i)
-        # Hazards spread evenly over the middle of the track, with free road before, between and after.
-        first, last = -7.0, -(L - 6.0)
-        crusher_z = None
-        hazard_zs = []
-        for k in range(n):
-            z = first + (last - first) * ((k + 0.5) / n) if n > 1 else (first + last) / 2
-            kind = HAZARD_ORDER[(i + k) % len(HAZARD_ORDER)]
-            if kind == "Crusher" and crusher_z is None:
-                crusher_z = z
-            children.append(hazard(kind, tempo, round(z, 2), k, hz_meshes))
-            hazard_zs.append(round(z, 2))
-        if i < 3:
-            children.append({"name": "TutorialTarget", "tag": "FinishTutorialTarget", "position": [0, 0, -(L - 4.5)],
-                             "components": [{"type": "BoxCollider", "isTrigger": True, "size": [ROAD_WIDTH, 2.5, 0.3],
-                                             "center": [0, 1.25, 0]}, {"type": "Target"}]})
-        if i in KEYS:
-            kz = -(L * 0.5) if n == 0 else round((first + (last - first) * (0.5 / max(n, 1))) - 2.5, 2)
-            if n >= 2:
-                kz = round((first + (last - first) * (1.0 / n)) , 2)
-            children.append({"prefab": "Prefabs/Roads/Key", "name": "Key", "position": [0, 0, kz]})
-        keep_clear = [(z, HAZARD_CLEARANCE) for z in hazard_zs]
-        if i in KEYS:
-            keep_clear.append((kz, 1.0))
-        if i < 3:
-            keep_clear.append((-(L - 4.5), 0.8))
-        objects = level_smashables(i, L, keep_clear)
-        if objects:
-            smashables["children"] = objects
-        children.append({"prefab": "Prefabs/Roads/Finish", "name": "Finish", "tag": "FinishPref", "position": [0, 0, -L]})
-        children.append({"name": "Diamonds", "tag": "Diamond", "position": [0, 0, -L - 2.6], "children": [
-            {"name": "Gem%d" % k, "position": [x, 0.1, 0], "rotation": [0, 30 * k, 0],
-             "components": renderer(gem, "Materials/Game/Gem")} for k, x in enumerate((-1.0, 0.0, 1.0))]})
-        if i in CAMERA_TRIGGERS:
-            # A trigger entered while the wheel stands still (a finger pressing down anew) does
-            # nothing; a second one half a swipe further on repeats the same glide.
-            cz = round((crusher_z if crusher_z is not None else -L / 2) + 4.0, 2)
-            wide = {"type": "CameraTrigger", "forwardOffset": [-6.2, 2.6, 3.6],
-                    "forwardRotation": [22, 128, 0], "useDefaultForBackwards": True,
-                    "shouldIgnore": False, "duration": 0.8}
-            back = {"type": "CameraTrigger", "forwardOffset": [-4.62, 1.3, 3.0],
-                    "forwardRotation": [15, 135, 0], "backwardOffset": [-6.2, 2.6, 3.6],
-                    "backwardRotation": [22, 128, 0], "useDefaultForBackwards": False,
-                    "shouldIgnore": False, "duration": 0.8}
-            for name, z, trigger in (("CameraWide", cz, wide), ("CameraWideAgain", cz - 0.35, wide),
-                                     ("CameraBack", cz - 9, back), ("CameraBackAgain", cz - 9.35, back)):
-                children.append({"name": name, "position": [0, 0, round(z, 2)],
-                                 "components": [{"type": "BoxCollider", "isTrigger": True, "size": [ROAD_WIDTH, 3, 0.4],
-                                                 "center": [0, 1.5, 0]}, dict(trigger)]})
-        root = {"name": "Level%d" % i,
-                "components": [{"type": "Level", "environment": env, "player": "Wheel",
-                                "isBonusLevel": i in BONUS, "leftBounds": 1.5, "rightBounds": round(-L - 3.5, 2)}],
-                "children": children}
-        write("Prefabs/ShortLevels/Level%d" % i, root)
+def levels(rows, kinds, gem, hz_meshes):
+    for row in rows:
+        level(row, kinds, gem, hz_meshes)
 
 
-def preview_scene(level=0):
+def level(row, kinds, gem, hz_meshes):
+    """One level template from its row of levels.json."""
+    i = row["level"]
+    L = float(row["length"])
+    env = row["environment"]
+    start_road = 8.0
+    tiles = int(math.ceil((L + 12 + start_road) / ROAD_TILE))
+    up, down = road_mesh(tiles)
+    smashables = {"name": "Smashables"}
+    children = [
+        {"prefab": "Prefabs/Player/Wheel", "name": "Wheel"},
+        {"name": "Road", "position": [0, 0, start_road],
+         "components": [{"type": "BoxCollider", "size": [ROAD_WIDTH, 0.7, tiles * ROAD_TILE],
+                         "center": [0, -0.35, -tiles * ROAD_TILE / 2]}],
+         "children": [{"name": "Surface", "components": renderer(up, "Environments/RoadUp", False)},
+                      {"name": "Sides", "components": renderer(down, "Environments/RoadDown", False)}]},
+        # Smashable objects go here; the free stretches between hazards are left for them.
+        smashables,
+    ]
+    n = len(row["hazards"])
+    tempo = row["tempo"]
+    # Hazards spread evenly over the middle of the track, with free road before, between and after.
+    first, last = -7.0, -(L - 6.0)
+    crusher_z = None
+    hazard_zs = []
+    for k in range(n):
+        z = first + (last - first) * ((k + 0.5) / n) if n > 1 else (first + last) / 2
+        kind = row["hazards"][k]
+        if kind == "Crusher" and crusher_z is None:
+            crusher_z = z
+        children.append(hazard(kind, tempo, round(z, 2), k, hz_meshes))
+        hazard_zs.append(round(z, 2))
+    if row["tutorial"]:
+        children.append({"name": "TutorialTarget", "tag": "FinishTutorialTarget", "position": [0, 0, -(L - 4.5)],
+                         "components": [{"type": "BoxCollider", "isTrigger": True, "size": [ROAD_WIDTH, 2.5, 0.3],
+                                         "center": [0, 1.25, 0]}, {"type": "Target"}]})
+    if row["key"]:
+        kz = -(L * 0.5) if n == 0 else round((first + (last - first) * (0.5 / max(n, 1))) - 2.5, 2)
+        if n >= 2:
+            kz = round((first + (last - first) * (1.0 / n)) , 2)
+        children.append({"prefab": "Prefabs/Roads/Key", "name": "Key", "position": [0, 0, kz]})
+    keep_clear = [(z, HAZARD_CLEARANCE) for z in hazard_zs]
+    if row["key"]:
+        keep_clear.append((kz, 1.0))
+    if row["tutorial"]:
+        keep_clear.append((-(L - 4.5), 0.8))
+    objects = level_smashables(row["objects"], kinds, L, keep_clear)
+    if objects:
+        smashables["children"] = objects
+    children.append({"prefab": "Prefabs/Roads/Finish", "name": "Finish", "tag": "FinishPref", "position": [0, 0, -L]})
+    children.append({"name": "Diamonds", "tag": "Diamond", "position": [0, 0, -L - 2.6], "children": [
+        {"name": "Gem%d" % k, "position": [x, 0.1, 0], "rotation": [0, 30 * k, 0],
+         "components": renderer(gem, "Materials/Game/Gem")} for k, x in enumerate((-1.0, 0.0, 1.0))]})
+    if row["cameraTriggers"]:
+        # A trigger entered while the wheel stands still (a finger pressing down anew) does
+        # nothing; a second one half a swipe further on repeats the same glide.
+        cz = round((crusher_z if crusher_z is not None else -L / 2) + 4.0, 2)
+        wide = {"type": "CameraTrigger", "forwardOffset": [-6.2, 2.6, 3.6],
+                "forwardRotation": [22, 128, 0], "useDefaultForBackwards": True,
+                "shouldIgnore": False, "duration": 0.8}
+        back = {"type": "CameraTrigger", "forwardOffset": [-4.62, 1.3, 3.0],
+                "forwardRotation": [15, 135, 0], "backwardOffset": [-6.2, 2.6, 3.6],
+                "backwardRotation": [22, 128, 0], "useDefaultForBackwards": False,
+                "shouldIgnore": False, "duration": 0.8}
+        for name, z, trigger in (("CameraWide", cz, wide), ("CameraWideAgain", cz - 0.35, wide),
+                                 ("CameraBack", cz - 9, back), ("CameraBackAgain", cz - 9.35, back)):
+            children.append({"name": name, "position": [0, 0, round(z, 2)],
+                             "components": [{"type": "BoxCollider", "isTrigger": True, "size": [ROAD_WIDTH, 3, 0.4],
+                                             "center": [0, 1.5, 0]}, dict(trigger)]})
+    root = {"name": "Level%d" % i,
+            "components": [{"type": "Level", "environment": env, "player": "Wheel",
+                            "isBonusLevel": row["bonus"], "leftBounds": 1.5, "rightBounds": round(-L - 3.5, 2)}],
+            "children": children}
+    write("Prefabs/ShortLevels/Level%d" % i, root)
+
+
+def preview_scene(level):
     write("scenes/LevelPreview", {
         "name": "LevelPreview",
         "settings": {"ambientLight": [0.8, 0.8, 0.8], "skybox": "Materials/Game/Sky", "shadows": True,
@@ -1081,10 +1059,12 @@ def preview_scene(level=0):
         ]})
 
 
-def main():
-    import sys
-    # --preview-level N puts another level in the preview scene (for looking at it; not checked in).
-    preview = int(sys.argv[sys.argv.index("--preview-level") + 1]) if "--preview-level" in sys.argv else 0
+def generate(out, shared):
+    """Writes this family's files into out and shares the level count. shared["preview_level"]
+    picks the level the preview scene shows (0 in the checked-in scene)."""
+    global OUT
+    OUT = out
+    rows, kinds = load_levels()
     materials()
     road_materials()
     wheel_template()
@@ -1092,10 +1072,7 @@ def main():
     hazard_clips()
     hz = hazard_meshes()
     environments()
-    levels(gem, hz)
-    preview_scene(preview)
-    print("wrote %d files" % len(written))
-
-
-if __name__ == "__main__":
-    main()
+    levels(rows, kinds, gem, hz)
+    preview_scene(shared.get("preview_level", 0))
+    OUT = None
+    shared["level_count"] = len(rows)

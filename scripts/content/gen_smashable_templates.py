@@ -1,25 +1,20 @@
-#!/usr/bin/env python3
 """Writes the smashable object templates (content/Prefabs/Smashables/<Name>.json), the gift boxes
-(content/Prefabs/GiftBoxes/GiftBox<Item>.json), the clip arrays of the game scene's SoundManager
-and docs/contact_sheet.md, from the art written by gen_smashables.py (meshes, materials, effects,
-sounds and docs/gallery/pieces.json).
+(content/Prefabs/GiftBoxes/GiftBox<Item>.json) and docs/contact_sheet.md, and gives the game scene
+its SoundManager's clip arrays, from the art that gen_smashables.py wrote earlier in the same build
+(meshes, materials, the gallery scenes and its pieces table).
 
-Run from anywhere: python3 scripts/content/gen_smashable_templates.py
+Run through the pipeline: python3 scripts/content/build.py
 
 Ranges are signed distances d = object z - wheel z; a wheel rolling right (towards -z) sees d grow
 from negative to positive and stands over the object at d = 0. The wheel's radius is 0.9, so it
 first touches an object of height h about sqrt(0.81 - (0.9 - h)^2) before it, plus half the
 object's depth."""
 
-import json
 import math
-import os
-import re
 
-from jsonround import r4
+from kit import dump_indented
 
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-CONTENT = os.path.join(ROOT, "content")
+OUT = None  # the build's Output while generate() runs
 WHEEL_RADIUS = 0.9
 
 MAT_TOY = "Materials/Smashables/Toy"
@@ -31,16 +26,12 @@ MAT_GLOW = "Materials/Smashables/Glow"
 
 
 def write_json(rel, data):
-    path = os.path.join(CONTENT, rel + ".json")
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        json.dump(r4(data), f, indent=1)
-        f.write("\n")
+    OUT.content(rel, data, lambda d: dump_indented(d, 1))
 
 
 def read_json(rel):
-    with open(os.path.join(CONTENT, rel + ".json")) as f:
-        return json.load(f)
+    """A file the art generator wrote earlier in this build."""
+    return OUT.content_json(rel)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -188,11 +179,10 @@ def gallery_materials():
     """Object name -> material, as the gallery scenes show them."""
     out = {}
     for n in range(1, 10):
-        path = os.path.join(CONTENT, "scenes", "SmashableGallery%d.json" % n)
-        if not os.path.exists(path):
+        path = "scenes/SmashableGallery%d" % n
+        if not OUT.has_content(path):
             break
-        with open(path) as f:
-            scene = json.load(f)
+        scene = read_json(path)
         for root in scene["roots"]:
             for c in root.get("components", []):
                 if c.get("type") == "SkinnedMeshRenderer" and c["sharedMesh"].startswith("Meshes/Smashables/"):
@@ -200,9 +190,8 @@ def gallery_materials():
     return out
 
 
-with open(os.path.join(ROOT, "docs", "gallery", "pieces.json")) as f:
-    PIECES = json.load(f)
-MATERIALS = gallery_materials()
+PIECES = {}     # object name -> its pieces and exploder, from the art generator
+MATERIALS = {}  # object name -> material, from the gallery scenes
 
 
 def mesh(name):
@@ -495,47 +484,42 @@ def gift_box(item, k):
 
 # ---------------------------------------------------------------------------------------------
 
-def sound_manager():
-    """Fills the clip arrays of the SoundManager root of the game scene, leaving the rest of the
-    file as it is."""
-    path = os.path.join(CONTENT, "scenes", "Game.json")
-    with open(path) as f:
-        text = f.read()
-    fields = ", ".join('"%s": [%s]' % (k, ", ".join('"Sounds/Smash/%s"' % c for c in v)) for k, v in SOUNDS.items())
-    line = '  {"name": "SoundManager", "components": [{"type": "SoundManager", %s}]},' % fields
-    new, n = re.subn(r'^  \{"name": "SoundManager", "components": \[\{"type": "SoundManager".*\},$', line.replace("\\", "\\\\"),
-                     text, flags=re.M)
-    assert n == 1, "SoundManager root not found in scenes/Game.json"
-    with open(path, "w") as f:
-        f.write(new)
+def sound_clips():
+    """The clip arrays of the game scene's SoundManager, by field."""
+    return {k: ["Sounds/Smash/%s" % c for c in v] for k, v in SOUNDS.items()}
 
 
-def main():
+def contact_sheet_text(names):
+    lines = ["# Contact sheet", "",
+             "`docs/contact_sheet.png` shows every smashable template, each as it stands (left)",
+             "and after one pass of a wheel rolling right over it (right), six pairs a row, rows from the",
+             "back of the picture; `docs/contact_sheet_pass.png` is the same grid taken while the wheels are",
+             "just past their objects, with the effects in the air. Both are rendered by the program",
+             "`contact_sheet`, built with the game:", "",
+             "```", "build/release/contact_sheet docs/contact_sheet.png", "```", ""]
+    order = sorted(names)
+    for r in range(0, len(order), 6):
+        lines.append("- " + ", ".join(order[r:r + 6]))
+    return "\n".join(lines) + "\n"
+
+
+def generate(out, shared):
+    """Writes the templates, the gift boxes and docs/contact_sheet.md into out, from the art the
+    art generator wrote into the same out (and its pieces table), and shares the sound manager's
+    clip arrays."""
+    global OUT
+    OUT = out
+    PIECES.clear()
+    PIECES.update(shared["pieces"])
+    MATERIALS.clear()
+    MATERIALS.update(gallery_materials())
     names = ITEMS + ["Honey", "Epilation", "Diamond", "Jelly", "Cupcake", "Marshmallow"]
-    out_dir = os.path.join(CONTENT, "Prefabs", "Smashables")
-    if os.path.isdir(out_dir):
-        for f in os.listdir(out_dir):
-            os.remove(os.path.join(out_dir, f))
     for name in names:
         write_json("Prefabs/Smashables/" + name, template(name))
     sausage_clips()
     gift_meshes()
     for k, item in enumerate(["Coin"] + ITEMS):
         gift_box(item, k)
-    sound_manager()
-    order = sorted(names)
-    with open(os.path.join(ROOT, "docs", "contact_sheet.md"), "w") as f:
-        f.write("# Contact sheet\n\n`docs/contact_sheet.png` shows every smashable template, each as it stands (left)\n"
-                "and after one pass of a wheel rolling right over it (right), six pairs a row, rows from the\n"
-                "back of the picture; `docs/contact_sheet_pass.png` is the same grid taken while the wheels are\n"
-                "just past their objects, with the effects in the air. Both are rendered by the test\n"
-                "`SmashableContactSheet.RendersEveryTemplate`:\n\n"
-                "```\nROLLOVER_CONTACT_SHEET=docs/contact_sheet.png ./build/h/tests/rollover_tests \\\n"
-                "    --gtest_filter='SmashableContactSheet*'\n```\n\n")
-        for r in range(0, len(order), 6):
-            f.write("- " + ", ".join(order[r:r + 6]) + "\n")
-    print("%d templates, %d gift boxes" % (len(names), len(ITEMS) + 1))
-
-
-if __name__ == "__main__":
-    main()
+    out.text("docs/contact_sheet.md", contact_sheet_text(names))
+    OUT = None
+    shared["sound_clips"] = sound_clips()

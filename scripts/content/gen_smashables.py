@@ -1,54 +1,27 @@
-#!/usr/bin/env python3
 """Generates the art of the smashable objects: meshes (with blend shapes and break-apart pieces),
 materials, effect templates, synthesised sound descriptors and the gallery scenes that show them.
 
-Run from anywhere: python3 scripts/content/gen_smashables.py
-The output is checked in; re-running it rewrites every file it owns and nothing else.
+Run through the pipeline: python3 scripts/content/build.py (which checks the output in --check).
 
 Conventions: mesh space is y up with the object standing on y = 0, long objects lie along x
 (across the track, so the wheel rolls over their width). Sizes suit a wheel about 1 unit across.
-Piece meshes are centred on their own origin; docs/gallery/pieces.json gives the local position
+Piece meshes are centred on their own origin; the pieces table (docs/gallery/pieces.json) gives the local position
 (and rotation, where a mesh is reused) of each piece inside its object.
 """
 
 import json
 import math
-import os
-import shutil
 
-from jsonround import r4
+from kit import dump_indented, dump_rows, r4
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
-CONTENT = os.path.join(ROOT, "content")
+OUT = None  # the build's Output while generate() runs
 
 # ---------------------------------------------------------------------------------------------
 # Writing
 
 
-
-
 def write_json(rel, data, compact_lists=True):
-    path = os.path.join(CONTENT, rel + ".json")
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    data = r4(data)
-    with open(path, "w") as f:
-        if compact_lists and isinstance(data, dict):
-            # One line per part, shape, layer or root object: small diffs, easy to read.
-            f.write("{\n")
-            items = list(data.items())
-            for n, (k, v) in enumerate(items):
-                end = ",\n" if n + 1 < len(items) else "\n"
-                if isinstance(v, list) and v and isinstance(v[0], dict):
-                    f.write('  "%s": [\n' % k)
-                    for m, e in enumerate(v):
-                        f.write("    " + json.dumps(e) + ("," if m + 1 < len(v) else "") + "\n")
-                    f.write("  ]" + end)
-                else:
-                    f.write('  "%s": %s%s' % (k, json.dumps(v), end))
-            f.write("}\n")
-        else:
-            json.dump(data, f, indent=2)
-            f.write("\n")
+    OUT.content(rel, data, dump_rows if compact_lists else lambda d: dump_indented(d, 2))
 
 
 # ---------------------------------------------------------------------------------------------
@@ -942,11 +915,7 @@ def particle(fields):
 
 def effect(name, children, root_components=()):
     data = {"name": name, "components": list(root_components), "children": children}
-    path = os.path.join(CONTENT, "Prefabs/Effects", name + ".json")
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        json.dump(r4(data), f, indent=2)
-        f.write("\n")
+    OUT.content("Prefabs/Effects/" + name, data, lambda d: dump_indented(d, 2))
 
 
 def effects():
@@ -1180,9 +1149,9 @@ def gallery():
              "`content/Prefabs/Effects`, sounds under `content/Sounds/Smash`, and the scenes SmashableGallery1-%d)." % last,
              "These pictures are rendered from those scenes:", "",
              "```",
-             "python3 scripts/content/gen_smashables.py",
+             "python3 scripts/content/build.py",
              "for n in $(seq 1 %d); do" % last,
-             "  build/h/rollover --headless --scene SmashableGallery$n --frames 3 --size 1600x1200 \\",
+             "  build/release/rollover --headless --scene SmashableGallery$n --frames 3 --size 1600x1200 \\",
              "    --screenshot docs/gallery/SmashableGallery$n.png",
              "done",
              "```", "",
@@ -1213,34 +1182,46 @@ def exploder_for(pieces):
     return {"center": c, "radius": max(0.1, 0.8 * reach)}
 
 
-def write_pieces(path):
+def pieces_table():
+    """Object name -> {"pieces": [...], "exploder": {...}} as docs/gallery/pieces.json holds it,
+    floats rounded the same way; the templates are built from this."""
     # Objects whose second mesh is not a break-apart piece but shares the object's squash.
     PIECES.setdefault("Honey", [{"piece": "Fill", "mesh": "Meshes/Smashables/HoneyPieces/Fill", "position": [0, 0, 0],
                                  "rotation": [0, 0, 0]}])
-    with open(path, "w") as f:
-        f.write("{\n")
-        names = list(PIECES.keys())
-        for n, name in enumerate(names):
-            entry = PIECES[name]
-            f.write('  "%s": {\n    "pieces": [\n' % name)
-            for k, p in enumerate(entry):
-                f.write("      " + json.dumps(r4(p)) + ("," if k + 1 < len(entry) else "") + "\n")
-            f.write("    ]")
-            if name not in ("HotDog", "Honey", "MilkBox", "Epilation") and len(entry) > 1:
-                f.write(',\n    "exploder": ' + json.dumps(r4(exploder_for(entry))))
-            f.write("\n  }" + ("," if n + 1 < len(names) else "") + "\n")
-        f.write("}\n")
+    table = {}
+    for name, entry in PIECES.items():
+        table[name] = {"pieces": r4(entry)}
+        if name not in ("HotDog", "Honey", "MilkBox", "Epilation") and len(entry) > 1:
+            table[name]["exploder"] = r4(exploder_for(entry))
+    return table
 
 
-def clean():
-    for rel in ("Meshes/Smashables", "Prefabs/Effects", "Sounds/Smash", "Materials/Smashables"):
-        p = os.path.join(CONTENT, rel)
-        if os.path.isdir(p):
-            shutil.rmtree(p)
+def pieces_text(table):
+    lines = ["{"]
+    names = list(table.keys())
+    for n, name in enumerate(names):
+        entry = table[name]["pieces"]
+        lines.append('  "%s": {' % name)
+        lines.append('    "pieces": [')
+        for k, p in enumerate(entry):
+            lines.append("      " + json.dumps(p) + ("," if k + 1 < len(entry) else ""))
+        tail = "    ]"
+        if "exploder" in table[name]:
+            tail += ',\n    "exploder": ' + json.dumps(table[name]["exploder"])
+        lines.append(tail)
+        lines.append("  }" + ("," if n + 1 < len(names) else ""))
+    lines.append("}")
+    return "\n".join(lines) + "\n"
 
 
-def main():
-    clean()
+def generate(out, shared):
+    """Writes this family's files into out and shares the pieces table with the templates."""
+    global OUT
+    OUT = out
+    MESHES.clear()
+    EXTRA_MESHES.clear()
+    PIECES.clear()
+    WRITTEN.clear()
     materials()
     fruit_and_food()
     toys_and_goods()
@@ -1248,16 +1229,8 @@ def main():
     effects()
     sounds()
     lines = gallery()
-    docs = os.path.join(ROOT, "docs", "gallery")
-    os.makedirs(docs, exist_ok=True)
-    write_pieces(os.path.join(docs, "pieces.json"))
-    stale = os.path.join(docs, "layout.md")
-    if os.path.exists(stale):
-        os.remove(stale)
-    with open(os.path.join(docs, "README.md"), "w") as f:
-        f.write("\n".join(lines))
-    print("%d objects, %d piece sets" % (len(MESHES), len(PIECES)))
-
-
-if __name__ == "__main__":
-    main()
+    table = pieces_table()
+    out.text("docs/gallery/pieces.json", pieces_text(table))
+    out.text("docs/gallery/README.md", "\n".join(lines))
+    OUT = None
+    shared["pieces"] = table
