@@ -6,6 +6,7 @@
     python3 scripts/content/build.py --preview-level N
                                                       a content folder under build/ whose
                                                       LevelPreview scene shows level N
+    python3 scripts/content/build.py --level-count    print the number of normal levels
 
 The build runs its steps in order into memory, then compares or writes. It records every path it
 writes in scripts/content/manifest.json; a path the manifest listed that the build no longer
@@ -179,7 +180,13 @@ def main(argv=None):
     parser.add_argument("--check", action="store_true", help="fail on any drift instead of writing")
     parser.add_argument("--preview-level", type=int, metavar="N",
                         help="write a content folder under build/ whose preview scene shows level N")
+    parser.add_argument("--level-count", action="store_true", help="print the number of normal levels")
     args = parser.parse_args(argv)
+    if args.level_count:
+        import gen_levels
+
+        print(gen_levels.level_count())
+        return 0
     if args.preview_level is not None:
         out = generate({"preview_level": args.preview_level})
         preview(out, args.preview_level)
