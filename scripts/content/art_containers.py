@@ -2,7 +2,6 @@
 
 The order of OBJECTS is the order of the gallery pages."""
 
-import math
 
 from smashable_art import (
     BLUE,

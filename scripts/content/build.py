@@ -31,7 +31,10 @@ from kit import ROOT, Output  # noqa: E402
 # generate(out, shared); a path is a program that writes its files itself, run in a scratch copy
 # of the repo so that its output is collected like the others. Adding a generator is one line.
 STEPS = [
-    "gen_levels",                  # wheel, levels, environments, hazards, finish pieces
+    "gen_track",                   # game materials, road surfaces, finish pieces, hazards
+    "gen_wheel",                   # the wheel, its models and decorations
+    "gen_environments",            # environments
+    "gen_levels",                  # the levels (rows of levels.json), the preview scene
     "gen_smashables",              # smashable art: meshes, materials, effects, sounds, galleries
     "gen_smashable_templates",     # smashable templates, gift boxes (after their art)
     "gen_scenes",                  # the game scene (after the level count and the sounds)

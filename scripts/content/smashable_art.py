@@ -8,10 +8,9 @@ Piece meshes are centred on their own origin; the pieces table (docs/gallery/pie
 local position (and rotation, where a mesh is reused) of each piece inside its object.
 """
 
-import json
 import math
 
-from kit import dump_indented, dump_rows, r4
+from kit import dump_indented, dump_rows
 
 OUT = None  # the build's Output while generate() runs
 

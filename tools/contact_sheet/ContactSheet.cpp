@@ -112,13 +112,13 @@ std::string Render(const std::string& out, const std::string& contentDir) {
     auto Shoot = [&](const std::string& png) {
         Object* camera = Object::FindWithTag("MainCamera");
         if (!camera) {
-            failed = "the camera is gone";
+            if (failed.empty()) failed = "the camera is gone";
             return;
         }
         camera->transform().SetPosition(cameraPosition);
         camera->transform().SetEulerAngles({pitch, 0, 0});
         renderer.RenderFrame(engine);
-        if (!renderer.SaveScreenshot(png)) failed = "cannot write " + png;
+        if (!renderer.SaveScreenshot(png) && failed.empty()) failed = "cannot write " + png;
     };
 
     // Rows from the back of the picture (+z), left to right (the camera looks along +z, so -x is left).
