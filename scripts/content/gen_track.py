@@ -76,7 +76,7 @@ def road_materials():
 # ----------------------------------------------------------------------------------------------
 # Finish, key, truck, confetti
 
-def finish_pieces():
+def confetti():
     write("Prefabs/Roads/Confetti", {
         "name": "Confetti", "rotation": [-90, 0, 0],
         "components": [{"type": "ParticleSystem", "material": "Materials/Game/Confetti", "loop": False,
@@ -86,6 +86,9 @@ def finish_pieces():
                         "randomColor": True, "startColor": "#ffd21a", "startColor2": "#ff4d8d",
                         "colorOverLifetime": True, "maxParticles": 60}]})
 
+
+def finish_meshes():
+    """The finish line's tile and arch meshes and its cubes' clips."""
     tile = mesh("Meshes/Game/Roads/FinishTile", [box([0.9, 0.1, 0.5], [0, 0.05, 0], [1, 1, 1])])
     white, check = hexc("#f4f4f4"), hexc("#202020")
     arch_parts = [
@@ -106,41 +109,51 @@ def finish_pieces():
     clip("Animations/Levels/FinishCubePop", 0.35, [
         {"target": "", "property": "localScale", "interpolation": "smooth",
          "keys": keys([(0, [1, 1, 1]), (0.15, [1.25, 3.0, 1.25]), (0.35, [1.1, 1.6, 1.1])])}], loop=False)
+    return tile, arch
 
-    colors = ["#ff4d8d", "#ffd21a", "#2ed3ff"]
 
-    def finish_children():
-        kids = [
-            {"name": "FinishTarget", "tag": "FinishTarget",
-             "components": [{"type": "BoxCollider", "isTrigger": True, "size": [ROAD_WIDTH, 2.5, 0.3], "center": [0, 1.25, 0]},
-                            {"type": "Target"}]},
-            {"name": "Arch", "components": renderer(arch, "Materials/Game/Vertex")},
-            {"name": "ConfettiLeft", "position": [1.75, 3.7, 0]},
-            {"name": "ConfettiRight", "position": [-1.75, 3.7, 0]},
-        ]
-        for i in range(3):
-            kids.append({"name": "Cube%d" % i, "position": [0, 0, -0.7 - i * 0.7],
-                         "components": renderer(tile, "Materials/Game/FinishCube") + [
-                             {"type": "BoxCollider", "isTrigger": True, "size": [0.9, 0.5, 0.5], "center": [0, 0.25, 0]},
-                             {"type": "Animator", "states": [
-                                 {"name": "Idle", "clip": "Animations/Levels/FinishCubeIdle"},
-                                 {"name": "CubeScale", "clip": "Animations/Levels/FinishCubePop", "when": {"CubeScale": True}}]},
-                             {"type": "FinishTrigger", "confettiParticle": "Prefabs/Roads/Confetti",
-                              "confettiPos": None, "hlColor": colors[i]}]})
-        return kids
+colors = ["#ff4d8d", "#ffd21a", "#2ed3ff"]
 
-    def wire_confetti(kids, prefix=""):
-        # confettiPos is a path from the template root.
-        for i, k in enumerate(kids):
-            for c in k.get("components", []):
-                if c["type"] == "FinishTrigger":
-                    c["confettiPos"] = prefix + ("ConfettiLeft" if i % 2 == 0 else "ConfettiRight")
-                    c["hlColor"] = hexc(c["hlColor"])
-        return kids
 
-    write("Prefabs/Roads/Finish", {"name": "Finish", "children": wire_confetti(finish_children())})
+def finish_children(tile, arch):
+    """The finish line: its target, arch, confetti anchors and three cubes that pop."""
+    kids = [
+        {"name": "FinishTarget", "tag": "FinishTarget",
+         "components": [{"type": "BoxCollider", "isTrigger": True, "size": [ROAD_WIDTH, 2.5, 0.3], "center": [0, 1.25, 0]},
+                        {"type": "Target"}]},
+        {"name": "Arch", "components": renderer(arch, "Materials/Game/Vertex")},
+        {"name": "ConfettiLeft", "position": [1.75, 3.7, 0]},
+        {"name": "ConfettiRight", "position": [-1.75, 3.7, 0]},
+    ]
+    for i in range(3):
+        kids.append({"name": "Cube%d" % i, "position": [0, 0, -0.7 - i * 0.7],
+                     "components": renderer(tile, "Materials/Game/FinishCube") + [
+                         {"type": "BoxCollider", "isTrigger": True, "size": [0.9, 0.5, 0.5], "center": [0, 0.25, 0]},
+                         {"type": "Animator", "states": [
+                             {"name": "Idle", "clip": "Animations/Levels/FinishCubeIdle"},
+                             {"name": "CubeScale", "clip": "Animations/Levels/FinishCubePop", "when": {"CubeScale": True}}]},
+                         {"type": "FinishTrigger", "confettiParticle": "Prefabs/Roads/Confetti",
+                          "confettiPos": None, "hlColor": colors[i]}]})
+    return kids
 
-    # The truck that carries the wheel away in the tap-and-hold finish. The wheel stops on its low
+
+def wire_confetti(kids, prefix=""):
+    # confettiPos is a path from the template root.
+    for i, k in enumerate(kids):
+        for c in k.get("components", []):
+            if c["type"] == "FinishTrigger":
+                c["confettiPos"] = prefix + ("ConfettiLeft" if i % 2 == 0 else "ConfettiRight")
+                c["hlColor"] = hexc(c["hlColor"])
+    return kids
+
+
+def finish(tile, arch):
+    write("Prefabs/Roads/Finish", {"name": "Finish", "children": wire_confetti(finish_children(tile, arch))})
+
+
+def truck_finish(tile, arch):
+    """The finish of tap-and-hold levels: the finish line and the truck."""
+    # The truck carries the wheel away in the tap-and-hold finish. The wheel stops on its low
     # bed at the level's right bound; the truck then shuts the ramp and drives off a little way.
     blue, glass, grey = hexc("#1e6fd9"), hexc("#9fd8ff"), hexc("#4a4d55")
     truck_body = mesh("Meshes/Game/Roads/Truck", [
@@ -160,7 +173,7 @@ def finish_pieces():
          "keys": keys([(0, 0), (0.5, 0), (2.0, -6)])},
         {"target": "", "property": "localPosition.y", "interpolation": "smooth",
          "keys": keys([(0, 0), (0.6, 0.06), (0.8, 0), (1.0, 0.04), (1.2, 0)])}], loop=False)
-    kids = wire_confetti(finish_children())
+    kids = wire_confetti(finish_children(tile, arch))
     kids.append({"name": "Truck", "position": [0, 0, -2.6],
                  "components": renderer(truck_body, "Materials/Game/Vertex") + [
                      {"type": "Animator", "states": [
@@ -171,6 +184,9 @@ def finish_pieces():
     kids.sort(key=lambda k: 0 if k["name"] == "Truck" else 1)
     write("Prefabs/Roads/finishPref2", {"name": "finishPref2", "children": kids})
 
+
+def key():
+    """The key on a track: collected by rolling through it."""
     key = mesh("Meshes/Game/Roads/Key", [
         torus(0.22, 0.07, [0, 0.45, 0], [1, 1, 1], [90, 0, 0], 18, 6),
         cyl(0.06, 0.6, [0, -0.05, 0], [1, 1, 1], segments=8),
@@ -196,11 +212,24 @@ def finish_pieces():
                               {"name": "Spin", "clip": "Animations/Levels/KeySpin"},
                               {"name": "KeyAnim", "clip": "Animations/Levels/KeyCollect", "when": {"KeyAnim": True}}]}]}]})
 
+
+def diamond():
+    """The gem mesh of the diamonds behind the finish."""
     gem = mesh("Meshes/Game/Roads/Diamond", [
         cone(0.25, 0.25, [0, 0.125, 0], hexc("#7fe8ff"), 6, [180, 0, 0]),
         cyl(0.25, 0.08, [0, 0.29, 0], hexc("#b8f4ff"), segments=6, top=0.17),
     ])
     return gem
+
+
+def finish_pieces():
+    """Writes the finish pieces; returns the diamond mesh the levels use."""
+    confetti()
+    tile, arch = finish_meshes()
+    finish(tile, arch)
+    truck_finish(tile, arch)
+    key()
+    return diamond()
 
 
 # ----------------------------------------------------------------------------------------------
