@@ -298,43 +298,54 @@ def animator(state, clip_path):
     return {"type": "Animator", "states": [{"name": state, "clip": clip_path}]}
 
 
+def pendulum(name, tempo, z, meshes):
+    return {"name": name, "tag": "Obstacle", "position": [0, 0, z],
+            "components": renderer(meshes["GateFrame"], "Materials/Game/Hazard"),
+            "children": [{"name": "Hammer", "position": [0, 4.9, 0],
+                          "components": renderer(meshes["Hammer"], "Materials/Game/Hazard") + [
+                              animator("Swing", "Animations/Levels/Pendulum" + tempo),
+                              {"type": "BoxCollider", "isTrigger": True, "size": [1.1, 0.9, 0.9], "center": [0, -3.6, 0]},
+                              {"type": "Obstacle"}]}]}
+
+
+def crusher(name, tempo, z, meshes):
+    return {"name": name, "position": [0, 0, z],
+            "components": renderer(meshes["CrusherFrame"], "Materials/Game/Hazard"),
+            "children": [{"name": "Block", "position": [0, 3.4, 0],
+                          "components": renderer(meshes["CrusherBlock"], "Materials/Game/Hazard") + [
+                              animator("Crush", "Animations/Levels/Crusher" + tempo),
+                              {"type": "BoxCollider", "isTrigger": True, "size": [3.0, 1.6, 0.9]},
+                              {"type": "Obstacle"}]}]}
+
+
+def door(name, tempo, z, meshes):
+    doors = []
+    for side, s in (("Left", 1), ("Right", -1)):
+        doors.append({"name": "Door" + side, "position": [s * 2.4, 0, 0],
+                      "components": renderer(meshes["DoorPanel"], "Materials/Game/Hazard") + [
+                          animator("Slide", "Animations/Levels/Door" + side + tempo),
+                          {"type": "BoxCollider", "isTrigger": True, "size": [1.6, 2.5, 0.3], "center": [0, 1.25, 0]},
+                          {"type": "Obstacle"}]})
+    return {"name": name, "tag": "Obstacle", "position": [0, 0, z],
+            "components": renderer(meshes["DoorFrame"], "Materials/Game/Hazard"), "children": doors}
+
+
+def wall(name, tempo, z, meshes):
+    return {"name": name, "position": [0, 0, z],
+            "components": renderer(meshes["WallSlot"], "Materials/Game/Hazard"),
+            "children": [{"name": "Wall", "position": [0, -0.8, 0],
+                          "components": renderer(meshes["Wall"], "Materials/Game/Hazard") + [
+                              animator("Rise", "Animations/Levels/Wall" + tempo),
+                              {"type": "BoxCollider", "isTrigger": True, "size": [3.0, 1.4, 0.5]},
+                              {"type": "Obstacle"}]}]}
+
+
+HAZARDS = {"Pendulum": pendulum, "Crusher": crusher, "Door": door, "Wall": wall}
+
+
 def hazard(kind, tempo, z, index, meshes):
-    name = "%s%d" % (kind, index)
-    if kind == "Pendulum":
-        return {"name": name, "tag": "Obstacle", "position": [0, 0, z],
-                "components": renderer(meshes["GateFrame"], "Materials/Game/Hazard"),
-                "children": [{"name": "Hammer", "position": [0, 4.9, 0],
-                              "components": renderer(meshes["Hammer"], "Materials/Game/Hazard") + [
-                                  animator("Swing", "Animations/Levels/Pendulum" + tempo),
-                                  {"type": "BoxCollider", "isTrigger": True, "size": [1.1, 0.9, 0.9], "center": [0, -3.6, 0]},
-                                  {"type": "Obstacle"}]}]}
-    if kind == "Crusher":
-        return {"name": name, "position": [0, 0, z],
-                "components": renderer(meshes["CrusherFrame"], "Materials/Game/Hazard"),
-                "children": [{"name": "Block", "position": [0, 3.4, 0],
-                              "components": renderer(meshes["CrusherBlock"], "Materials/Game/Hazard") + [
-                                  animator("Crush", "Animations/Levels/Crusher" + tempo),
-                                  {"type": "BoxCollider", "isTrigger": True, "size": [3.0, 1.6, 0.9]},
-                                  {"type": "Obstacle"}]}]}
-    if kind == "Door":
-        doors = []
-        for side, s in (("Left", 1), ("Right", -1)):
-            doors.append({"name": "Door" + side, "position": [s * 2.4, 0, 0],
-                          "components": renderer(meshes["DoorPanel"], "Materials/Game/Hazard") + [
-                              animator("Slide", "Animations/Levels/Door" + side + tempo),
-                              {"type": "BoxCollider", "isTrigger": True, "size": [1.6, 2.5, 0.3], "center": [0, 1.25, 0]},
-                              {"type": "Obstacle"}]})
-        return {"name": name, "tag": "Obstacle", "position": [0, 0, z],
-                "components": renderer(meshes["DoorFrame"], "Materials/Game/Hazard"), "children": doors}
-    if kind == "Wall":
-        return {"name": name, "position": [0, 0, z],
-                "components": renderer(meshes["WallSlot"], "Materials/Game/Hazard"),
-                "children": [{"name": "Wall", "position": [0, -0.8, 0],
-                              "components": renderer(meshes["Wall"], "Materials/Game/Hazard") + [
-                                  animator("Rise", "Animations/Levels/Wall" + tempo),
-                                  {"type": "BoxCollider", "isTrigger": True, "size": [3.0, 1.4, 0.5]},
-                                  {"type": "Obstacle"}]}]}
-    raise ValueError(kind)
+    """Hazard number index of a level, of the given kind and tempo, at z on the track."""
+    return HAZARDS[kind]("%s%d" % (kind, index), tempo, z, meshes)
 
 
 def generate(out, shared):
