@@ -214,7 +214,10 @@ def generate(out, shared):
     picks the level the preview scene shows (0 in the checked-in scene)."""
     track_kit.OUT = out
     rows, kinds = load_levels()
+    preview = shared.get("preview_level", 0)
+    if not 0 <= preview < len(rows):
+        raise SystemExit("no Level%d: the levels are Level0 to Level%d" % (preview, len(rows) - 1))
     levels(rows, kinds, shared["gem"], shared["hazard_meshes"])
-    preview_scene(shared.get("preview_level", 0))
+    preview_scene(preview)
     track_kit.OUT = None
     shared["level_count"] = len(rows)
