@@ -35,14 +35,23 @@ struct Milestone {
     int level;
     std::string_view event;
 };
-constexpr std::array<Milestone, 4> kMilestones{{{2, "level_2"}, {9, "level_9"}, {49, "level_49"}, {99, "level_99"}}};
+constexpr std::array<Milestone, 4> kMilestones{
+    {{2, "level_2"}, {9, "level_9"}, {49, "level_49"}, {99, "level_99"}}};
 
-std::string NormalPath(int index) { return "Prefabs/ShortLevels/Level" + std::to_string(index); }
-std::string RacePath(int index) { return "Prefabs/RaceLevels/Level" + std::to_string(index); }
-std::string ArenaPath(int index) { return "Prefabs/ArenaLevels/Level" + std::to_string(index); }
+std::string NormalPath(int index) {
+    return "Prefabs/ShortLevels/Level" + std::to_string(index);
+}
+std::string RacePath(int index) {
+    return "Prefabs/RaceLevels/Level" + std::to_string(index);
+}
+std::string ArenaPath(int index) {
+    return "Prefabs/ArenaLevels/Level" + std::to_string(index);
+}
 const std::string kChillPath = "Prefabs/ChillLevels/Level0";
 
-AnalyticsParameters LevelType(std::string type) { return {{"level_type", std::move(type)}}; }
+AnalyticsParameters LevelType(std::string type) {
+    return {{"level_type", std::move(type)}};
+}
 
 bool RootCarriesLevel(const Template& level) {
     const TypeInfo* levelType = Registry().Find(typeid(Level));
@@ -65,8 +74,7 @@ void GameManager::SavePrefs() {
 void GameManager::Awake() {
     AdManager* ads = AdManager::Instance();
     if (!ads) return;
-    ads->gameManager = this;
-    ads->menuManager = menuManager;
+    ads->adDelegate = static_cast<IAdManager*>(this);
     if (!ads->DidInitialize()) {
         ads->InitializeAds();
     } else {
@@ -95,6 +103,15 @@ void GameManager::Start() {
 Level* GameManager::GetCurrentLevel() const {
     Object* level = currentLevelObj_.get();
     return level ? level->GetComponent<Level>() : nullptr;
+}
+
+bool GameManager::AdManagerMayShowCrossPromo(AdManager& /*adManager*/) {
+    const Level* level = GetCurrentLevel();
+    return level && level->state == Level::State::Loaded;
+}
+
+void GameManager::AdManagerDidLoadBanner(AdManager& /*adManager*/) {
+    if (MenuManager* m = menuManager.get()) m->DisplayBannerAdPanel(false);
 }
 
 // --- loads ---

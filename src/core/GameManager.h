@@ -20,6 +20,7 @@
 #include "levels/Environment.h"
 #include "levels/ILevel.h"
 #include "levels/Level.h"
+#include "monetisation/IAdManager.h"
 #include "platform/content/Registry.h"
 #include "platform/loop/Sequence.h"
 #include "platform/scene/Component.h"
@@ -33,7 +34,11 @@ namespace rollover {
 class MenuManager;
 class UnlockManager;
 
-class GameManager : public Component, public ILevel, public IMenuManager, public IUnlockManager {
+class GameManager : public Component,
+                    public ILevel,
+                    public IMenuManager,
+                    public IUnlockManager,
+                    public IAdManager {
 public:
     // Preference store keys (32-bit integers). Shipped keys: never rename them.
     static constexpr std::string_view CurrentLevelIndexKey = "CurrentLevelIndex_v1.6";
@@ -50,10 +55,10 @@ public:
     // Content.
     Ref<MenuManager> menuManager;
     Ref<UnlockManager> unlockManager;
-    int levelCount = 0;       // normal level templates
-    int raceLevelCount = 0;   // race level templates
-    int arenaLevelCount = 0;  // arena level templates
-    int forceLevel = 0;                                 // not read at run time
+    int levelCount = 0;                                // normal level templates
+    int raceLevelCount = 0;                            // race level templates
+    int arenaLevelCount = 0;                           // arena level templates
+    int forceLevel = 0;                                // not read at run time
     Level::Type forceLevelType = Level::Type::Normal;  // not read at run time
 
     // Registers with the ad manager and starts advertising.
@@ -112,7 +117,8 @@ public:
     void MenuManagerEditorBuildLoadLevelButtonTapped(MenuManager& m, Environment environment,
                                                      int levelIndex) override;
     void MenuManagerEditorBuildPlayerDecorationChanged(MenuManager& m, PlayerDecoration::Type type) override;
-    void MenuManagerEditorBuildAIPlayerDecorationChanged(MenuManager& m, PlayerDecoration::Type type) override;
+    void MenuManagerEditorBuildAIPlayerDecorationChanged(MenuManager& m,
+                                                         PlayerDecoration::Type type) override;
     void MenuManagerEditorBuildLanguageChanged(MenuManager& m, int languageIdx) override;
     void MenuManagerPitStopWSRewardButtonTapped(MenuManager& m) override;
     void MenuManagerPitStopSSRewardButtonTapped(MenuManager& m, std::vector<int> smashables) override;
@@ -124,6 +130,11 @@ public:
 
     // IUnlockManager.
     void UnlockManagerDidSelectWheel(UnlockManager& unlockManager) override;
+
+    // IAdManager. The widget belongs to the main menu, which is up only while the level has not
+    // started; the banner panel is hidden with the banner.
+    bool AdManagerMayShowCrossPromo(AdManager& adManager) override;
+    void AdManagerDidLoadBanner(AdManager& adManager) override;
 
 private:
     // The loads. Each answers false, changing nothing, when its template cannot be used.

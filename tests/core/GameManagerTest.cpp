@@ -32,10 +32,10 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 // Tokens of the test deployment, one per attribution event the game manager sends.
-const std::map<std::string, std::string> kTokens{{"level_2", "lvl002"},        {"level_9", "lvl009"},
-                                                 {"level_49", "lvl049"},       {"level_99", "lvl099"},
-                                                 {"second_chance", "second"},  {"doubled_level_reward", "double"},
-                                                 {"race_accepted", "raceok"},  {"arena_accepted", "arenok"}};
+const std::map<std::string, std::string> kTokens{
+    {"level_2", "lvl002"},       {"level_9", "lvl009"},       {"level_49", "lvl049"},
+    {"level_99", "lvl099"},      {"second_chance", "second"}, {"doubled_level_reward", "double"},
+    {"race_accepted", "raceok"}, {"arena_accepted", "arenok"}};
 
 json LevelTemplate(bool bonus = false) {
     return json::parse(R"({
@@ -78,12 +78,15 @@ protected:
     }
 
     static void DefineNormal(int index, bool bonus = false) {
-        TemplateLibrary::Current().Define("Prefabs/ShortLevels/Level" + std::to_string(index), LevelTemplate(bonus));
+        TemplateLibrary::Current().Define("Prefabs/ShortLevels/Level" + std::to_string(index),
+                                          LevelTemplate(bonus));
     }
     static void DefineModes() {
         for (int i = 0; i < 3; ++i) {
-            TemplateLibrary::Current().Define("Prefabs/RaceLevels/Level" + std::to_string(i), LevelTemplate());
-            TemplateLibrary::Current().Define("Prefabs/ArenaLevels/Level" + std::to_string(i), LevelTemplate());
+            TemplateLibrary::Current().Define("Prefabs/RaceLevels/Level" + std::to_string(i),
+                                              LevelTemplate());
+            TemplateLibrary::Current().Define("Prefabs/ArenaLevels/Level" + std::to_string(i),
+                                              LevelTemplate());
         }
         TemplateLibrary::Current().Define("Prefabs/ChillLevels/Level0", LevelTemplate());
     }
@@ -124,9 +127,7 @@ protected:
     }
     void Move() { level()->PlayerDidMove(*level()->player); }
     // The first obstacle still standing hits the wheel.
-    void Fail() {
-        level()->ObstacleDidHitPlayer(*level()->GetComponentInChildren<Obstacle>());
-    }
+    void Fail() { level()->ObstacleDidHitPlayer(*level()->GetComponentInChildren<Obstacle>()); }
 
     // "Call[args]" for every menu call traced since the last ClearTrace.
     std::vector<std::string> MenuCalls() const {
@@ -190,10 +191,10 @@ TEST_F(GameManagerTest, FirstStartWithAnEmptyStoreLoadsTheFirstLevelAndSavesItsI
     EXPECT_EQ(loaded[0]["mode"], "normal");
     EXPECT_EQ(loaded[0]["template"], "Prefabs/ShortLevels/Level0");
     EXPECT_EQ(loaded[0]["displaying"], 0);
-    EXPECT_THAT(MenuCalls(),
-                ElementsAre("UpdateLevelProgress[0.0,true]", "DisplayRaceGamePanel[false]",
-                            "DisplayArenaGamePanel[false]", "DisplayGamePanel[false]", "DisplayChillGamePanel[false]",
-                            "DisplayTutorialPanel[true,false]", "DisplayMainMenu[true]", "HideParticles[]"));
+    EXPECT_THAT(MenuCalls(), ElementsAre("UpdateLevelProgress[0.0,true]", "DisplayRaceGamePanel[false]",
+                                         "DisplayArenaGamePanel[false]", "DisplayGamePanel[false]",
+                                         "DisplayChillGamePanel[false]", "DisplayTutorialPanel[true,false]",
+                                         "DisplayMainMenu[true]", "HideParticles[]"));
 
     // Wiring, and the ad manager registered and started.
     EXPECT_EQ(menu->menuDelegate.get(), static_cast<IMenuManager*>(game));
@@ -201,8 +202,7 @@ TEST_F(GameManagerTest, FirstStartWithAnEmptyStoreLoadsTheFirstLevelAndSavesItsI
     EXPECT_EQ(menu->unlockManager.get(), unlock);
     EXPECT_EQ(unlock->unlockDelegate.get(), static_cast<IUnlockManager*>(game));
     AdManager* adManager = AdManager::Instance();
-    EXPECT_EQ(adManager->gameManager.get(), game);
-    EXPECT_EQ(adManager->menuManager.get(), menu);
+    EXPECT_EQ(adManager->adDelegate.get(), static_cast<IAdManager*>(game));
     EXPECT_EQ(ads->CallCount("Initialize"), 1);
     EXPECT_EQ(ads->CallCount("ShowCrossPromo"), 1);
 }
@@ -237,9 +237,10 @@ TEST_F(GameManagerTest, InterstitialAfterLevelRoutesTheOutcomeThroughTheAdManage
         ClearTrace();
         Win();
         EXPECT_EQ(Events("ad_request").size(), interstitial ? 1u : 0u);
-        EXPECT_THAT(MenuCalls(), ElementsAre("DisplayTutorialPanel[false,false]", "DisplaySuccessPanel[0," +
-                                                                                      std::to_string(game->lastEarnedCoins()) + "]",
-                                             "DisplaySwipeToFinishPanel[false]"));
+        EXPECT_THAT(MenuCalls(),
+                    ElementsAre("DisplayTutorialPanel[false,false]",
+                                "DisplaySuccessPanel[0," + std::to_string(game->lastEarnedCoins()) + "]",
+                                "DisplaySwipeToFinishPanel[false]"));
         game->MenuManagerRestartLevelTapped(*menu);
         Frames(1);
     }
@@ -274,8 +275,9 @@ TEST_F(GameManagerTest, AttributionMilestonesAreSentOncePerInstallation) {
         int milestoneAfter;
     };
     const Case cases[] = {
-        {2, 0, {"lvl002"}, 2}, {2, 9, {}, 9}, {9, 2, {"lvl009"}, 9}, {9, 9, {}, 9},
-        {49, 9, {"lvl049"}, 49}, {99, 49, {"lvl099"}, 99}, {3, 0, {}, 0},
+        {2, 0, {"lvl002"}, 2}, {2, 9, {}, 9},           {9, 2, {"lvl009"}, 9},
+        {9, 9, {}, 9},         {49, 9, {"lvl049"}, 49}, {99, 49, {"lvl099"}, 99},
+        {3, 0, {}, 0},
     };
     Boot();
     for (const Case& c : cases) {
@@ -309,9 +311,11 @@ TEST_F(GameManagerTest, AMissingTemplateKeepsTheCurrentLevel) {
     ClearTrace();
     game->MenuManagerEditorBuildLoadLevelButtonTapped(*menu, Environment::None, 40);
     game->MenuManagerRestartLevelTapped(*menu);  // a good load still works after it
-    EXPECT_EQ(CountLogs(LogLevel::Error,
-                        "Level template 'Prefabs/ShortLevels/Level40' could not be loaded; the current level is kept"),
-              1);
+    EXPECT_EQ(
+        CountLogs(
+            LogLevel::Error,
+            "Level template 'Prefabs/ShortLevels/Level40' could not be loaded; the current level is kept"),
+        1);
     EXPECT_EQ(Loads(), std::vector<std::string>{"normal Prefabs/ShortLevels/Level0"});
     EXPECT_NE(level(), before);
 
@@ -322,7 +326,8 @@ TEST_F(GameManagerTest, AMissingTemplateKeepsTheCurrentLevel) {
     Frames(1);
     EXPECT_EQ(level(), before);
     EXPECT_EQ(CountLogs(LogLevel::Error,
-                        "Level template 'Prefabs/ShortLevels/Level41' has no Level on its root; the current level is kept"),
+                        "Level template 'Prefabs/ShortLevels/Level41' has no Level on its root; the current "
+                        "level is kept"),
               1);
 }
 
@@ -333,8 +338,8 @@ TEST_F(GameManagerTest, FirstMoveStartsANormalLevelWithTheGamePanel) {
     level()->PlayerDidMove(*level()->player);
     EXPECT_EQ(level()->state, Level::State::Started);
     EXPECT_THAT(MenuCalls(), ElementsAre("DisplayMainMenu[false]", "DisplayTutorialPanel[false,false]",
-                                         "DisplayGamePanel[true]", "UpdateLevelIndex[6]", "UpdateGamePanelCoins[]",
-                                         "UpdateGamePanelKeys[2]"));
+                                         "DisplayGamePanel[true]", "UpdateLevelIndex[6]",
+                                         "UpdateGamePanelCoins[]", "UpdateGamePanelKeys[2]"));
     EXPECT_THAT(ads->calls, ElementsAre("HideCrossPromo"));
 
     ClearTrace();
@@ -561,9 +566,11 @@ TEST_F(GameManagerTest, AModeWhoseTemplateIsMissingFallsBackToTheNextNormalLevel
     game->MenuManagerMapNextLevelButtonTapped(*menu);
     EXPECT_EQ(Loads(), std::vector<std::string>{"normal Prefabs/ShortLevels/Level0"});
     EXPECT_THAT(MenuCalls(), ::testing::Not(::testing::Contains("DisplayWannaRacePanel[true]")));
-    EXPECT_EQ(CountLogs(LogLevel::Error,
-                        "Level template 'Prefabs/RaceLevels/Level1' could not be loaded; the current level is kept"),
-              1);
+    EXPECT_EQ(
+        CountLogs(
+            LogLevel::Error,
+            "Level template 'Prefabs/RaceLevels/Level1' could not be loaded; the current level is kept"),
+        1);
 
     // From the main menu nothing changes but the report.
     ClearTrace();
@@ -599,7 +606,8 @@ TEST_F(GameManagerTest, RandomRaceAndArenaPicksNeverRepeatTheLastTemplate) {
         last = arena;
     }
     EXPECT_EQ(seen.size(), 3u);
-    EXPECT_EQ("arena Prefabs/ArenaLevels/Level" + std::to_string(Prefs().GetInt(GameManager::LastLoadedArenaLevelIdxKey)),
+    EXPECT_EQ("arena Prefabs/ArenaLevels/Level" +
+                  std::to_string(Prefs().GetInt(GameManager::LastLoadedArenaLevelIdxKey)),
               last);
 }
 
@@ -623,8 +631,8 @@ TEST_F(GameManagerTest, MainMenuRaceAndArenaButtonsOfferOnlyAFullCounterAndAlway
             game->MenuManagerMainMenuSAButtonTapped(*menu);
         }
         const std::string event = c.race ? "wheel_race_button_tapped" : "smash_arena_button_tapped";
-        const std::string report = R"({"kind":"event","level":0,"name":")" + event + R"(","params":{"progress":)" +
-                                   std::to_string(c.count) + "}}";
+        const std::string report = R"({"kind":"event","level":0,"name":")" + event +
+                                   R"(","params":{"progress":)" + std::to_string(c.count) + "}}";
         EXPECT_EQ(analytics->Lines().back(), report);
         if (!c.offered) {
             EXPECT_THAT(Loads(), IsEmpty());
@@ -654,9 +662,10 @@ TEST_F(GameManagerTest, ChillAndShopButtonsAndTheShopClosing) {
     game->MenuManagerMainMenuChillButtonTapped(*menu);
     EXPECT_EQ(Loads(), std::vector<std::string>{"chill Prefabs/ChillLevels/Level0"});
     EXPECT_TRUE(level()->isTapAndHold());
-    EXPECT_THAT(MenuCalls(), ElementsAre("HideParticles[]", "DisplayMainMenu[false]", "DisplayGamePanel[false]",
-                                         "DisplayRaceGamePanel[false]", "DisplayArenaGamePanel[false]",
-                                         "DisplayTutorialPanel[true,true]", "DisplayChillGamePanel[true]"));
+    EXPECT_THAT(MenuCalls(),
+                ElementsAre("HideParticles[]", "DisplayMainMenu[false]", "DisplayGamePanel[false]",
+                            "DisplayRaceGamePanel[false]", "DisplayArenaGamePanel[false]",
+                            "DisplayTutorialPanel[true,true]", "DisplayChillGamePanel[true]"));
     EXPECT_THAT(analytics->Lines(),
                 ElementsAre(R"({"kind":"level_started","level":0,"params":{"level_type":"chill"}})",
                             R"({"kind":"event","level":0,"name":"chill_button_tapped","params":{}})"));
@@ -727,10 +736,22 @@ TEST_F(GameManagerTest, RefusalsAndRestartReloadTheCurrentNormalLevel) {
     };
     const Case cases[] = {
         {"restart", &GameManager::MenuManagerRestartLevelTapped, {}, {}},
-        {"second chance refused", &GameManager::MenuManagerSecondChanceNoButtonTapped, {}, {"DisplaySecondChance[false]"}},
-        {"race refused", &GameManager::MenuManagerWannaRaceNoThanksButtonTapped, {"DisplayWannaRacePanel[false]"}, {}},
-        {"arena refused", &GameManager::MenuManagerWannaSmashNoThanksButtonTapped, {"DisplayWannaSmashPanel[false]"}, {}},
-        {"chill refused", &GameManager::MenuManagerWannaChillNoThanksButtonTapped, {"DisplayWannaChillPanel[false]"}, {}},
+        {"second chance refused",
+         &GameManager::MenuManagerSecondChanceNoButtonTapped,
+         {},
+         {"DisplaySecondChance[false]"}},
+        {"race refused",
+         &GameManager::MenuManagerWannaRaceNoThanksButtonTapped,
+         {"DisplayWannaRacePanel[false]"},
+         {}},
+        {"arena refused",
+         &GameManager::MenuManagerWannaSmashNoThanksButtonTapped,
+         {"DisplayWannaSmashPanel[false]"},
+         {}},
+        {"chill refused",
+         &GameManager::MenuManagerWannaChillNoThanksButtonTapped,
+         {"DisplayWannaChillPanel[false]"},
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -747,7 +768,8 @@ TEST_F(GameManagerTest, RefusalsAndRestartReloadTheCurrentNormalLevel) {
         const std::vector<std::string> after(calls.end() - c.after.size(), calls.end());
         EXPECT_EQ(before, c.before);
         EXPECT_EQ(after, c.after);
-        EXPECT_EQ(analytics->Lines().at(0), R"({"kind":"level_started","level":2,"params":{"level_type":"normal"}})");
+        EXPECT_EQ(analytics->Lines().at(0),
+                  R"({"kind":"level_started","level":2,"params":{"level_type":"normal"}})");
         const std::string name = c.name;
         EXPECT_EQ(unlock->GetRaceCount(), name == "race refused" ? 0 : 5);
         EXPECT_EQ(unlock->GetArenaCount(), name == "arena refused" ? 0 : 8);
@@ -796,10 +818,12 @@ TEST_F(GameManagerTest, HandlersOfModesNotBuiltYetOnlyWarn) {
     game->MenuManagerEditorBuildLanguageChanged(*menu, 2);
     game->MenuManagerPitStopSSRewardButtonTapped(*menu, {1, 2});
     game->MenuManagerChillGamePanelBackButtonTapped(*menu);
-    EXPECT_EQ(CountLogs(LogLevel::Warning, "MenuManagerWannaRaceAcceptedButtonTapped is not available yet"), 1);
+    EXPECT_EQ(CountLogs(LogLevel::Warning, "MenuManagerWannaRaceAcceptedButtonTapped is not available yet"),
+              1);
     EXPECT_EQ(CountLogs(LogLevel::Warning, "MenuManagerEditorBuildLanguageChanged is not available yet"), 1);
     EXPECT_EQ(CountLogs(LogLevel::Warning, "MenuManagerPitStopSSRewardButtonTapped is not available yet"), 1);
-    EXPECT_EQ(CountLogs(LogLevel::Warning, "MenuManagerChillGamePanelBackButtonTapped is not available yet"), 1);
+    EXPECT_EQ(CountLogs(LogLevel::Warning, "MenuManagerChillGamePanelBackButtonTapped is not available yet"),
+              1);
     EXPECT_THAT(MenuCalls(), IsEmpty());
     EXPECT_THAT(Loads(), IsEmpty());
     EXPECT_THAT(analytics->reports, IsEmpty());
@@ -817,6 +841,16 @@ TEST_F(GameManagerTest, TheAdSdkBecomingReadyShowsTheCrossPromotionOnlyOnTheMain
         game->MenuManagerRestartLevelTapped(*menu);
         Frames(1);
     }
+}
+
+TEST_F(GameManagerTest, ALoadedBannerIsHiddenWithItsPanel) {
+    Boot();
+    ClearTrace();
+    ads->SendAdLoaded("banner", 150);
+    ads->SendAdLoaded("banner", 150);
+    Frames(1);
+    EXPECT_THAT(MenuCalls(), ElementsAre("DisplayBannerAdPanel[false]", "DisplayBannerAdPanel[false]"));
+    EXPECT_EQ(ads->CallCount("HideBanner"), 2);
 }
 
 }  // namespace
