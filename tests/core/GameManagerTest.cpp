@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -651,6 +652,87 @@ TEST_F(GameManagerTest, MainMenuRaceAndArenaButtonsOfferOnlyAFullCounterAndAlway
                                 "DisplayTutorialPanel[false,false]",
                                 c.race ? "DisplayWannaRacePanel[true]" : "DisplayWannaSmashPanel[true]"));
         EXPECT_THAT(ads->calls, ElementsAre("HideCrossPromo"));
+    }
+}
+
+// Every mode's load: its template, its own menu calls up to the trace of the load, its start report,
+// its steering with the remote tap-and-hold setting on, and where its index is kept.
+TEST_F(GameManagerTest, EveryModeLoadsItsTemplateWithItsOwnStepsLabelAndSteering) {
+    DefineModes();
+    remote->values["tap_and_hold"] = true;
+    Prefs().SetInt(UnlockManager::raceCountKey, 5);
+    Prefs().SetInt(UnlockManager::arenaCountKey, 8);
+    Boot();
+    const std::vector<std::string> mainMenuOver = {
+        "UpdateLevelProgress[0.0,true]", "DisplayRaceGamePanel[false]",
+        "DisplayArenaGamePanel[false]",  "DisplayGamePanel[false]",
+        "DisplayChillGamePanel[false]",  "DisplayTutorialPanel[true,true]",
+        "DisplayMainMenu[true]",         "HideParticles[]"};
+    std::vector<std::string> editorOver = mainMenuOver;
+    editorOver.erase(editorOver.begin() + 4);  // the editor load keeps the chill panel as it is
+    struct Case {
+        std::string loaded;  // "mode template"
+        std::function<void(GameManager&, MenuManager&)> load;
+        std::vector<std::string> calls;
+        std::string started;  // the start report, empty for none
+        bool tapAndHold;
+        std::string storeKey;  // where the index is kept, empty for nowhere
+        int stored;
+    };
+    const Case cases[] = {
+        {"normal Prefabs/ShortLevels/Level2",
+         [](GameManager& g, MenuManager& m) { g.MenuManagerLoadLevelTapped(m, 2); }, mainMenuOver,
+         R"({"kind":"level_started","level":2,"params":{"level_type":"normal"}})", true,
+         std::string(GameManager::CurrentLevelIndexKey), 2},
+        {"race Prefabs/RaceLevels/Level1",
+         [](GameManager& g, MenuManager& m) { g.MenuManagerMainMenuWRButtonTapped(m); },
+         {"UpdateRaceLevelProgress[0.0,0.0]", "HideParticles[]"},
+         R"({"kind":"level_started","level":1,"params":{"level_type":"race"}})",
+         false,
+         std::string(GameManager::LastLoadedRaceLevelIdxKey),
+         1},
+        {"arena Prefabs/ArenaLevels/Level1",
+         [](GameManager& g, MenuManager& m) { g.MenuManagerMainMenuSAButtonTapped(m); },
+         {"UpdateArenaLevelProgress[0.0,false]", "HideParticles[]"},
+         R"({"kind":"level_started","level":1,"params":{"level_type":"arena"}})",
+         false,
+         std::string(GameManager::LastLoadedArenaLevelIdxKey),
+         1},
+        {"chill Prefabs/ChillLevels/Level0",
+         [](GameManager& g, MenuManager& m) { g.MenuManagerMainMenuChillButtonTapped(m); },
+         {"HideParticles[]"},
+         R"({"kind":"level_started","level":0,"params":{"level_type":"chill"}})",
+         true,
+         "",
+         0},
+        {"normal Prefabs/ShortLevels/Level3",
+         [](GameManager& g, MenuManager& m) {
+             g.MenuManagerEditorBuildLoadLevelButtonTapped(m, Environment::None, 3);
+         },
+         editorOver, "", true, "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.loaded);
+        ClearTrace();
+        c.load(*game, *menu);
+        EXPECT_EQ(Loads(), std::vector<std::string>{c.loaded});
+        std::vector<std::string> calls;
+        for (const json& line : trace) {
+            if (line["event"] == "level_loaded") break;
+            if (line["event"] == "menu")
+                calls.push_back(line["call"].get<std::string>() + line["args"].dump());
+        }
+        EXPECT_EQ(calls, c.calls);
+        std::vector<std::string> started;
+        for (const std::string& report : analytics->Lines()) {
+            if (report.find("level_started") != std::string::npos) started.push_back(report);
+        }
+        EXPECT_EQ(started,
+                  c.started.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.started});
+        EXPECT_EQ(level()->isTapAndHold(), c.tapAndHold);
+        if (!c.storeKey.empty()) {
+            EXPECT_EQ(Prefs().GetInt(c.storeKey, -1), c.stored);
+        }
     }
 }
 
