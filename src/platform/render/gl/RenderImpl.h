@@ -27,6 +27,7 @@ class Renderer;
 class Window;
 struct RenderWorld;
 struct PoseHistory;
+struct CameraView;
 
 namespace gl {
 // Points the instance attributes of the bound vertex array at the instance buffer, starting at
@@ -78,7 +79,18 @@ struct RenderSystem::Impl {
 
     // --- drawing (SceneDraw.cpp) ---
     void BuildParticles(Engine& engine, RenderWorld& world);
+    // One camera's view into its target, pass by pass: clear, gather (cull and sort), instance
+    // upload, opaque batches, sky, blob shadows, then transparent meshes, decals and particles.
     void DrawCamera(Engine& engine, Camera& camera, RenderTexture& target);
+    void ClearView(const Camera& camera);
+    void GatherView(const RenderWorld& world, CameraView& view);
+    void UploadInstances(const CameraView& view);
+    void DrawOpaquePass(CameraView& view);
+    void DrawTransparentPass(CameraView& view);
+    const gl::Program* PrepareView(CameraView& view, gl::ProgramId id);
+    // Draws list[first, last), which share one batch key, as one instanced call.
+    void DrawRun(CameraView& view, const std::vector<DrawItem>& list, size_t first, size_t last,
+                 size_t firstInstance);
     void DrawParticles(const ParticleRange& range, const Matrix4& view, const Matrix4& projection);
     void DrawShadows(const std::vector<Bounds>& casters, const Matrix4& viewProjection);
     void DrawSky(const Material& sky, const Camera& camera, const Quaternion& rotation, float aspect);
