@@ -27,6 +27,8 @@ class Renderer;
 class Window;
 struct RenderWorld;
 struct PoseHistory;
+struct AlphaMask;
+class Batch2D;
 struct CameraView;
 
 namespace gl {
@@ -76,6 +78,10 @@ struct RenderSystem::Impl {
     GLuint EnsureTexture(const Texture* texture);
     gl::GpuTarget* EnsureTarget(RenderTexture& target);
     void BindTarget(RenderTexture& target);
+    GLuint EnsureMask(const AlphaMask& mask);
+
+    // --- 2D batches (Draw2D.cpp) ---
+    bool Draw2D(const Batch2D& batch, float screenWidth, float screenHeight);
 
     // --- drawing (SceneDraw.cpp) ---
     void BuildParticles(Engine& engine, RenderWorld& world);
@@ -116,6 +122,7 @@ struct RenderSystem::Impl {
     GLuint shadowVao = 0, shadowBuffer = 0;
     GLuint skyVao = 0, skyBuffer = 0;
     GLsizei skyVertexCount = 0;
+    GLuint batchVao = 0, batchBuffer = 0;  // made with the first 2D batch
 
     std::unique_ptr<RenderTexture> screen;
     std::unique_ptr<RenderTexture> sceneTarget;  // a camera's image before its effects
