@@ -103,11 +103,8 @@ struct SpriteDef {
 
 std::vector<SpriteDef> Definitions() {
     const Rgba white = Hex(0xffffff);
-    const Rgba gold = Hex(0xffc81e), goldDark = Hex(0xd98e04), goldLight = Hex(0xffe27a);
-    const Rgba brown = Hex(0x9a5b2b), brownDark = Hex(0x6b3a17), steel = Hex(0xb8c4d6),
-               steelDark = Hex(0x6d7a8f);
+    const Rgba steel = Hex(0xb8c4d6), steelDark = Hex(0x6d7a8f);
     const auto star = StarPoints(0, -0.04f, 0.92f, 0.40f);
-    const auto smallStar = StarPoints(0, -0.03f, 0.42f, 0.18f);
     return {
         {"RoundedRect", 44, {{[](P p) { return Box(p, 0, 0, 0.94f, 0.94f, 0.62f); }, white}}},
         {"Circle", 0, {{[](P p) { return Circle(p, 0, 0, 0.94f); }, white}}},
@@ -115,40 +112,6 @@ std::vector<SpriteDef> Definitions() {
          0,
          {{[star](P p) { return Polygon(p, star) - 0.04f; }, Hex(0xff9d00)},
           {[star](P p) { return Polygon(p, star) + 0.07f; }, Hex(0xffd83a)}}},
-        {"Coin",
-         0,
-         {{[](P p) { return Circle(p, 0, 0, 0.94f); }, goldDark},
-          {[](P p) { return Circle(p, 0, 0, 0.80f); }, gold},
-          {[](P p) { return std::abs(Circle(p, 0, 0, 0.62f)) - 0.04f; }, goldLight},
-          {[smallStar](P p) { return Polygon(p, smallStar); }, goldDark}}},
-        {"Key",
-         0,
-         {{[](P p) { return std::abs(Circle(p, -0.48f, 0.0f, 0.34f)) - 0.13f; }, gold},
-          {[](P p) { return Box(p, 0.28f, 0.0f, 0.50f, 0.11f, 0.04f); }, gold},
-          {[](P p) { return Box(p, 0.58f, -0.22f, 0.08f, 0.16f, 0.03f); }, gold},
-          {[](P p) { return Box(p, 0.30f, -0.18f, 0.07f, 0.12f, 0.03f); }, gold},
-          {[](P p) { return Circle(p, -0.48f, 0.0f, 0.14f); }, Hex(0xffffff, 0.0f)}}},
-        {"Chest",
-         0,
-         {{[](P p) { return Box(p, 0, -0.2f, 0.9f, 0.55f, 0.12f); }, brownDark},
-          {[](P p) { return Box(p, 0, -0.2f, 0.8f, 0.46f, 0.08f); }, brown},
-          {[](P p) { return Box(p, 0, 0.5f, 0.9f, 0.28f, 0.22f); }, brownDark},
-          {[](P p) { return Box(p, 0, 0.5f, 0.8f, 0.2f, 0.16f); }, Hex(0xb86e36)},
-          {[](P p) { return Box(p, 0, 0.22f, 0.9f, 0.06f); }, gold},
-          {[](P p) { return Box(p, 0, 0.1f, 0.16f, 0.2f, 0.05f); }, gold},
-          {[](P p) { return Circle(p, 0, 0.12f, 0.06f); }, brownDark}}},
-        {"Lock",
-         0,
-         {{[](P p) {
-               const float ring = std::max(std::abs(Circle(p, 0, 0.12f, 0.42f)) - 0.1f, 0.12f - p.y);
-               return std::min({ring, Segment(p, {-0.42f, 0.12f}, {-0.42f, -0.2f}, 0.1f),
-                                Segment(p, {0.42f, 0.12f}, {0.42f, -0.2f}, 0.1f)});
-           },
-           steelDark},
-          {[](P p) { return Box(p, 0, -0.38f, 0.72f, 0.55f, 0.14f); }, gold},
-          {[](P p) { return Box(p, 0, -0.38f, 0.62f, 0.45f, 0.09f); }, goldLight},
-          {[](P p) { return std::min(Circle(p, 0, -0.28f, 0.12f), Box(p, 0, -0.5f, 0.05f, 0.18f)); },
-           brownDark}}},
         {"Arrow",
          0,
          {{[](P p) {

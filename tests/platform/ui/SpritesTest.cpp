@@ -78,5 +78,23 @@ TEST_F(SpritesTest, ABadSpriteFileIsReportedWithItsJsonPathAndLeftOut) {
     EXPECT_THAT(logs[0].text, ::testing::HasSubstr("/layers/0/shape: unknown shape"));
 }
 
+TEST_F(SpritesTest, TheGamesIconsAreContentSpritesThatDraw) {
+    TemplateLibrary::Current().SetRoot(std::filesystem::path(ROLLOVER_SOURCE_DIR) / "content");
+    const SpriteAtlas& atlas = SpriteAtlas::Of(engine);
+    for (const char* name : {"Coin", "Key", "Chest", "Lock"}) {
+        const SpriteInfo* s = atlas.Find(name);
+        ASSERT_NE(s, nullptr) << name;
+        int covered = 0;
+        for (int y = 0; y < s->size; ++y) {
+            for (int x = 0; x < s->size; ++x) covered += At(atlas, *s, x, y).a > 128 ? 1 : 0;
+        }
+        EXPECT_GT(covered, s->size * s->size / 8) << name;
+    }
+    // The key's ring has a hole through it.
+    const SpriteInfo& key = *atlas.Find("Key");
+    EXPECT_EQ(At(atlas, key, 33, 64).a, 0);
+    EXPECT_TRUE(logs.empty());
+}
+
 }  // namespace
 }  // namespace rollover::testing
