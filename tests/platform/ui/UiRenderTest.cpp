@@ -208,5 +208,29 @@ TEST_F(UiRenderTest, EverySpriteAndWidgetDraws) {
     EXPECT_GT(Bright(300, 10, 530, 200, 230), 100) << "the developer window's texts";
 }
 
+TEST_F(UiRenderTest, ATextureNamedByAnImageIsDrawnUprightThroughTheResolver) {
+    // Texture rows run from the bottom: row 1 (red) is the top of the image.
+    Texture picture(1, 2);
+    picture.filter = TextureFilter::Point;
+    picture.wrap = TextureWrap::Clamp;
+    picture.mipmaps = false;
+    picture.SetPixel(0, 0, Color(0, 0, 1, 1));
+    picture.SetPixel(0, 1, Color(1, 0, 0, 1));
+    engine.State<UiTextures>().resolve = [&](std::string_view name) {
+        return name == "Picture" ? &picture : nullptr;
+    };
+    // x 170..370, y 380..580 on the screen.
+    UiBox(canvasObject, "Shown", {0, 0}, {400, 400})->AddComponent<Image>()->texture = "Picture";
+    // An unknown name falls back to the image's sprite (none: a plain rectangle).
+    Object* fallback = UiBox(canvasObject, "Fallback", {0, 600}, {100, 100});
+    fallback->AddComponent<Image>()->texture = "Missing";
+    fallback->GetComponent<Image>()->color = Color(0, 1, 0, 1);
+
+    Draw("ui_texture.png");
+    EXPECT_THAT(At(270, 560), IsColour(255, 0, 0)) << "the top of the picture";
+    EXPECT_THAT(At(270, 400), IsColour(0, 0, 255)) << "its bottom";
+    EXPECT_THAT(At(270, 780), IsColour(0, 255, 0));
+}
+
 }  // namespace
 }  // namespace rollover::testing
