@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the game's UI icons (coin, key, chest, lock) as sprite files under content/Sprites/.
+"""Writes the game's UI icons (coin, key, chest, lock, star, gear, speaker, hand) as sprite files
+under content/Sprites/.
 
 A sprite file is a stack of shapes in the sprite's own square (-1 to 1, y up) that the engine
 rasterises into its sprite atlas; the format is described in content/README.md ("Sprites").
@@ -13,7 +14,8 @@ import sys
 
 GOLD, GOLD_DARK, GOLD_LIGHT = "#ffc81e", "#d98e04", "#ffe27a"
 BROWN, BROWN_DARK, BROWN_LID = "#9a5b2b", "#6b3a17", "#b86e36"
-STEEL_DARK = "#6d7a8f"
+STEEL, STEEL_DARK = "#b8c4d6", "#6d7a8f"
+WHITE, INK = "#ffffff", "#3a3550"
 
 
 def circle(center, radius, **extra):
@@ -89,7 +91,49 @@ def lock():
     ]}
 
 
-ICONS = {"Coin": coin, "Key": key, "Chest": chest, "Lock": lock}
+def star():
+    points = {"shape": "star", "center": [0, -0.04], "outer": 0.92, "inner": 0.40}
+    return {"layers": [
+        layer(dict(points, grow=0.04), "#ff9d00"),
+        layer(dict(points, grow=-0.07), "#ffd83a"),
+    ]}
+
+
+def gear():
+    teeth = {"shape": "gear", "teeth": 8, "outer": 0.92, "inner": 0.74, "toothCosine": 0.2}
+    return {"layers": [
+        layer({"shape": "difference", "of": [teeth, circle([0, 0], 0.3)]}, STEEL_DARK),
+        layer({"shape": "difference", "of": [circle([0, 0], 0.64), circle([0, 0], 0.36)]}, STEEL),
+    ]}
+
+
+def speaker():
+    def wave(radius, start):
+        return {"shape": "intersection", "of": [
+            circle([-0.05, 0], radius, outline=0.07),
+            {"shape": "halfPlane", "normal": [1, 0], "offset": start},
+        ]}
+    return {"layers": [
+        layer(box([-0.6, 0], [0.2, 0.26], 0.05), WHITE),
+        layer({"shape": "polygon", "points": [[-0.5, 0.26], [-0.05, 0.66], [-0.05, -0.66], [-0.5, -0.26]]},
+              WHITE),
+        layer(wave(0.42, 0.12), WHITE),
+        layer(wave(0.74, 0.2), WHITE),
+    ]}
+
+
+def hand():
+    """A hand pointing up with its index finger, for gesture hints: white with a dark outline."""
+    shape = {"shape": "union", "of": [
+        segment([-0.12, -0.1], [-0.12, 0.7], 0.15),
+        box([0.1, -0.4], [0.4, 0.36], 0.2),
+        segment([-0.3, -0.35], [-0.58, -0.05], 0.12),
+    ]}
+    return {"layers": [layer(dict(shape, grow=0.08), INK), layer(shape, WHITE)]}
+
+
+ICONS = {"Coin": coin, "Key": key, "Chest": chest, "Lock": lock,
+         "Star": star, "Gear": gear, "Speaker": speaker, "Hand": hand}
 
 
 def dumps(sprite):

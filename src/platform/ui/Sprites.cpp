@@ -82,14 +82,6 @@ std::vector<P> StarPoints(float cx, float cy, float outer, float inner, int poin
     return v;
 }
 
-// A hand pointing up with its index finger, for gesture hints.
-float Hand(P p) {
-    const float finger = Segment(p, {-0.12f, -0.1f}, {-0.12f, 0.7f}, 0.15f);
-    const float palm = Box(p, 0.1f, -0.4f, 0.4f, 0.36f, 0.2f);
-    const float thumb = Segment(p, {-0.3f, -0.35f}, {-0.58f, -0.05f}, 0.12f);
-    return std::min({finger, palm, thumb});
-}
-
 struct Layer {
     Sdf shape;
     Rgba color;
@@ -103,15 +95,9 @@ struct SpriteDef {
 
 std::vector<SpriteDef> Definitions() {
     const Rgba white = Hex(0xffffff);
-    const Rgba steel = Hex(0xb8c4d6), steelDark = Hex(0x6d7a8f);
-    const auto star = StarPoints(0, -0.04f, 0.92f, 0.40f);
     return {
         {"RoundedRect", 44, {{[](P p) { return Box(p, 0, 0, 0.94f, 0.94f, 0.62f); }, white}}},
         {"Circle", 0, {{[](P p) { return Circle(p, 0, 0, 0.94f); }, white}}},
-        {"Star",
-         0,
-         {{[star](P p) { return Polygon(p, star) - 0.04f; }, Hex(0xff9d00)},
-          {[star](P p) { return Polygon(p, star) + 0.07f; }, Hex(0xffd83a)}}},
         {"Arrow",
          0,
          {{[](P p) {
@@ -124,27 +110,6 @@ std::vector<SpriteDef> Definitions() {
                                   {-0.85f, -0.22f}});
            },
            white}}},
-        {"Gear",
-         0,
-         {{[](P p) {
-               const float a = std::atan2(p.y, p.x);
-               const float teeth = std::cos(a * 8.0f) > 0.2f ? 0.92f : 0.74f;
-               return std::max(std::hypot(p.x, p.y) - teeth, -(std::hypot(p.x, p.y) - 0.3f));
-           },
-           steelDark},
-          {[](P p) { return std::max(Circle(p, 0, 0, 0.64f), -Circle(p, 0, 0, 0.36f)); }, steel}}},
-        {"Speaker",
-         0,
-         {{[](P p) { return Box(p, -0.6f, 0, 0.2f, 0.26f, 0.05f); }, white},
-          {[](P p) {
-               return Polygon(p, {{-0.5f, 0.26f}, {-0.05f, 0.66f}, {-0.05f, -0.66f}, {-0.5f, -0.26f}});
-           },
-           white},
-          {[](P p) { return std::max(std::abs(Circle(p, -0.05f, 0, 0.42f)) - 0.07f, -p.x + 0.12f); }, white},
-          {[](P p) { return std::max(std::abs(Circle(p, -0.05f, 0, 0.74f)) - 0.07f, -p.x + 0.2f); }, white}}},
-        {"Hand",
-         0,
-         {{[](P p) { return Hand(p) - 0.08f; }, Hex(0x3a3550)}, {[](P p) { return Hand(p); }, white}}},
     };
 }
 
@@ -192,7 +157,16 @@ Sdf ReadShape(DescriptorObject& o) {
         const P n = Point(o, "normal", {0, 1});
         const float offset = o.Float("offset", 0);
         shape = [n, offset](P p) { return offset - (p.x * n.x + p.y * n.y); };
-    } else if (kind == "union" || kind == "intersection") {
+    } else if (kind == "gear") {
+        const P c = Point(o, "center", {0, 0});
+        const auto teeth = static_cast<float>(o.Int("teeth", 8, 3, 64));
+        const float outer = o.Positive("outer", 0.9f), inner = o.Positive("inner", 0.7f);
+        const float cut = o.InRange("toothCosine", 0.2f, -1, 1);
+        shape = [c, teeth, outer, inner, cut](P p) {
+            const float radius = std::cos(std::atan2(p.y - c.y, p.x - c.x) * teeth) > cut ? outer : inner;
+            return std::hypot(p.x - c.x, p.y - c.y) - radius;
+        };
+    } else if (kind == "union" || kind == "intersection" || kind == "difference") {
         std::vector<Sdf> parts;
         for (const auto& e : o.Array("of")) {
             DescriptorObject part(e.value, e.pointer);
@@ -200,11 +174,14 @@ Sdf ReadShape(DescriptorObject& o) {
             part.Finish();
         }
         if (parts.empty()) o.Fail("of", "needs at least one shape");
-        const bool join = kind == "union";
-        shape = [parts, join](P p) {
+        // A difference keeps the first shape where none of the others is.
+        const int op = kind == "union" ? 0 : kind == "intersection" ? 1 : 2;
+        shape = [parts, op](P p) {
             float d = parts.front()(p);
-            for (size_t i = 1; i < parts.size(); ++i)
-                d = join ? std::min(d, parts[i](p)) : std::max(d, parts[i](p));
+            for (size_t i = 1; i < parts.size(); ++i) {
+                const float e = parts[i](p);
+                d = op == 0 ? std::min(d, e) : op == 1 ? std::max(d, e) : std::max(d, -e);
+            }
             return d;
         };
     } else {

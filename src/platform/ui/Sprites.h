@@ -1,11 +1,10 @@
 #pragma once
 // The UI's named sprites, drawn into one RGBA atlas per engine (rows from the top) when first
-// needed. The engine draws its own: RoundedRect (nine-sliced, for buttons and panels), Circle,
-// Star, Arrow (pointing right), Gear, Speaker and Hand (pointing up, white with a dark outline).
-// The game's icons are content: every file of the content's `Sprites/` folder is a sprite named
-// after the file (`Sprites/Coin` is "Coin"), a stack of shapes described in content/README.md.
-// White shapes (RoundedRect, Circle, Arrow, Speaker) take the image's colour; the others are
-// coloured and look right with a white image colour.
+// needed. The engine draws the ones its own widgets use: RoundedRect (nine-sliced, for buttons,
+// panels and slider tracks), Circle (slider knobs) and Arrow (pointing right; drop-downs). The
+// game's icons are content: every file of the content's `Sprites/` folder is a sprite named after
+// the file (`Sprites/Coin` is "Coin"), a stack of shapes described in content/README.md. White
+// shapes take the image's colour; coloured ones look right with a white image colour.
 
 #include <memory>
 #include <string>

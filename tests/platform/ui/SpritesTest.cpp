@@ -36,7 +36,7 @@ TEST_F(SpritesTest, AContentSpriteIsDrawnFromItsShapesUnderItsFileName) {
     const SpriteAtlas atlas(&TemplateLibrary::Current());
     const SpriteInfo* badge = atlas.Find("Badge");
     ASSERT_NE(badge, nullptr);
-    ASSERT_NE(atlas.Find("RoundedRect"), nullptr) << "the engine's own sprites come first";
+    EXPECT_EQ(atlas.sprites()[0].name, "RoundedRect") << "the engine's own sprites come first";
     const int c = SpriteAtlas::kCell / 2;
     EXPECT_EQ(At(atlas, *badge, c, c), (Rgba8{0, 0, 255, 255})) << "the square in the middle";
     EXPECT_EQ(At(atlas, *badge, c, c - 28).a, 0) << "the hole between square and ring";
@@ -81,7 +81,7 @@ TEST_F(SpritesTest, ABadSpriteFileIsReportedWithItsJsonPathAndLeftOut) {
 TEST_F(SpritesTest, TheGamesIconsAreContentSpritesThatDraw) {
     TemplateLibrary::Current().SetRoot(std::filesystem::path(ROLLOVER_SOURCE_DIR) / "content");
     const SpriteAtlas& atlas = SpriteAtlas::Of(engine);
-    for (const char* name : {"Coin", "Key", "Chest", "Lock"}) {
+    for (const char* name : {"Coin", "Key", "Chest", "Lock", "Star", "Gear", "Speaker", "Hand"}) {
         const SpriteInfo* s = atlas.Find(name);
         ASSERT_NE(s, nullptr) << name;
         int covered = 0;
