@@ -39,6 +39,7 @@ STEPS = [
     "gen_smashable_templates",     # smashable templates, gift boxes (after their art)
     "gen_scenes",                  # the game scene (after the level count and the sounds)
     "scripts/make_game_canvas.py",  # the game canvas
+    "scripts/content/gen_icons.py",  # the UI icons (content/Sprites)
 ]
 
 MANIFEST = "scripts/content/manifest.json"
