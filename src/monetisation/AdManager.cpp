@@ -87,7 +87,7 @@ void AdManager::displayRewardedAd(CompletionCallback callback) {
     ads.ShowRewardedVideo();
 }
 
-void AdManager::displayInterstitialAd(CompletionCallback callback) {
+void AdManager::displayInterstitialAd(const CompletionCallback& callback) {
     SettlePending(false);
     TraceAd("ad_request", "interstitial");
     TraceAd("ad_result", "interstitial", "completed");

@@ -50,7 +50,7 @@ public:
     // available it gets false at once.
     void displayRewardedAd(CompletionCallback callback);
     // No interstitial is shown: `callback` gets true at once.
-    void displayInterstitialAd(CompletionCallback callback);
+    void displayInterstitialAd(const CompletionCallback& callback);
 
     [[nodiscard]] bool hasPendingCallback() const { return static_cast<bool>(adCompletionCallback_); }
 
