@@ -19,17 +19,14 @@ import argparse
 import json
 import os
 import shutil
-import subprocess
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from kit import ROOT, Output  # noqa: E402
 
-# The steps, in order. A module name is a generator under scripts/content/ with
-# generate(out, shared); a path is a program that writes its files itself, run in a scratch copy
-# of the repo so that its output is collected like the others. Adding a generator is one line.
+# The steps, in order: each is a generator under scripts/content/ with generate(out, shared), which
+# hands its files to `out` (see kit.py). Adding a generator is one line.
 STEPS = [
     "gen_track",                   # game materials, road surfaces, finish pieces, hazards
     "gen_wheel",                   # the wheel, its models and decorations
@@ -38,8 +35,8 @@ STEPS = [
     "gen_smashables",              # smashable art: meshes, materials, effects, sounds, galleries
     "gen_smashable_templates",     # smashable templates, gift boxes (after their art)
     "gen_scenes",                  # the game scene (after the level count and the sounds)
-    "scripts/make_game_canvas.py",  # the game canvas
-    "scripts/content/gen_icons.py",  # the UI icons (content/Sprites)
+    "gen_canvas",                  # the game canvas
+    "gen_icons",                   # the UI icons (content/Sprites)
 ]
 
 MANIFEST = "scripts/content/manifest.json"
@@ -59,33 +56,6 @@ def safe_output_path(path):
     return norm == path and not os.path.isabs(path) and path.startswith(OUTPUT_ROOTS) and ".." not in path.split("/")
 
 
-def run_program(script, out):
-    """Runs a program that writes its own files in a scratch copy of the repo (scripts/ and
-    content/) and adds every file it wrote there to out."""
-    with tempfile.TemporaryDirectory(prefix="content-build-") as scratch:
-        for folder in ("scripts", "content"):
-            shutil.copytree(os.path.join(ROOT, folder), os.path.join(scratch, folder),
-                            ignore=shutil.ignore_patterns("__pycache__"))
-        # Every copied file is dated 0: whatever the program writes is newer.
-        for base, _, names in os.walk(scratch):
-            for name in names:
-                os.utime(os.path.join(base, name), (0, 0))
-        result = subprocess.run([sys.executable, os.path.join(scratch, script)], cwd=scratch,
-                                stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
-        if result.returncode != 0:
-            raise SystemExit("%s failed:\n%s" % (script, result.stdout))
-        for base, _, names in os.walk(scratch):
-            for name in names:
-                full = os.path.join(base, name)
-                rel = os.path.relpath(full, scratch).replace(os.sep, "/")
-                if rel.startswith("scripts/") or os.stat(full).st_mtime_ns == 0:
-                    continue
-                if not safe_output_path(rel):
-                    raise SystemExit("%s wrote %s, outside the generated folders" % (script, rel))
-                with open(full, encoding="utf-8") as f:
-                    out.text(rel, f.read())
-
-
 def generate(shared=None):
     """Every generated file: an Output holding path -> text."""
     import importlib
@@ -93,10 +63,7 @@ def generate(shared=None):
     out = Output()
     shared = dict(shared or {})
     for step in STEPS:
-        if step.endswith(".py"):
-            run_program(step, out)
-        else:
-            importlib.import_module(step).generate(out, shared)
+        importlib.import_module(step).generate(out, shared)
     return out
 
 

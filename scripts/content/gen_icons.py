@@ -1,16 +1,12 @@
-#!/usr/bin/env python3
-"""Writes the game's UI icons (coin, key, chest, lock, star, gear, speaker, hand) as sprite files
+"""The game's UI icons (coin, key, chest, lock, star, gear, speaker, hand) as sprite files
 under content/Sprites/.
 
 A sprite file is a stack of shapes in the sprite's own square (-1 to 1, y up) that the engine
 rasterises into its sprite atlas; the format is described in content/README.md ("Sprites").
-Run from the repository root: python3 scripts/content/gen_icons.py [--out DIR]
+`python3 scripts/content/build.py` writes them.
 """
 
-import argparse
-import json
-import os
-import sys
+import kit
 
 GOLD, GOLD_DARK, GOLD_LIGHT = "#ffc81e", "#d98e04", "#ffe27a"
 BROWN, BROWN_DARK, BROWN_LID = "#9a5b2b", "#6b3a17", "#b86e36"
@@ -136,35 +132,6 @@ ICONS = {"Coin": coin, "Key": key, "Chest": chest, "Lock": lock,
          "Star": star, "Gear": gear, "Speaker": speaker, "Hand": hand}
 
 
-def dumps(sprite):
-    """The sprite as JSON text, one layer per line."""
-    compact = dict(separators=(", ", ": "))
-    fields = [f'"{k}": {json.dumps(v, **compact)}' for k, v in sprite.items() if k != "layers"]
-    layers = ",\n  ".join(json.dumps(l, **compact) for l in sprite["layers"])
-    return "{" + "".join(f + ", " for f in fields) + '"layers": [\n  ' + layers + "\n]}\n"
-
-
-def write_icons(out_dir):
-    """Writes every icon to out_dir/<Name>.json; returns the paths written."""
-    os.makedirs(out_dir, exist_ok=True)
-    written = []
+def generate(out, shared):
     for name, make in ICONS.items():
-        path = os.path.join(out_dir, name + ".json")
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(dumps(make()))
-        written.append(path)
-    return written
-
-
-def main(argv=None):
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--out", default=os.path.join("content", "Sprites"),
-                        help="folder to write the sprite files to (default: content/Sprites)")
-    args = parser.parse_args(argv)
-    for path in write_icons(args.out):
-        print(path)
-    return 0
-
-
-if __name__ == "__main__":
-    sys.exit(main())
+        out.content("Sprites/" + name, make(), kit.dump_layers)

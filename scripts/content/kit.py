@@ -72,6 +72,32 @@ def dump_rows(data):
     return "\n".join(lines) + "\n"
 
 
+def dump_fitted(data, width=110):
+    """Every value that fits on one line of `width` characters kept on one line; larger objects
+    and lists one member a line, indented by one space a level (the UI canvas)."""
+
+    def dump(value, indent):
+        flat = json.dumps(value)
+        if len(flat) + indent <= width or not isinstance(value, (dict, list)) or not value:
+            return flat
+        pad = " " * (indent + 1)
+        if isinstance(value, dict):
+            items = ["%s%s: %s" % (pad, json.dumps(k), dump(v, indent + 1)) for k, v in value.items()]
+            return "{\n" + ",\n".join(items) + "\n" + " " * indent + "}"
+        items = [pad + dump(v, indent + 1) for v in value]
+        return "[\n" + ",\n".join(items) + "\n" + " " * indent + "]"
+
+    return dump(data, 0) + "\n"
+
+
+def dump_layers(sprite):
+    """A sprite: its fields on the first line, then one layer a line."""
+    compact = dict(separators=(", ", ": "))
+    fields = [f'"{k}": {json.dumps(v, **compact)}' for k, v in sprite.items() if k != "layers"]
+    layers = ",\n  ".join(json.dumps(l, **compact) for l in sprite["layers"])
+    return "{" + "".join(f + ", " for f in fields) + '"layers": [\n  ' + layers + "\n]}\n"
+
+
 # ---------------------------------------------------------------------------------------------
 # The writer
 

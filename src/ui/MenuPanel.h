@@ -12,7 +12,7 @@
 // part that is missing is logged as an error and stays empty; the calls that write it skip it.
 //
 // A new panel is a class with its kTypeName (its registry name, the same as its panel object's) and
-// its parts, one entry in MenuManager::Panels, and its object in scripts/make_game_canvas.py, which
+// its parts, one entry in MenuManager::Panels, and its object in scripts/content/gen_canvas.py, which
 // places the component named after each panel on it.
 
 #include <string>

@@ -1,20 +1,14 @@
-#!/usr/bin/env python3
-"""Writes content/Prefabs/UI/GameCanvas.json, the game's UI canvas with the menu manager on its root
-and each panel's component on its panel.
+"""The game's UI canvas, content/Prefabs/UI/GameCanvas.json: the menu manager on its root and each
+panel's component on its panel.
 
 The canvas has many similar buttons and cards, so it is generated from the small helpers below
-rather than written by hand. Run it from the repository root after changing the layout:
-
-    python3 scripts/make_game_canvas.py
+rather than written by hand; `python3 scripts/content/build.py` writes it.
 
 Sizes are pixels of the 1080 x 1920 reference canvas. Panel backgrounds that should let a drag reach
 the wheel are not hit-test targets; modal panels dim the screen and take every press.
 """
 
-import json
-import pathlib
-
-OUT = pathlib.Path(__file__).resolve().parent.parent / "content/Prefabs/UI/GameCanvas.json"
+import kit
 
 WHITE = "#ffffff"
 INK = "#2b2d42"
@@ -366,24 +360,5 @@ def canvas():
             "children": children}
 
 
-def dump(value, indent=0):
-    """JSON with every value that fits on one line of 110 characters kept on one line."""
-    flat = json.dumps(value)
-    if len(flat) + indent <= 110 or not isinstance(value, (dict, list)) or not value:
-        return flat
-    pad = " " * (indent + 1)
-    if isinstance(value, dict):
-        items = ["%s%s: %s" % (pad, json.dumps(k), dump(v, indent + 1)) for k, v in value.items()]
-        return "{\n" + ",\n".join(items) + "\n" + " " * indent + "}"
-    items = [pad + dump(v, indent + 1) for v in value]
-    return "[\n" + ",\n".join(items) + "\n" + " " * indent + "]"
-
-
-def main():
-    OUT.parent.mkdir(parents=True, exist_ok=True)
-    OUT.write_text(dump(canvas()) + "\n")
-    print("wrote", OUT)
-
-
-if __name__ == "__main__":
-    main()
+def generate(out, shared):
+    out.content("Prefabs/UI/GameCanvas", canvas(), kit.dump_fitted)
