@@ -20,6 +20,7 @@
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/log/Trace.h"
+#include "platform/loop/EngineShortcuts.h"
 #include "platform/loop/Sequence.h"
 #include "platform/loop/Time.h"
 #include "platform/math/Random.h"
