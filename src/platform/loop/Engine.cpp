@@ -26,9 +26,12 @@ double NowSeconds() {
 }  // namespace
 
 Engine::Engine(EngineOptions options)
-    : previous_(gCurrent), options_(options), random_(options.seed), scenes_(std::make_unique<SceneManager>(*this)) {
+    : previous_(gCurrent),
+      options_(options),
+      random_(options.seed),
+      scenes_(std::make_unique<SceneManager>(*this)) {
     MakeCurrent(this);
-    tweens_ = std::make_unique<TweenService>(*this);
+    BuildModules();
     startRealtime_ = NowSeconds();
     log_.AddSink([this](LogLevel level, std::string_view text) {
         if (level != LogLevel::Info && trace_.enabled()) {
@@ -41,7 +44,8 @@ Engine::~Engine() {
     Engine* const outer = gCurrent;
     MakeCurrent(this);
     if (!tornDown_) DestroyEverything();
-    tweens_.reset();
+    for (size_t i = static_cast<size_t>(EngineModule::Count); i-- > 0;) modules_[i].reset();
+    tweens_ = nullptr;
     services_.clear();
     // In the reverse of the order their types were first used; a state that looks another up while
     // it goes gets a fresh one.
@@ -63,9 +67,13 @@ Engine& Engine::Current() {
     return *gCurrent;
 }
 
-Engine* Engine::CurrentOrNull() { return gCurrent; }
+Engine* Engine::CurrentOrNull() {
+    return gCurrent;
+}
 
-double Engine::realtimeSinceStartup() const { return NowSeconds() - startRealtime_; }
+double Engine::realtimeSinceStartup() const {
+    return NowSeconds() - startRealtime_;
+}
 
 bool Engine::tracing() const {
     return trace_.enabled();
@@ -155,12 +163,17 @@ void Engine::DestroyEverything() {
     waiters_.clear();
 }
 
-void Engine::Post(std::function<void()> callback) { posted_.push_back(std::move(callback)); }
+void Engine::Post(std::function<void()> callback) {
+    posted_.push_back(std::move(callback));
+}
 
-int Engine::AddPhaseHook(FramePhase phase, std::function<void()> hook) {
+int Engine::AddPhaseHook(FramePhase phase, HookOrder order, std::function<void()> hook) {
     const int id = nextHookId_++;
-    hooks_[static_cast<size_t>(phase)].push_back(
-        {id, std::make_shared<const std::function<void()>>(std::move(hook))});
+    auto& list = hooks_[static_cast<size_t>(phase)];
+    // After every hook of the same or an earlier kind.
+    const auto at =
+        std::find_if(list.begin(), list.end(), [order](const Hook& h) { return h.order > order; });
+    list.insert(at, {id, order, std::make_shared<const std::function<void()>>(std::move(hook))});
     return id;
 }
 
@@ -412,7 +425,8 @@ void Engine::DestroyNow(Component& c) {
     Object& o = *c.object_;
     slots_.Release(c.slot_);
     MarkStructureChanged();
-    auto it = std::find_if(o.components_.begin(), o.components_.end(), [&](const auto& p) { return p.get() == &c; });
+    auto it = std::find_if(o.components_.begin(), o.components_.end(),
+                           [&](const auto& p) { return p.get() == &c; });
     if (it != o.components_.end()) o.components_.erase(it);
 }
 
@@ -607,9 +621,15 @@ void Engine::RunSequences() {
         if (waiters_[i].dead || waiters_[i].frame >= frame_) continue;
         bool due = false;
         switch (waiters_[i].kind) {
-            case Waiter::Time: due = time_ + kTimeEpsilon >= waiters_[i].resumeTime; break;
-            case Waiter::Frame: due = true; break;
-            case Waiter::Predicate: due = !waiters_[i].predicate || waiters_[i].predicate(); break;
+            case Waiter::Time:
+                due = time_ + kTimeEpsilon >= waiters_[i].resumeTime;
+                break;
+            case Waiter::Frame:
+                due = true;
+                break;
+            case Waiter::Predicate:
+                due = !waiters_[i].predicate || waiters_[i].predicate();
+                break;
         }
         if (!due || waiters_[i].dead) continue;
         waiters_[i].dead = true;

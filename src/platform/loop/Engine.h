@@ -20,6 +20,7 @@
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/log/Trace.h"
+#include "platform/loop/EngineModule.h"
 #include "platform/loop/EngineShortcuts.h"
 #include "platform/loop/Sequence.h"
 #include "platform/loop/Time.h"
@@ -31,17 +32,6 @@
 namespace rollover {
 
 class TweenService;
-
-// Points in the frame at which engine modules (physics, UI, animators, renderer, store) do their work.
-enum class FramePhase : uint8_t {
-    UiEvents,        // after input sampling: buttons, sliders, drop-downs
-    PointerEvents,   // collider pointer callbacks
-    PhysicsStep,     // once per fixed step, after FixedUpdate
-    Animators,       // after tweens
-    EndOfFrame,      // after destroys and scene changes
-    Render,          // last
-    Count
-};
 
 struct EngineOptions {
     uint64_t seed = 0x5eed;
@@ -88,6 +78,13 @@ public:
     [[nodiscard]] RandomGenerator& random() { return random_; }
     [[nodiscard]] Trace& trace() { return trace_; }
     [[nodiscard]] TweenService& tweens() { return *tweens_; }
+    // The engine's module of type T, built now if it is one built on first use (see EngineModule).
+    template <class T>
+    [[nodiscard]] T& Module() {
+        auto& slot = modules_[static_cast<size_t>(T::kModule)];
+        if (!slot) slot = std::shared_ptr<void>(std::make_shared<T>(*this));
+        return *static_cast<T*>(slot.get());
+    }
     [[nodiscard]] SlotTable& slots() { return slots_; }
     // Writes a trace line stamped with this frame and time.
     void TraceEvent(std::string_view event, nlohmann::json fields = nlohmann::json::object());
@@ -117,8 +114,9 @@ public:
     // Queues a callback for the service-callback phase of the next frame (or of this one, if that
     // phase has not run yet).
     void Post(std::function<void()> callback);
-    // Adds work at a point in the frame; returns an id for RemovePhaseHook.
-    int AddPhaseHook(FramePhase phase, std::function<void()> hook);
+    // Adds work at a point in the frame, run at its place in HookOrder; returns an id for
+    // RemovePhaseHook.
+    int AddPhaseHook(FramePhase phase, HookOrder order, std::function<void()> hook);
     void RemovePhaseHook(int id);
     // Told of every object just before it is freed (after its OnDestroy), e.g. to stop its tweens.
     int AddDestroyListener(std::function<void(Object&)> listener);
@@ -180,6 +178,7 @@ private:
     };
     struct Hook {
         int id;
+        HookOrder order;
         // Shared so a running hook can be held without copying what it captured.
         std::shared_ptr<const std::function<void()>> fn;
     };
@@ -201,6 +200,8 @@ private:
     void DestroyEverything();
     void ResumeSequence(SequenceFrame& frame, Sequence::Handle h);
     void ReapSequences(Component& owner);
+    // Registers the engine's types (once per process) and builds the modules not built on first use.
+    void BuildModules();
 
     Engine* previous_;
     EngineOptions options_;
@@ -212,7 +213,8 @@ private:
     RandomGenerator random_;
     Input input_;
     std::unique_ptr<SceneManager> scenes_;
-    std::unique_ptr<TweenService> tweens_;
+    std::shared_ptr<void> modules_[static_cast<size_t>(EngineModule::Count)];
+    TweenService* tweens_ = nullptr;  // the Tweens module, advanced every frame
     // Engine states by a number given to each type on its first use (looked up many times a frame).
     static size_t NextStateIndex();
     template <class T>
