@@ -151,9 +151,9 @@ public:
     // Re-evaluates Awake/OnEnable/OnDisable for the subtree after an activation change.
     void RefreshActivation(Object& root);
     void RefreshComponent(Component& c);
-    void RegisterWait(Sequence::Handle h, double resumeTime);
-    void RegisterNextFrame(Sequence::Handle h);
-    void RegisterUntil(Sequence::Handle h, std::function<bool()> predicate);
+    // Suspends a started sequence until a frame after this one where `predicate` holds, or with no
+    // predicate, whose time is at least `resumeTime` (-infinity: the next frame).
+    void AwaitResume(Sequence::Handle h, double resumeTime, std::function<bool()> predicate = {});
     void StartSequence(Component& owner, Sequence sequence);
     void EndSequences(Component& owner);
     // Destroys every object of a scene at once (used by unloads).
@@ -164,9 +164,8 @@ private:
     struct Waiter {
         Sequence::Handle handle;
         Component* owner;
-        enum Kind : uint8_t { Time, Frame, Predicate } kind;
         double resumeTime = 0;
-        int frame = 0;
+        int frame = 0;  // the frame it was registered in, which never resumes it
         std::function<bool()> predicate;
         bool dead = false;
     };
