@@ -1,13 +1,20 @@
 #pragma once
-// The engine instance: scenes, time, input, the generator, services, tweens, the trace and the
-// process-lifetime state. It is the thread's current engine from construction to destruction (the
-// previous one becomes current again after), and the static-style calls (Object::Create,
-// Random::Range, Time::time, Log::Info, Singleton<T>::Instance) resolve through it.
+// The engine instance: scenes, time, input, the generator, services, its modules, the trace and
+// the process-lifetime state. It is the thread's current engine from construction to destruction
+// (the previous one becomes current again after), and the static-style calls (Object::Create,
+// Random::Range, Time::time, Log::Info, Singleton<T>::Instance) resolve through it. The first engine
+// of the process registers the engine's own component types; the game registers its own after.
+//
+// Modules, built at construction in this order and torn down in the reverse one, after every
+// scene has been destroyed and before the services and process-lifetime state: the store, physics
+// (built on first use), tweens, animators, UI (built on first use), audio, the render pose history.
 //
 // One call of Tick runs one frame in this order: input and the UI hit test; UI events; collider
-// pointer callbacks; service callbacks; Start; fixed steps (FixedUpdate, physics, contacts); Update;
-// sequences; tweens, then animators; LateUpdate; pending destroys, scene changes and the end-of-frame
-// hooks (the preference store's save); render.
+// pointer callbacks; service callbacks; Start; fixed steps (FixedUpdate, then the physics step and
+// its contacts, then the pose history's record); Update; sequences; tweens, then animators;
+// LateUpdate; pending destroys, scene changes and the end-of-frame hooks (audio positions, the
+// preference store's autosave, the service files); render. Within a phase, hooks run in HookOrder
+// (EngineModule.h), never in the order they were added.
 
 #include <functional>
 #include <memory>
