@@ -72,7 +72,7 @@ BlendOp Squash(float factor, float bulge = 1.0f) {
     return op;
 }
 
-std::shared_ptr<Mesh> WithShapes(Mesh m, std::vector<BlendShapeDef> defs) {
+std::shared_ptr<Mesh> WithShapes(Mesh m, const std::vector<BlendShapeDef>& defs) {
     for (const auto& d : defs) {
         auto shape = BuildBlendShape(m, d);
         if (shape) m.AddBlendShape(std::move(*shape));
@@ -152,13 +152,13 @@ std::vector<Kind> MakeKinds() {
     return kinds;
 }
 
-MeshRenderer* AddStatic(const std::string& name, Mesh mesh, std::shared_ptr<Material> material,
+MeshRenderer* AddStatic(const std::string& name, Mesh mesh, const std::shared_ptr<Material>& material,
                         const Vector3& position, bool shadow = false) {
     Object* o = Object::Create(name);
     o->transform().SetPosition(position);
     o->AddComponent<MeshFilter>()->mesh = std::make_shared<Mesh>(std::move(mesh));
     auto* r = o->AddComponent<MeshRenderer>();
-    r->SetSharedMaterial(std::move(material));
+    r->SetSharedMaterial(material);
     r->castShadows = shadow;
     return r;
 }

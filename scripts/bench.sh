@@ -27,7 +27,7 @@ echo "== the bot on every normal level, headless: speed from level load to the f
 # five times from a fresh store and keeps its fastest run: on a shared machine the slower runs
 # measure the neighbours, not the game.
 runs="${BENCH_RUNS:-5}"
-for n in $(seq 0 29); do
+for n in $(seq 0 $(($(python3 scripts/content/build.py --level-count) - 1))); do
   best=""
   for r in $(seq "$runs"); do
     rm -rf "$data/bot" && mkdir -p "$data/bot"

@@ -7,7 +7,7 @@ packages=(
   libsdl2-dev libbullet-dev libglm-dev nlohmann-json3-dev libicu-dev libstb-dev
   libgles-dev libegl-dev libfontconfig-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth libgl1-mesa-dri mesa-utils clang clang-tidy libclang-rt-14-dev
+  xvfb xauth libgl1-mesa-dri mesa-utils clang clang-tidy clang-format libclang-rt-14-dev python3
 )
 
 missing=()

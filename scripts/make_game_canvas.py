@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes content/Prefabs/UI/GameCanvas.json, the game's UI canvas with the menu manager on its root.
+"""Writes content/Prefabs/UI/GameCanvas.json, the game's UI canvas with the menu manager on its root
+and each panel's component on its panel.
 
 The canvas has many similar buttons and cards, so it is generated from the small helpers below
 rather than written by hand. Run it from the repository root after changing the layout:
@@ -343,60 +344,6 @@ def banner():
     return node("BannerAdPanel", [rect((0.5, 0), (0, 0), (0, 150), (0.5, 0), (1, 0)), panel("#20243f")], active=False)
 
 
-FIELDS = {
-    "mainCanvas": "",
-    "failPanel": "FailPanel",
-    "secondChancePanel": "SecondChancePanel",
-    "gamePanel": "GamePanel",
-    "raceGamePanel": "RaceGamePanel",
-    "arenaGamePanel": "ArenaGamePanel",
-    "tutorialPanel": "TutorialPanel",
-    "levelSelectPanel": "LevelSelectPanel",
-    "swipeToFinishPanel": "SwipeToFinishPanel",
-    "chillGamePanel": "ChillGamePanel",
-    "tutorialSwipeToMoveText": "TutorialPanel/Text",
-    "tutorialLine": "TutorialPanel/Line",
-    "tutorialHand": "TutorialPanel/Hand",
-    "gameTotalCoinsText": "GamePanel/Coins/Count",
-    "gameKeyImages": ["GamePanel/Keys/Slot%d/Key" % (i + 1) for i in range(3)],
-    "gameEditorBuildButton": "GamePanel/EditorBuildButton",
-    "mainMenuPanel": "MainMenuPanel",
-    "mainMenuWRProgressImage": "MainMenuPanel/RaceButton/Bar/Fill",
-    "mainMenuWRProgressText": "MainMenuPanel/RaceButton/Count",
-    "mainMenuStoreBadgeContainer": "MainMenuPanel/ShopButton/Badge",
-    "mainMenuSAProgressImage": "MainMenuPanel/ArenaButton/Bar/Fill",
-    "mainMenuSAProgressText": "MainMenuPanel/ArenaButton/Count",
-    "mainMenuSettingsPanel": "MainMenuPanel/SettingsPanel",
-    "mainMenuVolumeOnToOff": "MainMenuPanel/SettingsPanel/SoundOnButton",
-    "mainMenuVolumeOffToOn": "MainMenuPanel/SettingsPanel/SoundOffButton",
-    "raceCountdownText": "RaceGamePanel/Countdown",
-    "raceProgressImage": "RaceGamePanel/ProgressBar/Fill",
-    "raceOpponentPointImage": "RaceGamePanel/ProgressBar/OpponentMarker",
-    "arenaCountdownText": "ArenaGamePanel/Countdown",
-    "arenaProgressImage": "ArenaGamePanel/ProgressBar/Fill",
-    "wannaRacePanel": "WannaRacePanel",
-    "wannaSmashPanel": "WannaSmashPanel",
-    "wannaChillPanel": "WannaChillPanel",
-    "successLevelParticle": "SuccessConfetti",
-    "progressImage": "GamePanel/ProgressBar/Fill",
-    "currentLevelText": "GamePanel/LevelText",
-    "bannerAdPanel": "BannerAdPanel",
-    "successPanel": "SuccessPanel",
-    "successCoinText": "SuccessPanel/Earned/Count",
-    "successTotalCoinsText": "SuccessPanel/Total/Count",
-    "successClaimButton": "SuccessPanel/ClaimButton",
-    "succesLevelSound": "SuccessPanel",
-    "mapPanel": "MapPanel",
-    "mapLevelText": "MapPanel/Title",
-    "mapCoinText": "MapPanel/Coins/Count",
-    "mapStoreBadgeContainer": "MapPanel/ShopButton/Badge",
-    "mysteryBoxPanel": "MysteryBoxPanel",
-    "mysteryBoxGiftText": "MysteryBoxPanel/Caption",
-    "chestPanel": "ChestPanel",
-    "shopPanel": "ShopPanel",
-}
-
-
 def canvas():
     # Later children draw on top: the HUDs first, then the main menu, then the modal panels.
     children = [
@@ -411,9 +358,12 @@ def canvas():
         second_chance_panel(), fail_panel(), success_panel(), map_panel(), mystery_box_panel(), chest_panel(),
         shop_panel(), level_select(), banner(), confetti(),
     ]
-    manager = {"type": "MenuManager"}
-    manager.update(FIELDS)
-    return {"name": "GameCanvas", "components": [{"type": "Canvas", "sortOrder": 0}, manager], "children": children}
+    # Each panel is run by the component named after it, which finds its own parts below it; the menu
+    # manager finds the panels by their components.
+    for panel in children:
+        panel["components"].append({"type": panel["name"]})
+    return {"name": "GameCanvas", "components": [{"type": "Canvas", "sortOrder": 0}, {"type": "MenuManager"}],
+            "children": children}
 
 
 def dump(value, indent=0):

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Plays every normal level with the bot, each from a fresh store, and lists the levels it could
 # not finish. Exit status 1 when there is one. Builds the release preset first.
-#   scripts/soak.sh            all thirty levels
+#   scripts/soak.sh            every level (the rows of scripts/content/levels.json)
 #   scripts/soak.sh 4 7        only levels 4 and 7
 # Each run's trace and console output stay in $SOAK_DIR (default: a temporary folder, removed).
 set -euo pipefail
@@ -12,7 +12,7 @@ if [[ "${SOAK_NO_BUILD:-}" != 1 ]]; then
   cmake --build --preset release >/dev/null
 fi
 levels=("$@")
-if [[ ${#levels[@]} -eq 0 ]]; then levels=($(seq 0 29)); fi
+if [[ ${#levels[@]} -eq 0 ]]; then levels=($(seq 0 $(($(python3 scripts/content/build.py --level-count) - 1)))); fi
 keep=1
 dir="${SOAK_DIR:-}"
 if [[ -z "$dir" ]]; then dir=$(mktemp -d); keep=0; fi

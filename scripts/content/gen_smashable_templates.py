@@ -1,25 +1,20 @@
-#!/usr/bin/env python3
 """Writes the smashable object templates (content/Prefabs/Smashables/<Name>.json), the gift boxes
-(content/Prefabs/GiftBoxes/GiftBox<Item>.json), the clip arrays of the game scene's SoundManager
-and docs/contact_sheet.md, from the art written by gen_smashables.py (meshes, materials, effects,
-sounds and docs/gallery/pieces.json).
+(content/Prefabs/GiftBoxes/GiftBox<Item>.json) and docs/contact_sheet.md, and gives the game scene
+its SoundManager's clip arrays, from the art that gen_smashables.py wrote earlier in the same build
+(meshes, materials, the gallery scenes and its pieces table).
 
-Run from anywhere: python3 scripts/content/gen_smashable_templates.py
+Run through the pipeline: python3 scripts/content/build.py
 
 Ranges are signed distances d = object z - wheel z; a wheel rolling right (towards -z) sees d grow
 from negative to positive and stands over the object at d = 0. The wheel's radius is 0.9, so it
 first touches an object of height h about sqrt(0.81 - (0.9 - h)^2) before it, plus half the
 object's depth."""
 
-import json
 import math
-import os
-import re
 
-from jsonround import r4
+from kit import dump_indented
 
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-CONTENT = os.path.join(ROOT, "content")
+OUT = None  # the build's Output while generate() runs
 WHEEL_RADIUS = 0.9
 
 MAT_TOY = "Materials/Smashables/Toy"
@@ -31,16 +26,12 @@ MAT_GLOW = "Materials/Smashables/Glow"
 
 
 def write_json(rel, data):
-    path = os.path.join(CONTENT, rel + ".json")
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        json.dump(r4(data), f, indent=1)
-        f.write("\n")
+    OUT.content(rel, data, lambda d: dump_indented(d, 1))
 
 
 def read_json(rel):
-    with open(os.path.join(CONTENT, rel + ".json")) as f:
-        return json.load(f)
+    """A file the art generator wrote earlier in this build."""
+    return OUT.content_json(rel)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -188,11 +179,10 @@ def gallery_materials():
     """Object name -> material, as the gallery scenes show them."""
     out = {}
     for n in range(1, 10):
-        path = os.path.join(CONTENT, "scenes", "SmashableGallery%d.json" % n)
-        if not os.path.exists(path):
+        path = "scenes/SmashableGallery%d" % n
+        if not OUT.has_content(path):
             break
-        with open(path) as f:
-            scene = json.load(f)
+        scene = read_json(path)
         for root in scene["roots"]:
             for c in root.get("components", []):
                 if c.get("type") == "SkinnedMeshRenderer" and c["sharedMesh"].startswith("Meshes/Smashables/"):
@@ -200,9 +190,8 @@ def gallery_materials():
     return out
 
 
-with open(os.path.join(ROOT, "docs", "gallery", "pieces.json")) as f:
-    PIECES = json.load(f)
-MATERIALS = gallery_materials()
+PIECES = {}     # object name -> its pieces and exploder, from the art generator
+MATERIALS = {}  # object name -> material, from the gallery scenes
 
 
 def mesh(name):
@@ -256,6 +245,206 @@ def effects_fields(name, anchor="Fx"):
     return {"particles": ["Prefabs/Effects/" + e for e in fx], "particlePos": [anchor] * len(fx)}
 
 
+def fixed_curve_parts(name, comp, material, s, h):
+    """Fills comp; returns the root's further components and the children."""
+    comps, children = [], []
+    if name in ("Apple", "Mandarin", "Poo"):
+        comp["ranges"] = [rng(-s, -0.3 * s), rng(-0.3 * s, 0.05)]
+        if name != "Poo":
+            comp["ranges"].append(rng(0.05, 0.5))  # the squelch as the wheel rolls off
+    elif name == "Salami":
+        comp["ranges"] = [rng(-s, -0.2 * s), rng(-0.2 * s, 0.1)]
+    else:  # Acne: the spot swells up to the wheel and pops once it is over it
+        comp["ranges"] = [rng(-s, -0.05), rng(-0.05, 0.3)]
+    comp["particleValue"] = 45 if name in ("Apple", "Mandarin") else 60
+    comps = [skinned(mesh(name), material), {"type": "AudioSource"}]
+    if name in ("Apple", "Mandarin"):
+        lo, hi = mesh_bounds(mesh(name))
+        base_y = 0.15 if name == "Apple" else 0.23
+        # A trigger, so the wheel is never lifted by it; the kind sinks and then disables it.
+        comps.append({"type": "BoxCollider", "isTrigger": True, "size": [hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]],
+                      "center": [0, base_y, 0]})
+    children.append(fx_anchor(name, h * 0.4))
+    return comps, children
+
+
+def one_range_parts(name, comp, material, s, h):
+    """Fills comp; returns the root's further components and the children, or a whole template."""
+    comps, children = [], []
+    comp["ranges"] = [rng(-s, 0.05)]
+    if name == "HotDog":
+        return hot_dog(comp, s)
+    comps = [skinned(mesh(name), material), {"type": "AudioSource"}]
+    if name == "Honey":
+        children.append({"name": "Fill", "components": [skinned(mesh("HoneyPieces/Fill"), MAT_TOY)]})
+    if name == "Epilation":
+        hair = PIECES["Epilation"]["pieces"][0]
+        children.append({"name": "Hair", "position": hair["position"],
+                         "components": static_mesh(hair["mesh"], MAT_TOY)})
+        comp["hair"] = "Hair"
+    return comps, children
+
+
+def data_driven_parts(name, comp, material, s, h):
+    """Fills comp; returns the root's further components and the children."""
+    comps, children = [], []
+    comp["ranges"] = [rng(-s, -0.35 * s), rng(-0.35 * s, 0.05)]
+    comp["blendShapeData"] = [{"index": 0, "start": 0, "end": 100}, {"index": 1, "start": 0, "end": 100}]
+    comp["particleValue"] = 50
+    comps = [skinned(mesh(name), material), {"type": "AudioSource"}]
+    if name != "TidePod":
+        children.append(fx_anchor(name, h * 0.4))
+    return comps, children
+
+
+def squash_then_burst_parts(name, comp, material, s, h):
+    """Fills comp; returns the root's further components and the children."""
+    comps, children = [], []
+    comp["ranges"] = [rng(-s, -0.3 * s), rng(-0.3 * s, 0.3)]
+    if name == "RubikCube":
+        lo, hi = mesh_bounds(mesh(name))
+        comps.append({"type": "BoxCollider", "isTrigger": True, "size": [hi[i] - lo[i] for i in range(3)],
+                      "center": [0, (hi[1] + lo[1]) / 2, 0]})
+    comps.append({"type": "AudioSource"})
+    pieces = piece_objects(name, material)
+    if name != "RubikCube":
+        pieces.append(exploder_sphere(name))
+    children = [{"name": "Whole", "components": [skinned(mesh(name), material)]},
+                {"name": "Pieces", "children": pieces}]
+    if name in EFFECTS:
+        children.append(fx_anchor(name, h * 0.5))
+    return comps, children
+
+
+def burst_parts(name, comp, material, s, h):
+    """Fills comp; returns the root's further components and the children."""
+    comps, children = [], []
+    comp["ranges"] = [rng(-s - 0.05, 0.3)]
+    comps = [{"type": "AudioSource"}] if name != "Diamond" else []
+    children = [{"name": "Whole", "components": [skinned(mesh(name), material)]},
+                {"name": "Pieces", "children": piece_objects(name, material) + [exploder_sphere(name)]}]
+    if name in EFFECTS:
+        children.append(fx_anchor(name, h * 0.5))
+    return comps, children
+
+
+def milk_box_parts(name, comp, material, s, h):
+    """The milk box is a template of its own shape."""
+    return milk_box(comp, s, material, h)
+
+
+def bath_bomb_parts(name, comp, material, s, h):
+    """Fills comp; returns the root's further components and the children."""
+    comps, children = [], []
+    comp["ranges"] = [rng(-s - 0.05, 0.3)]
+    lo, hi = mesh_bounds(mesh(name))
+    comps = [{"type": "AudioSource"}]
+    children = [{"name": "Bomb", "components": [skinned(mesh(name), material),
+                                                {"type": "BoxCollider", "isTrigger": True,
+                                                 "size": [hi[i] - lo[i] for i in range(3)],
+                                                 "center": [0, (hi[1] + lo[1]) / 2, 0]}]},
+                {"name": "Crumbs", "children": piece_objects(name, material)},
+                fx_anchor(name, h * 0.5)]
+    return comps, children
+
+
+def released_pieces_parts(name, comp, material, s, h):
+    """Fills comp; returns the root's further components and the children."""
+    comps, children = [], []
+    # The pieces are the object; they are freed a little before the wheel reaches them.
+    comp["ranges"] = [rng(-s - 0.15, 0.3)]
+    comps = [{"type": "AudioSource"}] if name != "Spagetti" else []
+    children = piece_objects(name, material)
+    if name == "Jenga":
+        lo, hi = mesh_bounds(mesh(name))
+        comps.append({"type": "BoxCollider", "isTrigger": True, "size": [hi[i] - lo[i] for i in range(3)],
+                      "center": [0, (hi[1] + lo[1]) / 2, 0]})
+    if name == "Spagetti":
+        e = PIECES[name]["exploder"]
+        children.append({"name": "Exploder", "components": [
+            {"type": "CapsuleCollider", "center": e["center"], "radius": e["radius"],
+             "height": max(2 * e["radius"], 0.3), "direction": 0}]})
+    else:
+        children.append(exploder_sphere(name))
+    return comps, children
+
+
+def bricks_parts(name, comp, material, s, h):
+    """Fills comp; returns the root's further components and the children."""
+    comps, children = [], []
+    # Piece i breaks on range i; each range opens shortly before the wheel reaches its piece,
+    # so the pieces fall apart in front of the wheel as it rolls on (in either direction).
+    pieces = PIECES[name]["pieces"]
+    ranges, colliders = [], []
+    for p in pieces:
+        lo, hi = mesh_bounds(p["mesh"])
+        reach = math.sqrt(WHEEL_RADIUS ** 2 - (WHEEL_RADIUS - min(hi[1] + p["position"][1], 0.9)) ** 2)
+        start = -p["position"][2] - reach - 0.3
+        ranges.append(rng(start, start + 0.25))
+        colliders.append({"type": "BoxCollider", "isTrigger": True, "size": [hi[i] - lo[i] for i in range(3)],
+                          "center": [p["position"][i] + (hi[i] + lo[i]) / 2 for i in range(3)]})
+    comp["ranges"] = ranges
+    comps = colliders + [{"type": "AudioSource"}]
+    children = piece_objects(name, material)
+    return comps, children
+
+
+def keyboard_parts(name, comp, material, s, h):
+    """Fills comp; returns the root's further components and the children."""
+    comps, children = [], []
+    # Going right the wheel opens ranges 0, 1, 2 in turn; coming back, 2, 1, 0.
+    comp["ranges"] = [rng(-s - 0.45, -s - 0.2), rng(-s - 0.2, -s + 0.05), rng(-s + 0.05, -s + 0.3)]
+    comps = [{"type": "AudioSource"}]
+    children = piece_objects(name, material)
+    return comps, children
+
+
+def multi_hit_parts(name, comp, material, s, h):
+    """Fills comp; returns the root's further components and the children."""
+    comps, children = [], []
+    comps = [skinned(mesh(name), material), {"type": "AudioSource"}]
+    squash_end = 0.0
+    if name == "PaperCup":
+        comp["ranges"] = [rng(-s, -0.35 * s), rng(-0.35 * s, squash_end), rng(-0.6, 0.6), rng(0.0, 0.7)]
+    else:
+        comp["ranges"] = [rng(-s, squash_end), rng(0.0, 0.7), rng(-0.6, 0.6), rng(-s, s)]
+    if name in ("SodaCan", "Ketchup", "ToothPaste"):
+        lo, hi = mesh_bounds(mesh(name))
+        comps.append({"type": "BoxCollider", "isTrigger": True, "size": [hi[i] - lo[i] for i in range(3)],
+                      "center": [0, (hi[1] + lo[1]) / 2, 0]})
+        children.append(fx_anchor(name, h * 0.6))
+    if name == "SodaCan":
+        comp.update({"particleValue": 35, "secondParticleValue": 45})
+    if name in ("Ketchup", "ToothPaste"):
+        comp.update({"particleValue": 30, "secondParticleValue": 70, "ThirdParticleValue": 55})
+    return comps, children
+
+
+def rubber_chick_parts(name, comp, material, s, h):
+    """Fills comp; returns the root's further components and the children."""
+    comps, children = [], []
+    comp["ranges"] = [rng(-s, 0.1), rng(-s, 0.1)]
+    comps = [skinned(mesh(name), material), {"type": "AudioSource"}]
+    return comps, children
+
+
+# Which function builds the template of each object, by its kind's rule (first match).
+PARTS_BY_KIND = [
+    (FIXED, fixed_curve_parts),
+    (ONE_RANGE, one_range_parts),
+    (DATA, data_driven_parts),
+    (SQUASH_BURST, squash_then_burst_parts),
+    (ANY_BURST, burst_parts),
+    ({"MilkBox"}, milk_box_parts),
+    ({"BathBomb"}, bath_bomb_parts),
+    (RELEASED, released_pieces_parts),
+    (BRICKS, bricks_parts),
+    ({"Keyboard"}, keyboard_parts),
+    (MULTI, multi_hit_parts),
+    ({"RubberChick"}, rubber_chick_parts),
+]
+
+
 def template(name):
     kind = KINDS[name]
     item = name if name in ITEMS else "Coin"
@@ -263,141 +452,17 @@ def template(name):
     s = contact(name)
     h = top(name)
     comp = {"type": kind, "item": item, "hp": HP.get(name, 1)}
-    comps = []            # further components on the root, after the kind's
-    children = []
-    root_extra = {}
-
-    if name in FIXED:
-        if name in ("Apple", "Mandarin", "Poo"):
-            comp["ranges"] = [rng(-s, -0.3 * s), rng(-0.3 * s, 0.05)]
-            if name != "Poo":
-                comp["ranges"].append(rng(0.05, 0.5))  # the squelch as the wheel rolls off
-        elif name == "Salami":
-            comp["ranges"] = [rng(-s, -0.2 * s), rng(-0.2 * s, 0.1)]
-        else:  # Acne: the spot swells up to the wheel and pops once it is over it
-            comp["ranges"] = [rng(-s, -0.05), rng(-0.05, 0.3)]
-        comp["particleValue"] = 45 if name in ("Apple", "Mandarin") else 60
-        comps = [skinned(mesh(name), material), {"type": "AudioSource"}]
-        if name in ("Apple", "Mandarin"):
-            lo, hi = mesh_bounds(mesh(name))
-            base_y = 0.15 if name == "Apple" else 0.23
-            # A trigger, so the wheel is never lifted by it; the kind sinks and then disables it.
-            comps.append({"type": "BoxCollider", "isTrigger": True, "size": [hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]],
-                          "center": [0, base_y, 0]})
-        children.append(fx_anchor(name, h * 0.4))
-    elif name in ONE_RANGE:
-        comp["ranges"] = [rng(-s, 0.05)]
-        if name == "HotDog":
-            return hot_dog(comp, s)
-        comps = [skinned(mesh(name), material), {"type": "AudioSource"}]
-        if name == "Honey":
-            children.append({"name": "Fill", "components": [skinned(mesh("HoneyPieces/Fill"), MAT_TOY)]})
-        if name == "Epilation":
-            hair = PIECES["Epilation"]["pieces"][0]
-            children.append({"name": "Hair", "position": hair["position"],
-                             "components": static_mesh(hair["mesh"], MAT_TOY)})
-            comp["hair"] = "Hair"
-    elif name in DATA:
-        comp["ranges"] = [rng(-s, -0.35 * s), rng(-0.35 * s, 0.05)]
-        comp["blendShapeData"] = [{"index": 0, "start": 0, "end": 100}, {"index": 1, "start": 0, "end": 100}]
-        comp["particleValue"] = 50
-        comps = [skinned(mesh(name), material), {"type": "AudioSource"}]
-        if name != "TidePod":
-            children.append(fx_anchor(name, h * 0.4))
-    elif name in SQUASH_BURST:
-        comp["ranges"] = [rng(-s, -0.3 * s), rng(-0.3 * s, 0.3)]
-        if name == "RubikCube":
-            lo, hi = mesh_bounds(mesh(name))
-            comps.append({"type": "BoxCollider", "isTrigger": True, "size": [hi[i] - lo[i] for i in range(3)],
-                          "center": [0, (hi[1] + lo[1]) / 2, 0]})
-        comps.append({"type": "AudioSource"})
-        pieces = piece_objects(name, material)
-        if name != "RubikCube":
-            pieces.append(exploder_sphere(name))
-        children = [{"name": "Whole", "components": [skinned(mesh(name), material)]},
-                    {"name": "Pieces", "children": pieces}]
-        if name in EFFECTS:
-            children.append(fx_anchor(name, h * 0.5))
-    elif name in ANY_BURST:
-        comp["ranges"] = [rng(-s - 0.05, 0.3)]
-        comps = [{"type": "AudioSource"}] if name != "Diamond" else []
-        children = [{"name": "Whole", "components": [skinned(mesh(name), material)]},
-                    {"name": "Pieces", "children": piece_objects(name, material) + [exploder_sphere(name)]}]
-        if name in EFFECTS:
-            children.append(fx_anchor(name, h * 0.5))
-    elif name == "MilkBox":
-        return milk_box(comp, s, material, h)
-    elif name == "BathBomb":
-        comp["ranges"] = [rng(-s - 0.05, 0.3)]
-        lo, hi = mesh_bounds(mesh(name))
-        comps = [{"type": "AudioSource"}]
-        children = [{"name": "Bomb", "components": [skinned(mesh(name), material),
-                                                    {"type": "BoxCollider", "isTrigger": True,
-                                                     "size": [hi[i] - lo[i] for i in range(3)],
-                                                     "center": [0, (hi[1] + lo[1]) / 2, 0]}]},
-                    {"name": "Crumbs", "children": piece_objects(name, material)},
-                    fx_anchor(name, h * 0.5)]
-    elif name in RELEASED:
-        # The pieces are the object; they are freed a little before the wheel reaches them.
-        comp["ranges"] = [rng(-s - 0.15, 0.3)]
-        comps = [{"type": "AudioSource"}] if name != "Spagetti" else []
-        children = piece_objects(name, material)
-        if name == "Jenga":
-            lo, hi = mesh_bounds(mesh(name))
-            comps.append({"type": "BoxCollider", "isTrigger": True, "size": [hi[i] - lo[i] for i in range(3)],
-                          "center": [0, (hi[1] + lo[1]) / 2, 0]})
-        if name == "Spagetti":
-            e = PIECES[name]["exploder"]
-            children.append({"name": "Exploder", "components": [
-                {"type": "CapsuleCollider", "center": e["center"], "radius": e["radius"],
-                 "height": max(2 * e["radius"], 0.3), "direction": 0}]})
-        else:
-            children.append(exploder_sphere(name))
-    elif name in BRICKS:
-        # Piece i breaks on range i; each range opens shortly before the wheel reaches its piece,
-        # so the pieces fall apart in front of the wheel as it rolls on (in either direction).
-        pieces = PIECES[name]["pieces"]
-        ranges, colliders = [], []
-        for p in pieces:
-            lo, hi = mesh_bounds(p["mesh"])
-            reach = math.sqrt(WHEEL_RADIUS ** 2 - (WHEEL_RADIUS - min(hi[1] + p["position"][1], 0.9)) ** 2)
-            start = -p["position"][2] - reach - 0.3
-            ranges.append(rng(start, start + 0.25))
-            colliders.append({"type": "BoxCollider", "isTrigger": True, "size": [hi[i] - lo[i] for i in range(3)],
-                              "center": [p["position"][i] + (hi[i] + lo[i]) / 2 for i in range(3)]})
-        comp["ranges"] = ranges
-        comps = colliders + [{"type": "AudioSource"}]
-        children = piece_objects(name, material)
-    elif name == "Keyboard":
-        # Going right the wheel opens ranges 0, 1, 2 in turn; coming back, 2, 1, 0.
-        comp["ranges"] = [rng(-s - 0.45, -s - 0.2), rng(-s - 0.2, -s + 0.05), rng(-s + 0.05, -s + 0.3)]
-        comps = [{"type": "AudioSource"}]
-        children = piece_objects(name, material)
-    elif name in MULTI:
-        comps = [skinned(mesh(name), material), {"type": "AudioSource"}]
-        squash_end = 0.0
-        if name == "PaperCup":
-            comp["ranges"] = [rng(-s, -0.35 * s), rng(-0.35 * s, squash_end), rng(-0.6, 0.6), rng(0.0, 0.7)]
-        else:
-            comp["ranges"] = [rng(-s, squash_end), rng(0.0, 0.7), rng(-0.6, 0.6), rng(-s, s)]
-        if name in ("SodaCan", "Ketchup", "ToothPaste"):
-            lo, hi = mesh_bounds(mesh(name))
-            comps.append({"type": "BoxCollider", "isTrigger": True, "size": [hi[i] - lo[i] for i in range(3)],
-                          "center": [0, (hi[1] + lo[1]) / 2, 0]})
-            children.append(fx_anchor(name, h * 0.6))
-        if name == "SodaCan":
-            comp.update({"particleValue": 35, "secondParticleValue": 45})
-        if name in ("Ketchup", "ToothPaste"):
-            comp.update({"particleValue": 30, "secondParticleValue": 70, "ThirdParticleValue": 55})
-    elif name == "RubberChick":
-        comp["ranges"] = [rng(-s, 0.1), rng(-s, 0.1)]
-        comps = [skinned(mesh(name), material), {"type": "AudioSource"}]
+    for names, parts in PARTS_BY_KIND:
+        if name in names:
+            break
     else:
         raise ValueError(name)
-
+    built = parts(name, comp, material, s, h)
+    if isinstance(built, dict):
+        return built  # a template of its own shape
+    comps, children = built
     comp.update(effects_fields(name))
     data = {"name": name, "components": [comp] + comps}
-    data.update(root_extra)
     if children:
         data["children"] = children
     return data
@@ -495,47 +560,42 @@ def gift_box(item, k):
 
 # ---------------------------------------------------------------------------------------------
 
-def sound_manager():
-    """Fills the clip arrays of the SoundManager root of the game scene, leaving the rest of the
-    file as it is."""
-    path = os.path.join(CONTENT, "scenes", "Game.json")
-    with open(path) as f:
-        text = f.read()
-    fields = ", ".join('"%s": [%s]' % (k, ", ".join('"Sounds/Smash/%s"' % c for c in v)) for k, v in SOUNDS.items())
-    line = '  {"name": "SoundManager", "components": [{"type": "SoundManager", %s}]},' % fields
-    new, n = re.subn(r'^  \{"name": "SoundManager", "components": \[\{"type": "SoundManager".*\},$', line.replace("\\", "\\\\"),
-                     text, flags=re.M)
-    assert n == 1, "SoundManager root not found in scenes/Game.json"
-    with open(path, "w") as f:
-        f.write(new)
+def sound_clips():
+    """The clip arrays of the game scene's SoundManager, by field."""
+    return {k: ["Sounds/Smash/%s" % c for c in v] for k, v in SOUNDS.items()}
 
 
-def main():
+def contact_sheet_text(names):
+    lines = ["# Contact sheet", "",
+             "`docs/contact_sheet.png` shows every smashable template, each as it stands (left)",
+             "and after one pass of a wheel rolling right over it (right), six pairs a row, rows from the",
+             "back of the picture; `docs/contact_sheet_pass.png` is the same grid taken while the wheels are",
+             "just past their objects, with the effects in the air. Both are rendered by the program",
+             "`contact_sheet`, built with the game:", "",
+             "```", "build/release/contact_sheet docs/contact_sheet.png", "```", ""]
+    order = sorted(names)
+    for r in range(0, len(order), 6):
+        lines.append("- " + ", ".join(order[r:r + 6]))
+    return "\n".join(lines) + "\n"
+
+
+def generate(out, shared):
+    """Writes the templates, the gift boxes and docs/contact_sheet.md into out, from the art the
+    art generator wrote into the same out (and its pieces table), and shares the sound manager's
+    clip arrays."""
+    global OUT
+    OUT = out
+    PIECES.clear()
+    PIECES.update(shared["pieces"])
+    MATERIALS.clear()
+    MATERIALS.update(gallery_materials())
     names = ITEMS + ["Honey", "Epilation", "Diamond", "Jelly", "Cupcake", "Marshmallow"]
-    out_dir = os.path.join(CONTENT, "Prefabs", "Smashables")
-    if os.path.isdir(out_dir):
-        for f in os.listdir(out_dir):
-            os.remove(os.path.join(out_dir, f))
     for name in names:
         write_json("Prefabs/Smashables/" + name, template(name))
     sausage_clips()
     gift_meshes()
     for k, item in enumerate(["Coin"] + ITEMS):
         gift_box(item, k)
-    sound_manager()
-    order = sorted(names)
-    with open(os.path.join(ROOT, "docs", "contact_sheet.md"), "w") as f:
-        f.write("# Contact sheet\n\n`docs/contact_sheet.png` shows every smashable template, each as it stands (left)\n"
-                "and after one pass of a wheel rolling right over it (right), six pairs a row, rows from the\n"
-                "back of the picture; `docs/contact_sheet_pass.png` is the same grid taken while the wheels are\n"
-                "just past their objects, with the effects in the air. Both are rendered by the test\n"
-                "`SmashableContactSheet.RendersEveryTemplate`:\n\n"
-                "```\nROLLOVER_CONTACT_SHEET=docs/contact_sheet.png ./build/h/tests/rollover_tests \\\n"
-                "    --gtest_filter='SmashableContactSheet*'\n```\n\n")
-        for r in range(0, len(order), 6):
-            f.write("- " + ", ".join(order[r:r + 6]) + "\n")
-    print("%d templates, %d gift boxes" % (len(names), len(ITEMS) + 1))
-
-
-if __name__ == "__main__":
-    main()
+    out.text("docs/contact_sheet.md", contact_sheet_text(names))
+    OUT = None
+    shared["sound_clips"] = sound_clips()

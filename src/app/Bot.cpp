@@ -198,11 +198,7 @@ void Bot::OnOutcome(bool won) {
     results_.push_back(r);
     Release();
     if (!options_.level) return;
-    if (won) {
-        finished_ = true;
-    } else if (++failures_ >= options_.attempts) {
-        finished_ = true;
-    }
+    if (won || ++failures_ >= options_.attempts) finished_ = true;
 }
 
 void Bot::Drive(Level& level) {
@@ -297,7 +293,7 @@ void Bot::BeforeFrame() {
         // Open the target level from the level list, as its button does, once the menu has been
         // on screen for a moment (as a person would, and so the level behind it has started).
         if (MenuManager* menu = engine_.FindObjectOfType<MenuManager>()) {
-            if (menu->menuDelegate.get()) {
+            if (menu->menuDelegate) {
                 openedTarget_ = true;
                 askedWall_ = std::chrono::steady_clock::now();
                 menu->LoadLevelButtonTapped(*options_.level);

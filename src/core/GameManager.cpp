@@ -1,5 +1,5 @@
-// The game manager's start-up, its loads and the level's reports. The menu handlers are in
-// GameManagerMenus.cpp.
+// The game manager's start-up, its stored progress and the level's reports. The loads and the
+// mode table are in GameManagerModes.cpp, the menu handlers in GameManagerMenus.cpp.
 
 #include "core/GameManager.h"
 
@@ -8,9 +8,9 @@
 
 #include "economy/Const.h"
 #include "economy/UnlockManager.h"
+#include "levels/Level.h"
 #include "monetisation/AdManager.h"
 #include "platform/content/Instantiate.h"
-#include "platform/content/TemplateLibrary.h"
 #include "platform/loop/Engine.h"
 #include "platform/math/Random.h"
 #include "platform/services/AdService.h"
@@ -35,22 +35,11 @@ struct Milestone {
     int level;
     std::string_view event;
 };
-constexpr std::array<Milestone, 4> kMilestones{{{2, "level_2"}, {9, "level_9"}, {49, "level_49"}, {99, "level_99"}}};
+constexpr std::array<Milestone, 4> kMilestones{
+    {{2, "level_2"}, {9, "level_9"}, {49, "level_49"}, {99, "level_99"}}};
 
-std::string NormalPath(int index) { return "Prefabs/ShortLevels/Level" + std::to_string(index); }
-std::string RacePath(int index) { return "Prefabs/RaceLevels/Level" + std::to_string(index); }
-std::string ArenaPath(int index) { return "Prefabs/ArenaLevels/Level" + std::to_string(index); }
-const std::string kChillPath = "Prefabs/ChillLevels/Level0";
-
-AnalyticsParameters LevelType(std::string type) { return {{"level_type", std::move(type)}}; }
-
-bool RootCarriesLevel(const Template& level) {
-    const TypeInfo* levelType = Registry().Find(typeid(Level));
-    if (!levelType) return false;
-    for (const ComponentEntry& entry : level.root.components) {
-        if (entry.type && entry.Is(*levelType)) return true;
-    }
-    return false;
+AnalyticsParameters LevelType(std::string type) {
+    return {{"level_type", std::move(type)}};
 }
 
 }  // namespace
@@ -65,8 +54,7 @@ void GameManager::SavePrefs() {
 void GameManager::Awake() {
     AdManager* ads = AdManager::Instance();
     if (!ads) return;
-    ads->gameManager = this;
-    ads->menuManager = menuManager;
+    ads->adDelegate = static_cast<IAdManager*>(this);
     if (!ads->DidInitialize()) {
         ads->InitializeAds();
     } else {
@@ -86,8 +74,7 @@ void GameManager::Start() {
     if (UnlockManager* u = unlockManager.get()) u->unlockDelegate = static_cast<IUnlockManager*>(this);
 
     PreferenceStore& prefs = Prefs();
-    lastLoadedRaceLevelIdx_ = prefs.GetInt(LastLoadedRaceLevelIdxKey, 0);
-    lastLoadedArenaLevelIdx_ = prefs.GetInt(LastLoadedArenaLevelIdxKey, 0);
+    RestoreLastIndices();
     displayingLevelIdx_ = prefs.GetInt(DisplayingLevelKey, 0);
     LoadLevel(prefs.GetInt(CurrentLevelIndexKey, 0));
 }
@@ -97,29 +84,16 @@ Level* GameManager::GetCurrentLevel() const {
     return level ? level->GetComponent<Level>() : nullptr;
 }
 
+bool GameManager::AdManagerMayShowCrossPromo(AdManager& /*adManager*/) {
+    const Level* level = GetCurrentLevel();
+    return level && level->state == Level::State::Loaded;
+}
+
+void GameManager::AdManagerDidLoadBanner(AdManager& /*adManager*/) {
+    if (MenuManager* m = menuManager.get()) m->DisplayBannerAdPanel(false);
+}
+
 // --- loads ---
-
-Level* GameManager::ReplaceLevel(const std::string& path) {
-    std::shared_ptr<const Template> level = TemplateLibrary::Current().TryGet(path);
-    if (!level) {
-        Log::Error("Level template '" + path + "' could not be loaded; the current level is kept");
-        return nullptr;
-    }
-    if (!RootCarriesLevel(*level)) {
-        Log::Error("Level template '" + path + "' has no Level on its root; the current level is kept");
-        return nullptr;
-    }
-    if (Object* previous = currentLevelObj_.get()) Object::Destroy(previous);
-    Object* instance = Instantiate(*level);
-    currentLevelObj_ = instance;
-    return instance ? instance->GetComponent<Level>() : nullptr;
-}
-
-void GameManager::AdoptLevel(Level& level, bool tapAndHold) {
-    level.SetIsTapAndHold(tapAndHold);
-    level.levelDelegate = static_cast<ILevel*>(this);
-    level.menuManager = menuManager;
-}
 
 void GameManager::RefreshEconomy() {
     if (UnlockManager* u = unlockManager.get()) u->Refresh();
@@ -130,119 +104,8 @@ void GameManager::PutSelectedWheel(Level& level) {
     if (Player* player = level.player.get(); player && u) player->UpdateWheel(u->GetSelectedWheel());
 }
 
-void GameManager::ShowMainMenuOver(bool hideChillPanel) {
-    MenuManager* m = menuManager.get();
-    if (!m) return;
-    m->UpdateLevelProgress(0, true);
-    m->DisplayRaceGamePanel(false);
-    m->DisplayArenaGamePanel(false);
-    m->DisplayGamePanel(false);
-    if (hideChillPanel) m->DisplayChillGamePanel(false);
-    // The remote steering mode, also over a scale level.
-    m->DisplayTutorialPanel(true, isTapAndHold_);
-    m->DisplayMainMenu(true);
-    m->HideParticles();
-}
-
-bool GameManager::LoadLevel(int levelIdx) {
-    const std::string path = NormalPath(levelIdx);
-    Level* level = ReplaceLevel(path);
-    if (!level) return false;
-    // Scale levels steer by swiping whatever the remote setting.
-    AdoptLevel(*level, level->type() == Level::Type::Scale ? false : isTapAndHold_);
-    currentLevelIdx_ = levelIdx;
-    if (UnlockManager* u = unlockManager.get(); u && u->GetCurrentKeyCount() > 2) u->ClearKeys();
-    RefreshEconomy();
-    PutSelectedWheel(*level);
-    ShowMainMenuOver(/*hideChillPanel=*/true);
-    AdService::Current().ShowCrossPromo();
-    lastEarnedCoins_ = 0;
-
-    Prefs().SetInt(CurrentLevelIndexKey, levelIdx);
-    SavePrefs();
-    AnalyticsService::Current().LevelStarted(displayingLevelIdx_, LevelType("normal"));
-    SendAttributionMilestone();
-    lastLoadedLevelIdx_ = levelIdx;
-    TraceLevelLoaded("normal", path);
-    return true;
-}
-
-bool GameManager::LoadRaceLevel(int levelIdx, Wheel /*wheel*/) {
-    const std::string path = RacePath(levelIdx);
-    Level* level = ReplaceLevel(path);
-    if (!level) return false;
-    AdoptLevel(*level, false);
-    PutSelectedWheel(*level);
-    // The race mode adds the computer wheel, whose look is the wheel passed in, set here next.
-    RefreshEconomy();
-    if (MenuManager* m = menuManager.get()) {
-        m->UpdateRaceLevelProgress(0, 0);
-        m->HideParticles();
-    }
-    lastEarnedCoins_ = 0;
-    AnalyticsService::Current().LevelStarted(levelIdx, LevelType("race"));
-    lastLoadedRaceLevelIdx_ = levelIdx;
-    Prefs().SetInt(LastLoadedRaceLevelIdxKey, levelIdx);
-    TraceLevelLoaded("race", path);
-    return true;
-}
-
-bool GameManager::LoadArenaLevel(int levelIdx) {
-    const std::string path = ArenaPath(levelIdx);
-    Level* level = ReplaceLevel(path);
-    if (!level) return false;
-    AdoptLevel(*level, false);
-    PutSelectedWheel(*level);
-    RefreshEconomy();
-    if (MenuManager* m = menuManager.get()) {
-        m->UpdateArenaLevelProgress(0, false);
-        // The arena mode adds its duration, shown here as the countdown's start.
-        m->HideParticles();
-    }
-    lastEarnedCoins_ = 0;
-    AnalyticsService::Current().LevelStarted(levelIdx, LevelType("arena"));
-    lastLoadedArenaLevelIdx_ = levelIdx;
-    Prefs().SetInt(LastLoadedArenaLevelIdxKey, levelIdx);
-    TraceLevelLoaded("arena", path);
-    return true;
-}
-
-bool GameManager::LoadChillLevel() {
-    Level* level = ReplaceLevel(kChillPath);
-    if (!level) return false;
-    AdoptLevel(*level, isTapAndHold_);
-    PutSelectedWheel(*level);
-    RefreshEconomy();
-    if (MenuManager* m = menuManager.get()) m->HideParticles();
-    lastEarnedCoins_ = 0;
-    AnalyticsService::Current().LevelStarted(0, LevelType("chill"));
-    TraceLevelLoaded("chill", kChillPath);
-    return true;
-}
-
-bool GameManager::LoadEditorLevel(int levelIdx, Environment environment) {
-    const std::string path = NormalPath(levelIdx);
-    Level* level = ReplaceLevel(path);
-    if (!level) return false;
-    AdoptLevel(*level, isTapAndHold_);
-    currentLevelIdx_ = levelIdx;
-    RefreshEconomy();
-    PutSelectedWheel(*level);
-    level->UpdateEnvironment(environment);
-    ShowMainMenuOver(/*hideChillPanel=*/false);
-    lastEarnedCoins_ = 0;
-    lastLoadedLevelIdx_ = levelIdx;
-    TraceLevelLoaded("normal", path);
-    return true;
-}
-
 bool GameManager::ReloadCurrentLevel() {
     return LoadLevel(Prefs().GetInt(CurrentLevelIndexKey, 0));
-}
-
-void GameManager::TraceLevelLoaded(std::string_view mode, const std::string& path) const {
-    Engine::Current().TraceEvent("level_loaded",
-                                 {{"mode", mode}, {"template", path}, {"displaying", displayingLevelIdx_}});
 }
 
 void GameManager::SendAttributionMilestone() {
@@ -277,14 +140,6 @@ int GameManager::RandomIndexExcept(int count, int except, std::string_view mode)
         return 0;
     }
     return candidates[static_cast<size_t>(Random::Range(0, static_cast<int>(candidates.size())))];
-}
-
-int GameManager::GetRandomRaceLevelIdx() const {
-    return RandomIndexExcept(raceLevelCount, lastLoadedRaceLevelIdx_, "race");
-}
-
-int GameManager::GetRandomAreanaLevelIdx() const {
-    return RandomIndexExcept(arenaLevelCount, lastLoadedArenaLevelIdx_, "arena");
 }
 
 int GameManager::AdvanceLevel() {

@@ -2,15 +2,18 @@
 // The hub of the game scene. It starts the game, owns the level-progress entries of the preference
 // store, is the only code that creates and destroys level instances, and reacts to the level's
 // reports (ILevel), to every button the menu manager forwards (IMenuManager) and to a newly selected
-// wheel (IUnlockManager). Each handler is a short, ordered list of menu calls: the order is what the
-// player sees, since panels are shown and hidden by those calls.
+// wheel (IUnlockManager); it also answers the ad manager (IAdManager). Each handler is a short,
+// ordered list of menu calls: the order is what the player sees, since panels are shown and hidden
+// by those calls.
 //
-// At most one level instance exists through the game manager; each load destroys the previous one
+// Every load takes one path, driven by a row of the level-mode table (GameManagerModes.cpp). At
+// most one level instance exists through the game manager; each load destroys the previous one
 // first. A template that is missing, or whose root carries no level, is a logged error and the load
 // is skipped with the previous level kept.
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,7 +22,8 @@
 #include "economy/Wheel.h"
 #include "levels/Environment.h"
 #include "levels/ILevel.h"
-#include "levels/Level.h"
+#include "levels/ILevelView.h"
+#include "monetisation/IAdManager.h"
 #include "platform/content/Registry.h"
 #include "platform/loop/Sequence.h"
 #include "platform/scene/Component.h"
@@ -30,10 +34,15 @@
 
 namespace rollover {
 
+class Level;
 class MenuManager;
 class UnlockManager;
 
-class GameManager : public Component, public ILevel, public IMenuManager, public IUnlockManager {
+class GameManager : public Component,
+                    public ILevel,
+                    public IMenuManager,
+                    public IUnlockManager,
+                    public IAdManager {
 public:
     // Preference store keys (32-bit integers). Shipped keys: never rename them.
     static constexpr std::string_view CurrentLevelIndexKey = "CurrentLevelIndex_v1.6";
@@ -50,11 +59,11 @@ public:
     // Content.
     Ref<MenuManager> menuManager;
     Ref<UnlockManager> unlockManager;
-    int levelCount = 0;       // normal level templates
-    int raceLevelCount = 0;   // race level templates
-    int arenaLevelCount = 0;  // arena level templates
-    int forceLevel = 0;                                 // not read at run time
-    Level::Type forceLevelType = Level::Type::Normal;  // not read at run time
+    int levelCount = 0;                            // normal level templates
+    int raceLevelCount = 0;                        // race level templates
+    int arenaLevelCount = 0;                       // arena level templates
+    int forceLevel = 0;                            // not read at run time
+    LevelKind forceLevelType = LevelKind::Normal;  // not read at run time
 
     // Registers with the ad manager and starts advertising.
     void Awake() override;
@@ -112,7 +121,8 @@ public:
     void MenuManagerEditorBuildLoadLevelButtonTapped(MenuManager& m, Environment environment,
                                                      int levelIndex) override;
     void MenuManagerEditorBuildPlayerDecorationChanged(MenuManager& m, PlayerDecoration::Type type) override;
-    void MenuManagerEditorBuildAIPlayerDecorationChanged(MenuManager& m, PlayerDecoration::Type type) override;
+    void MenuManagerEditorBuildAIPlayerDecorationChanged(MenuManager& m,
+                                                         PlayerDecoration::Type type) override;
     void MenuManagerEditorBuildLanguageChanged(MenuManager& m, int languageIdx) override;
     void MenuManagerPitStopWSRewardButtonTapped(MenuManager& m) override;
     void MenuManagerPitStopSSRewardButtonTapped(MenuManager& m, std::vector<int> smashables) override;
@@ -125,13 +135,53 @@ public:
     // IUnlockManager.
     void UnlockManagerDidSelectWheel(UnlockManager& unlockManager) override;
 
+    // IAdManager. The widget belongs to the main menu, which is up only while the level has not
+    // started; the banner panel is hidden with the banner.
+    bool AdManagerMayShowCrossPromo(AdManager& adManager) override;
+    void AdManagerDidLoadBanner(AdManager& adManager) override;
+
 private:
+    // A way of loading a level: one row of the mode table (GameManagerModes.cpp).
+    struct LevelMode;
+    enum class ModeId { Normal, Race, Arena, Chill, Editor };
+    struct LoadRequest {
+        int index = 0;
+        Environment environment = Environment::City;  // editor loads
+        Wheel opponent = Wheel::RareA;                // race loads: the computer wheel's look
+    };
+    [[nodiscard]] static const LevelMode& Mode(ModeId id);
+    [[nodiscard]] static std::span<const LevelMode> Modes();
+    // Reads back the last loaded index of every mode that keeps one.
+    void RestoreLastIndices();
+
     // The loads. Each answers false, changing nothing, when its template cannot be used.
     bool LoadLevel(int levelIdx);
     bool LoadRaceLevel(int levelIdx, Wheel wheel);
     bool LoadArenaLevel(int levelIdx);
     bool LoadChillLevel();
     bool LoadEditorLevel(int levelIdx, Environment environment);
+    // The one path of every load: the template of the request's index replaces the current
+    // level, which is adopted with the mode's steering, then the mode's own steps run and the load
+    // is traced.
+    bool Load(const LevelMode& mode, const LoadRequest& request);
+    // The modes' own steps, each in the order that is its mode's behaviour.
+    void NormalSteps(const LevelMode& mode, Level& level, const LoadRequest& request);
+    void EditorSteps(const LevelMode& mode, Level& level, const LoadRequest& request);
+    void OfferedModeSteps(const LevelMode& mode, Level& level, const LoadRequest& request);
+    // The main menu's steps over a race or arena offer, and over the chill run.
+    void OfferOverMainMenu(const LevelMode& mode, MenuManager& m);
+    void ChillOverMainMenu(const LevelMode& mode, MenuManager& m);
+    // Whether the mode's counter allows its offer (always, for a mode without one).
+    [[nodiscard]] bool CounterAllowsOffer(const LevelMode& mode) const;
+    // Loads an offered mode with a random template (and, for the race, a computer wheel).
+    bool LoadOffer(const LevelMode& mode);
+    // The main menu's button of an offered mode: the load over the menu, then the tap reported.
+    void MainMenuModeButtonTapped(ModeId id, MenuManager& m);
+    // After the map: the mode's offer over its loaded level, or the next normal level.
+    void OfferOrReload(ModeId id, MenuManager& m);
+    // An offer refused: its counter (if it has one) restarts and the next normal level loads.
+    void DeclineOffer(ModeId id, MenuManager& m);
+    [[nodiscard]] int RandomTemplateIdx(const LevelMode& mode) const;
     // Destroys the current instance and creates one of `path`; the new level component, or nullptr
     // (the current level kept) when the template is missing or its root carries no level.
     Level* ReplaceLevel(const std::string& path);
@@ -140,8 +190,9 @@ private:
     void RefreshEconomy();
     // Puts the unlock manager's selected wheel on the level's player.
     void PutSelectedWheel(Level& level);
-    // The HUDs hidden and the main menu with its tutorial hint shown over a newly loaded level.
-    void ShowMainMenuOver(bool hideChillPanel);
+    // The mode's progress display reset, the HUDs hidden and the main menu with its tutorial hint
+    // shown over a newly loaded level.
+    void ShowMainMenuOver(const LevelMode& mode, bool hideChillPanel);
     // The load with the stored current template index.
     bool ReloadCurrentLevel();
     // Moves to the next displaying number and template index; answers the displaying number before.

@@ -8,6 +8,7 @@
 
 #include "core/GameManager.h"
 #include "economy/UnlockManager.h"
+#include "levels/Level.h"
 #include "monetisation/AdManager.h"
 #include "platform/log/Log.h"
 #include "platform/services/AdService.h"
@@ -20,8 +21,6 @@ namespace rollover {
 
 namespace {
 
-// Above this share of its counter a race or an arena is offered.
-constexpr float kOfferProgress = 0.9f;
 // The displaying level after which the chill run is offered.
 constexpr int kChillOfferLevel = 3;
 
@@ -60,7 +59,8 @@ void GameManager::MenuManagerSuccessPanelContinueButtonTapped(MenuManager& m) {
                     mm->DisplayMysteryBoxPanel(*item);
                     return;
                 }
-                const std::optional<Wheel> wheel = u->GetRandomLegendWheelToUnlock(game->lastOfferedChestWheel_);
+                const std::optional<Wheel> wheel =
+                    u->GetRandomLegendWheelToUnlock(game->lastOfferedChestWheel_);
                 if (u->GetCurrentKeyCount() > 2 && wheel) {
                     mm->DisplayChestPanel(*wheel);
                     return;
@@ -102,28 +102,15 @@ void GameManager::HideGamePanels(MenuManager& m) {
 }
 
 void GameManager::MenuManagerMapNextLevelButtonTapped(MenuManager& m) {
-    // A mode whose template cannot be loaded falls back to the next normal level, so the player is
-    // never left without a level once the map has closed.
-    UnlockManager* u = unlockManager.get();
-    if (u && u->GetRaceProgress() > kOfferProgress) {
-        if (LoadRaceLevel(GetRandomRaceLevelIdx(), u->GetRandomWheelForAI())) {
-            HideGamePanels(m);
-            m.DisplayWannaRacePanel(true);
-        } else {
-            ReloadCurrentLevel();
+    // A full race counter comes first, then a full arena counter, then the chill run's level.
+    for (ModeId id : {ModeId::Race, ModeId::Arena}) {
+        if (CounterAllowsOffer(Mode(id))) {
+            OfferOrReload(id, m);
+            return;
         }
-    } else if (u && u->GetArenaProgress() > kOfferProgress) {
-        if (LoadArenaLevel(GetRandomAreanaLevelIdx())) {
-            HideGamePanels(m);
-            m.DisplayWannaSmashPanel(true);
-        } else {
-            ReloadCurrentLevel();
-        }
-    } else if (displayingLevelIdx_ != kChillOfferLevel) {
-        ReloadCurrentLevel();
-    } else if (LoadChillLevel()) {
-        HideGamePanels(m);
-        m.DisplayWannaChillPanel(true);
+    }
+    if (displayingLevelIdx_ == kChillOfferLevel) {
+        OfferOrReload(ModeId::Chill, m);
     } else {
         ReloadCurrentLevel();
     }
@@ -163,45 +150,15 @@ void GameManager::MenuManagerRestartLevelTapped(MenuManager& /*m*/) {
 // --- main menu, shop, offers, editor ---
 
 void GameManager::MenuManagerMainMenuWRButtonTapped(MenuManager& m) {
-    UnlockManager* u = unlockManager.get();
-    if (u && u->GetRaceProgress() > kOfferProgress &&
-        LoadRaceLevel(GetRandomRaceLevelIdx(), u->GetRandomWheelForAI())) {
-        m.DisplayMainMenu(false);
-        m.DisplayGamePanel(false);
-        m.DisplayRaceGamePanel(false);
-        m.DisplayTutorialPanel(false, isTapAndHold_);
-        m.DisplayWannaRacePanel(true);
-        AdService::Current().HideCrossPromo();
-    }
-    AnalyticsService::Current().Event("wheel_race_button_tapped", displayingLevelIdx_,
-                                      {{"progress", u ? u->GetRaceCount() : 0}});
+    MainMenuModeButtonTapped(ModeId::Race, m);
 }
 
 void GameManager::MenuManagerMainMenuSAButtonTapped(MenuManager& m) {
-    UnlockManager* u = unlockManager.get();
-    if (u && u->GetArenaProgress() > kOfferProgress && LoadArenaLevel(GetRandomAreanaLevelIdx())) {
-        m.DisplayMainMenu(false);
-        m.DisplayGamePanel(false);
-        m.DisplayArenaGamePanel(false);
-        m.DisplayTutorialPanel(false, isTapAndHold_);
-        m.DisplayWannaSmashPanel(true);
-        AdService::Current().HideCrossPromo();
-    }
-    AnalyticsService::Current().Event("smash_arena_button_tapped", displayingLevelIdx_,
-                                      {{"progress", u ? u->GetArenaCount() : 0}});
+    MainMenuModeButtonTapped(ModeId::Arena, m);
 }
 
 void GameManager::MenuManagerMainMenuChillButtonTapped(MenuManager& m) {
-    if (LoadChillLevel()) {
-        m.DisplayMainMenu(false);
-        m.DisplayGamePanel(false);
-        m.DisplayRaceGamePanel(false);
-        m.DisplayArenaGamePanel(false);
-        m.DisplayTutorialPanel(true, isTapAndHold_);
-        m.DisplayChillGamePanel(true);
-        AdService::Current().HideCrossPromo();
-    }
-    AnalyticsService::Current().Event("chill_button_tapped", displayingLevelIdx_);
+    MainMenuModeButtonTapped(ModeId::Chill, m);
 }
 
 void GameManager::MenuManagerMainMenuShopButtonTapped(MenuManager& m) {
@@ -227,20 +184,15 @@ void GameManager::MenuManagerLoadLevelTapped(MenuManager& /*m*/, int index) {
 }
 
 void GameManager::MenuManagerWannaRaceNoThanksButtonTapped(MenuManager& m) {
-    if (UnlockManager* u = unlockManager.get()) u->ResetRaceCount();
-    m.DisplayWannaRacePanel(false);
-    ReloadCurrentLevel();
+    DeclineOffer(ModeId::Race, m);
 }
 
 void GameManager::MenuManagerWannaSmashNoThanksButtonTapped(MenuManager& m) {
-    if (UnlockManager* u = unlockManager.get()) u->ResetArenaCount();
-    m.DisplayWannaSmashPanel(false);
-    ReloadCurrentLevel();
+    DeclineOffer(ModeId::Arena, m);
 }
 
 void GameManager::MenuManagerWannaChillNoThanksButtonTapped(MenuManager& m) {
-    m.DisplayWannaChillPanel(false);
-    ReloadCurrentLevel();
+    DeclineOffer(ModeId::Chill, m);
 }
 
 void GameManager::MenuManagerEditorBuildLoadLevelButtonTapped(MenuManager& /*m*/, Environment environment,
@@ -248,7 +200,8 @@ void GameManager::MenuManagerEditorBuildLoadLevelButtonTapped(MenuManager& /*m*/
     LoadEditorLevel(levelIndex, environment);
 }
 
-void GameManager::MenuManagerEditorBuildPlayerDecorationChanged(MenuManager& /*m*/, PlayerDecoration::Type type) {
+void GameManager::MenuManagerEditorBuildPlayerDecorationChanged(MenuManager& /*m*/,
+                                                                PlayerDecoration::Type type) {
     Prefs().SetInt(EditorBuildPlayerDecorationKey, static_cast<int32_t>(type));
     SavePrefs();
     Level* level = GetCurrentLevel();
@@ -281,7 +234,8 @@ void GameManager::MenuManagerEditorBuildLanguageChanged(MenuManager& /*m*/, int 
 void GameManager::MenuManagerPitStopWSRewardButtonTapped(MenuManager& /*m*/) {
     NotAvailableYet("MenuManagerPitStopWSRewardButtonTapped");
 }
-void GameManager::MenuManagerPitStopSSRewardButtonTapped(MenuManager& /*m*/, std::vector<int> /*smashables*/) {
+void GameManager::MenuManagerPitStopSSRewardButtonTapped(MenuManager& /*m*/,
+                                                         std::vector<int> /*smashables*/) {
     NotAvailableYet("MenuManagerPitStopSSRewardButtonTapped");
 }
 void GameManager::MenuManagerPitStopWWRewardButtonTapped(MenuManager& /*m*/) {

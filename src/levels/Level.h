@@ -9,6 +9,7 @@
 
 #include "levels/Environment.h"
 #include "levels/ILevel.h"
+#include "levels/ILevelView.h"
 #include "levels/IObstacle.h"
 #include "levels/ITarget.h"
 #include "platform/anim/Animator.h"
@@ -32,19 +33,15 @@ class Smashable;
 class SoundManager;
 class Target;
 
-class Level : public Component, public IPlayer, public ISmashable, public IObstacle, public ITarget {
+class Level : public Component,
+              public ILevelView,
+              public IPlayer,
+              public ISmashable,
+              public IObstacle,
+              public ITarget {
 public:
-    enum class Type : int32_t { Normal = 0, Race = 1, Arena = 2, Chill = 3, Scale = 4 };
-    enum class State : int32_t {
-        Loaded = 0,
-        CountDown = 1,
-        Started = 2,
-        FinishTutorial = 3,
-        Finishing = 4,
-        Succeed = 5,
-        Failed = 6,
-        PitStop = 7,
-    };
+    using Type = LevelKind;
+    using State = LevelState;
 
     Environment environment = Environment::City;
     Ref<Player> player;
@@ -68,8 +65,14 @@ public:
     [[nodiscard]] virtual Vector3 defaultCameraOffset() const { return {-4.62f, 1.3f, 3.0f}; }
     // Euler degrees.
     [[nodiscard]] virtual Vector3 defaultCameraRotation() const { return {15.0f, 135.0f, 0.0f}; }
-    [[nodiscard]] virtual bool shakeOnSmash() const { return true; }
-    [[nodiscard]] virtual Type type() const { return Type::Normal; }
+    [[nodiscard]] bool shakeOnSmash() const override { return true; }
+    [[nodiscard]] Type type() const override { return Type::Normal; }
+
+    // ILevelView.
+    [[nodiscard]] State currentState() const final { return state; }
+    [[nodiscard]] float leftBound() const final { return leftBounds; }
+    [[nodiscard]] float rightBound() const final { return rightBounds; }
+    [[nodiscard]] Transform& rootTransform() final { return transform(); }
 
 protected:
     // Reports the wheel's place between start and finish.

@@ -2,11 +2,8 @@
 
 #include <utility>
 
-#include "core/GameManager.h"
-#include "levels/Level.h"
 #include "platform/loop/Engine.h"
 #include "platform/services/Deployment.h"
-#include "ui/MenuManager.h"
 
 namespace rollover {
 
@@ -33,10 +30,13 @@ void AdManager::Awake() {
 void AdManager::InitializeAds() {
     AdService& ads = AdService::Current();
     // Assigning replaces (and so disconnects) the subscriptions of an earlier call.
-    failedToPlay_ = ads.OnRewardedVideoFailedToPlay(
-        [this](const std::string& adUnit, const std::string& reason) { OnRewardedVideoFailedToPlay(adUnit, reason); });
+    failedToPlay_ =
+        ads.OnRewardedVideoFailedToPlay([this](const std::string& adUnit, const std::string& reason) {
+            OnRewardedVideoFailedToPlay(adUnit, reason);
+        });
     initialized_ = ads.OnInitialized([this](const std::string& adUnit) { OnAdSdkInitialized(adUnit); });
-    adLoaded_ = ads.OnAdLoaded([this](const std::string& adId, float height) { OnBannerLoaded(adId, height); });
+    adLoaded_ =
+        ads.OnAdLoaded([this](const std::string& adId, float height) { OnBannerLoaded(adId, height); });
     ads.Initialize(_rewardedVideoAdUnits, _bannerAdUnits, _interstitialAdUnits);
 }
 
@@ -49,10 +49,7 @@ void AdManager::OnAdSdkInitialized(const std::string& adUnit) {
     installedResultCallback_ = true;
     StartSequence(LoadBannerAfterInit(adUnit));
 
-    // The widget belongs to the main menu, which is up only while the level has not started.
-    GameManager* game = gameManager.get();
-    Level* level = game ? game->GetCurrentLevel() : nullptr;
-    if (level && level->state == Level::State::Loaded) ads.ShowCrossPromo();
+    if (IAdManager* d = adDelegate.get(); d && d->AdManagerMayShowCrossPromo(*this)) ads.ShowCrossPromo();
 }
 
 Sequence AdManager::LoadBannerAfterInit(std::string adUnit) {
@@ -63,7 +60,7 @@ Sequence AdManager::LoadBannerAfterInit(std::string adUnit) {
 void AdManager::LoadBanner(const std::string& /*adUnit*/) {}
 
 void AdManager::OnBannerLoaded(const std::string& /*adId*/, float /*height*/) {
-    if (MenuManager* menu = menuManager.get()) menu->DisplayBannerAdPanel(false);
+    if (IAdManager* d = adDelegate.get()) d->AdManagerDidLoadBanner(*this);
     AdService::Current().HideBanner();
 }
 
@@ -90,7 +87,7 @@ void AdManager::displayRewardedAd(CompletionCallback callback) {
     ads.ShowRewardedVideo();
 }
 
-void AdManager::displayInterstitialAd(CompletionCallback callback) {
+void AdManager::displayInterstitialAd(const CompletionCallback& callback) {
     SettlePending(false);
     TraceAd("ad_request", "interstitial");
     TraceAd("ad_result", "interstitial", "completed");

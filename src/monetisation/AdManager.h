@@ -2,7 +2,7 @@
 // The game's own facade over the advertisement SDK (AdService). It initialises the SDK once with
 // the deployment's ad units, turns the SDK's callbacks into one pending completion callback, shows
 // rewarded videos on request, answers interstitial requests at once, keeps the banner out of sight
-// and shows the cross-promotion widget when the SDK becomes ready while the main menu is up.
+// and shows the cross-promotion widget when the SDK becomes ready and its delegate allows it.
 //
 // At most one completion callback is pending: every new request first calls the pending one with
 // false. A callback is called at most once. One shared instance (Singleton); the one the holder
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/Singleton.h"
+#include "monetisation/IAdManager.h"
 #include "platform/content/Registry.h"
 #include "platform/loop/Sequence.h"
 #include "platform/scene/Ref.h"
@@ -20,9 +21,6 @@
 #include "platform/services/Notification.h"
 
 namespace rollover {
-
-class GameManager;
-class MenuManager;
 
 class AdManager : public Singleton<AdManager> {
 public:
@@ -36,9 +34,8 @@ public:
     std::vector<std::string> _rewardedVideoAdUnits;
     std::vector<std::string> _rewardedRichMediaAdUnits;  // not used
 
-    // Set by the game manager when it is created.
-    Ref<GameManager> gameManager;
-    Ref<MenuManager> menuManager;
+    // Set by the game manager when it is created. Without one the widget never shows.
+    Ref<IAdManager> adDelegate;
 
     void Awake() override;
 
@@ -53,7 +50,7 @@ public:
     // available it gets false at once.
     void displayRewardedAd(CompletionCallback callback);
     // No interstitial is shown: `callback` gets true at once.
-    void displayInterstitialAd(CompletionCallback callback);
+    void displayInterstitialAd(const CompletionCallback& callback);
 
     [[nodiscard]] bool hasPendingCallback() const { return static_cast<bool>(adCompletionCallback_); }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "levels/Level.h"
 #include "platform/loop/Engine.h"
 #include "platform/render/Decal.h"
 #include "platform/render/RenderTypes.h"
@@ -44,22 +43,24 @@ void Player::Start() {
 
 void Player::FixedUpdate() {
     steppedSinceUpdate_ = true;
-    Level* lvl = level.get();
+    const ILevelView* lvl = level.get();
     if (!lvl) return;
     if (Rigidbody* body = rigidbody.get()) {
         body->SetVelocity(body->velocity() * kVelocityDamping);
         body->SetAngularVelocity(body->angularVelocity() * kVelocityDamping);
     }
-    if (lvl->state == Level::State::FinishTutorial) {
+    if (lvl->currentState() == LevelState::FinishTutorial) {
         MoveBy(1);
-    } else if (isTapAndHold && lvl->state == Level::State::Finishing) {
+    } else if (isTapAndHold && lvl->currentState() == LevelState::Finishing) {
         MoveBy(tapAndHoldSpeed);
     }
 }
 
 void Player::Update() {
-    Level* lvl = level.get();
-    if (!lvl || lvl->state == Level::State::Failed || lvl->state == Level::State::FinishTutorial) return;
+    const ILevelView* lvl = level.get();
+    if (!lvl || lvl->currentState() == LevelState::Failed ||
+        lvl->currentState() == LevelState::FinishTutorial)
+        return;
     // Frames outnumber physics steps (60 against 50 a second): on a frame that ran no step the
     // wheel has not moved, and reading that as "still" would make a rolling wheel look stopped to
     // the camera triggers and smashables that check it. Such a frame keeps the last readings,
@@ -106,8 +107,8 @@ void Player::MoveBy(float value) {
     RotateBy(value);
     Vector3 p = transform().position();
     const float z = p.z - value * kUnitsPerValue;
-    if (Level* lvl = level.get()) {
-        p.z = std::max(lvl->rightBounds, std::min(lvl->leftBounds, z));
+    if (const ILevelView* lvl = level.get()) {
+        p.z = std::max(lvl->rightBound(), std::min(lvl->leftBound(), z));
     } else {
         p.z = z;
     }
@@ -115,18 +116,18 @@ void Player::MoveBy(float value) {
 }
 
 bool Player::PanGestureRecognizerShouldStartListening(PanGestureRecognizer& /*recognizer*/) {
-    Level* lvl = level.get();
+    const ILevelView* lvl = level.get();
     if (!lvl) return false;
-    using S = Level::State;
-    const S s = lvl->state;
+    using S = LevelState;
+    const S s = lvl->currentState();
     switch (lvl->type()) {
-        case Level::Type::Normal:
+        case LevelKind::Normal:
             return s == S::Loaded || s == S::Started || s == S::FinishTutorial;
-        case Level::Type::Race:
-        case Level::Type::Arena:
+        case LevelKind::Race:
+        case LevelKind::Arena:
             return s == S::Started;
-        case Level::Type::Chill:
-        case Level::Type::Scale:
+        case LevelKind::Chill:
+        case LevelKind::Scale:
             return s == S::Loaded || s == S::Started;
     }
     return false;
@@ -154,19 +155,19 @@ void Player::PanGestureRecognizerDidEndListening(PanGestureRecognizer& recognize
 }
 
 void Player::PanGestureRecognizerDidChangeValue(PanGestureRecognizer& recognizer, float value) {
-    Level* lvl = level.get();
-    if (!lvl || lvl->state == Level::State::Failed) return;
+    const ILevelView* lvl = level.get();
+    if (!lvl || lvl->currentState() == LevelState::Failed) return;
 
     if (&recognizer == horizontalPanGesture.get()) {
         if (IPlayer* d = playerDelegate.get()) d->PlayerDidMove(*this);
-        const Level::Type t = lvl->type();
-        const Level::State s = lvl->state;
-        if (isTapAndHold && (t == Level::Type::Normal || t == Level::Type::Chill) &&
-            (s == Level::State::Started || s == Level::State::Loaded)) {
+        const LevelKind t = lvl->type();
+        const LevelState s = lvl->currentState();
+        if (isTapAndHold && (t == LevelKind::Normal || t == LevelKind::Chill) &&
+            (s == LevelState::Started || s == LevelState::Loaded)) {
             value = tapAndHoldSpeed;
         }
         // A scale level moves the wheel itself.
-        if (t != Level::Type::Scale) MoveBy(value);
+        if (t != LevelKind::Scale) MoveBy(value);
     } else if (&recognizer == verticalPanGesture.get()) {
         if (value > 0 && !isJumping_ && !recognizer.IsTouching()) {
             recognizer.ForceStop();

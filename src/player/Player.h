@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "economy/Wheel.h"
+#include "levels/ILevelView.h"
 #include "platform/content/Codecs.h"
 #include "platform/content/Registry.h"
 #include "platform/math/Math.h"
@@ -26,7 +27,6 @@
 
 namespace rollover {
 
-class Level;
 class Mesh;
 
 struct WheelMeshes {
@@ -51,8 +51,8 @@ public:
 
     // Set by the level when it starts; the computer's wheel in a race has none.
     Ref<IPlayer> playerDelegate;
-    // Fixed-step and per-frame work are skipped while this is empty.
-    Ref<Level> level;
+    // Set by the level when it starts. Fixed-step and per-frame work are skipped while this is empty.
+    Ref<ILevelView> level;
     // Found on the first frame: the first horizontal recognizer on this object.
     Ref<PanGestureRecognizer> horizontalPanGesture;
     // Upward swipes on it make the wheel jump, when it is wired (see Start).

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "levels/Level.h"
 #include "smashables/BlendShapeWeights.h"
 
 namespace rollover {
@@ -76,9 +75,9 @@ void AppleSmashable::ProcessProgressChange(float progress, int index, Direction 
 // Effects go under the owner wheel's level and live as long as it does.
 void AppleSmashable::SpawnEffectsInLevel() {
     const Player* owner = player.get();
-    Level* owningLevel = owner ? owner->level.get() : nullptr;
+    ILevelView* owningLevel = owner ? owner->level.get() : nullptr;
     if (!owningLevel) owningLevel = level.get();
-    Transform* parent = owningLevel ? &owningLevel->transform() : nullptr;
+    Transform* parent = owningLevel ? &owningLevel->rootTransform() : nullptr;
     for (size_t k = 0; k < particles.size(); ++k) CreateParticle(static_cast<int>(k), parent);
 }
 

@@ -13,28 +13,105 @@ constexpr double kExploderLifetime = 0.1;
 constexpr double kMilkBoxExploderLifetime = 1.0;
 constexpr double kEffectLifetime = 2.0;
 
-// One row per rule: ranges, squash, exploder, sound array and index, sound once, effect, effect
-// only from range 0, bounce.
-// clang-format off
-constexpr R kSoccerBall{R::Ranges::SquashThenBurst, R::Squash::Follow, R::Exploder::DestroySoon,
-                        &SoundManager::stuckSound, 1, false, R::Effect::None, false, true};
-constexpr R kTrain{R::Ranges::SquashThenBurst, R::Squash::Raise, R::Exploder::DestroySoon,
-                   &SoundManager::stuckSound, 0, false, R::Effect::None, false, false};
-constexpr R kLongBalloon{R::Ranges::SquashThenBurst, R::Squash::Follow, R::Exploder::DestroySoon,
-                         &SoundManager::squizySound, 2, false, R::Effect::FirstParticle, false, true};
-constexpr R kRubberDuck{R::Ranges::SquashThenBurst, R::Squash::Follow, R::Exploder::DestroySoon,
-                        &SoundManager::stuckSound, 3, false, R::Effect::FirstParticle, false, true};
-constexpr R kLightBulb{R::Ranges::AnyRange, R::Squash::Follow, R::Exploder::DestroySoon,
-                       &SoundManager::glassSound, 0, false, R::Effect::FirstParticle, false, false};
-constexpr R kLighter{R::Ranges::AnyRange, R::Squash::Follow, R::Exploder::DestroySoon,
-                     &SoundManager::stuckSound, 0, false, R::Effect::AllParticles, true, true};
-constexpr R kRubikCube{R::Ranges::SquashThenBurst, R::Squash::Raise, R::Exploder::BoxColliderOff,
-                       &SoundManager::stuckSound, 0, true, R::Effect::None, false, false};
-constexpr R kDiamond{R::Ranges::AnyRange, R::Squash::Follow, R::Exploder::DisableLater,
-                     nullptr, 0, false, R::Effect::None, false, false};
-constexpr R kPiggyBank{R::Ranges::AnyRange, R::Squash::Follow, R::Exploder::DisableLater,
-                       &SoundManager::glassSound, 1, true, R::Effect::FirstParticle, true, false};
-// clang-format on
+constexpr R kSoccerBall{
+    .ranges = R::Ranges::SquashThenBurst,
+    .squash = R::Squash::Follow,
+    .exploder = R::Exploder::DestroySoon,
+    .sound = &SoundManager::stuckSound,
+    .soundIndex = 1,
+    .soundOnce = false,
+    .effect = R::Effect::None,
+    .effectOnlyFromRange0 = false,
+    .bounce = true,
+};
+constexpr R kTrain{
+    .ranges = R::Ranges::SquashThenBurst,
+    .squash = R::Squash::Raise,
+    .exploder = R::Exploder::DestroySoon,
+    .sound = &SoundManager::stuckSound,
+    .soundIndex = 0,
+    .soundOnce = false,
+    .effect = R::Effect::None,
+    .effectOnlyFromRange0 = false,
+    .bounce = false,
+};
+constexpr R kLongBalloon{
+    .ranges = R::Ranges::SquashThenBurst,
+    .squash = R::Squash::Follow,
+    .exploder = R::Exploder::DestroySoon,
+    .sound = &SoundManager::squizySound,
+    .soundIndex = 2,
+    .soundOnce = false,
+    .effect = R::Effect::FirstParticle,
+    .effectOnlyFromRange0 = false,
+    .bounce = true,
+};
+constexpr R kRubberDuck{
+    .ranges = R::Ranges::SquashThenBurst,
+    .squash = R::Squash::Follow,
+    .exploder = R::Exploder::DestroySoon,
+    .sound = &SoundManager::stuckSound,
+    .soundIndex = 3,
+    .soundOnce = false,
+    .effect = R::Effect::FirstParticle,
+    .effectOnlyFromRange0 = false,
+    .bounce = true,
+};
+constexpr R kLightBulb{
+    .ranges = R::Ranges::AnyRange,
+    .squash = R::Squash::Follow,
+    .exploder = R::Exploder::DestroySoon,
+    .sound = &SoundManager::glassSound,
+    .soundIndex = 0,
+    .soundOnce = false,
+    .effect = R::Effect::FirstParticle,
+    .effectOnlyFromRange0 = false,
+    .bounce = false,
+};
+constexpr R kLighter{
+    .ranges = R::Ranges::AnyRange,
+    .squash = R::Squash::Follow,
+    .exploder = R::Exploder::DestroySoon,
+    .sound = &SoundManager::stuckSound,
+    .soundIndex = 0,
+    .soundOnce = false,
+    .effect = R::Effect::AllParticles,
+    .effectOnlyFromRange0 = true,
+    .bounce = true,
+};
+constexpr R kRubikCube{
+    .ranges = R::Ranges::SquashThenBurst,
+    .squash = R::Squash::Raise,
+    .exploder = R::Exploder::BoxColliderOff,
+    .sound = &SoundManager::stuckSound,
+    .soundIndex = 0,
+    .soundOnce = true,
+    .effect = R::Effect::None,
+    .effectOnlyFromRange0 = false,
+    .bounce = false,
+};
+constexpr R kDiamond{
+    .ranges = R::Ranges::AnyRange,
+    .squash = R::Squash::Follow,
+    .exploder = R::Exploder::DisableLater,
+    .sound = nullptr,
+    .soundIndex = 0,
+    .soundOnce = false,
+    .effect = R::Effect::None,
+    .effectOnlyFromRange0 = false,
+    .bounce = false,
+};
+constexpr R kPiggyBank{
+    .ranges = R::Ranges::AnyRange,
+    .squash = R::Squash::Follow,
+    .exploder = R::Exploder::DisableLater,
+    .sound = &SoundManager::glassSound,
+    .soundIndex = 1,
+    .soundOnce = true,
+    .effect = R::Effect::FirstParticle,
+    .effectOnlyFromRange0 = true,
+    .bounce = false,
+};
 
 }  // namespace
 

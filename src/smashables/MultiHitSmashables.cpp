@@ -18,8 +18,8 @@ float Lerp(float a, float b, float t) {
     return a + (b - a) * t;
 }
 
-constexpr ZoneSoundSmashable::Rule kEggCartoon{&SoundManager::plasticSound, true};
-constexpr ZoneSoundSmashable::Rule kSponge{&SoundManager::woodSound, false};
+constexpr ZoneSoundSmashable::Rule kEggCartoon{.sounds = &SoundManager::plasticSound, .logCleared = true};
+constexpr ZoneSoundSmashable::Rule kSponge{.sounds = &SoundManager::woodSound, .logCleared = false};
 
 // The sound zone of range 3 at progress p: 0 below 0.25, then one per quarter; -1 on a border and
 // from 1 on.

@@ -130,12 +130,12 @@ void IceBrickSmashable::ProcessProgressChange(float /*progress*/, int index, Dir
 }
 
 const std::array<KeyboardSmashable::Row, 6> KeyboardSmashable::kRows{{
-    {Direction::right, 0, 6, 0, 0, 0},
-    {Direction::right, 1, 5, 1, 1, 1},
-    {Direction::right, 2, 4, 2, 2, 2},
-    {Direction::left, 2, 3, 3, 3, 3},
-    {Direction::left, 1, 2, 4, 2, 4},
-    {Direction::left, 0, 1, 5, 1, 5},
+    {.direction = Direction::right, .rangeIndex = 0, .requiredHp = 6, .onceFlag = 0, .sound = 0, .group = 0},
+    {.direction = Direction::right, .rangeIndex = 1, .requiredHp = 5, .onceFlag = 1, .sound = 1, .group = 1},
+    {.direction = Direction::right, .rangeIndex = 2, .requiredHp = 4, .onceFlag = 2, .sound = 2, .group = 2},
+    {.direction = Direction::left, .rangeIndex = 2, .requiredHp = 3, .onceFlag = 3, .sound = 3, .group = 3},
+    {.direction = Direction::left, .rangeIndex = 1, .requiredHp = 2, .onceFlag = 4, .sound = 2, .group = 4},
+    {.direction = Direction::left, .rangeIndex = 0, .requiredHp = 1, .onceFlag = 5, .sound = 1, .group = 5},
 }};
 
 void KeyboardSmashable::Start() {

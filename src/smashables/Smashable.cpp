@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "levels/Level.h"
 #include "platform/content/Instantiate.h"
 #include "platform/log/Log.h"
 #include "platform/loop/Engine.h"
@@ -30,7 +29,7 @@ std::string HierarchyPath(const Object& object) {
 // start on the next one), so each frame keeps the answers it has found.
 struct OwnerSearchCache {
     struct Entry {
-        const Level* level;
+        const ILevelView* level;
         Player::Type type;
         Ref<Player> owner;
     };
@@ -38,7 +37,7 @@ struct OwnerSearchCache {
     std::vector<Entry> entries;
 };
 
-Player* FindOwner(Level& level, Player::Type type) {
+Player* FindOwner(ILevelView& level, Player::Type type) {
     Engine& engine = Engine::Current();
     auto& cache = engine.State<OwnerSearchCache>();
     if (cache.frame != engine.frameCount()) {
@@ -50,7 +49,7 @@ Player* FindOwner(Level& level, Player::Type type) {
     }
     // The last matching wheel in hierarchy order is the owner.
     Player* owner = nullptr;
-    for (Player* wheel : level.GetComponentsInChildren<Player>()) {
+    for (Player* wheel : level.rootTransform().object().GetComponentsInChildren<Player>()) {
         if (wheel->type == type) owner = wheel;
     }
     cache.entries.push_back({&level, type, owner});
@@ -88,7 +87,7 @@ json FieldCodec<SmashRange>::Write(const SmashRange& range, const WriteContext& 
 void Smashable::Start() {
     currentHp = hp;
 
-    Level* owningLevel = level.get();
+    ILevelView* owningLevel = level.get();
     player = owningLevel ? FindOwner(*owningLevel, playerType) : nullptr;
 
     lastProcessedProgresses.assign(ranges.size(), -1.0f);
@@ -150,7 +149,7 @@ void Smashable::Smashed() {
 void Smashable::Shake() {
     Player* wheel = player.get();
     if (!wheel || wheel->type != Player::Type::Player) return;
-    Level* owningLevel = level.get();
+    const ILevelView* owningLevel = level.get();
     if (!owningLevel || !owningLevel->shakeOnSmash()) return;
     CameraShakeService::Current().ShakeOnce(2.0f, 1.0f, 0.1f, 0.1f);
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "economy/Item.h"
+#include "levels/ILevelView.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/content/Codecs.h"
 #include "platform/content/Registry.h"
@@ -27,8 +28,6 @@
 #include "smashables/SoundManager.h"
 
 namespace rollover {
-
-class Level;
 
 // A stretch of track measured from the object: progress is 0 where the signed distance d equals
 // `start` and 1 where it equals `end` (`end` may be smaller than `start`).
@@ -78,7 +77,7 @@ public:
     // Which unlockable object this is.
     Item item = Item::Apple;
     // Set by the owning level before the object's first frame.
-    Ref<Level> level;
+    Ref<ILevelView> level;
     // Which wheel smashes this object.
     Player::Type playerType = Player::Type::Player;
 
@@ -106,7 +105,9 @@ public:
 
     [[nodiscard]] int CurrentHp() const { return currentHp; }
     [[nodiscard]] Player* Owner() const { return player.get(); }
-    [[nodiscard]] const std::vector<float>& LastProcessedProgresses() const { return lastProcessedProgresses; }
+    [[nodiscard]] const std::vector<float>& LastProcessedProgresses() const {
+        return lastProcessedProgresses;
+    }
 
 protected:
     // Called by the progress model for range `index` with progress in [0, 1] and the owner's

@@ -1,32 +1,49 @@
 #pragma once
 // The one controller of every panel of the game's UI. It shows and hides panels on command
 // (Display...), writes labels and fills (Update...), and forwards every button tap to its
-// IMenuManager (the game manager) without deciding anything itself.
+// IMenuManager (the game manager) without deciding anything itself. Each panel is its own component
+// on its panel object (MainMenuPanel, GamePanel, ...), which owns its labels, fills and tweens; the
+// manager finds them below itself and delegates to them.
 //
 // Every operation the game calls is also recorded in the trace as a "menu" event {call, args}, so
-// tests and tools can follow the flow. Fields left empty in the content are skipped.
+// tests and tools can follow the flow. A panel or part missing from the content is skipped.
 
-#include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "economy/Item.h"
 #include "economy/Wheel.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/content/Registry.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Ref.h"
-#include "platform/tween/TweenService.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Text.h"
+#include "ui/ArenaGamePanel.h"
+#include "ui/BannerAdPanel.h"
+#include "ui/ChestPanel.h"
+#include "ui/ChillGamePanel.h"
+#include "ui/FailPanel.h"
+#include "ui/GamePanel.h"
 #include "ui/IMenuManager.h"
+#include "ui/LevelSelectPanel.h"
+#include "ui/MainMenuPanel.h"
+#include "ui/MapPanel.h"
+#include "ui/MysteryBoxPanel.h"
+#include "ui/RaceGamePanel.h"
+#include "ui/SecondChancePanel.h"
+#include "ui/ShopPanel.h"
+#include "ui/SuccessConfetti.h"
+#include "ui/SuccessPanel.h"
+#include "ui/SwipeToFinishPanel.h"
+#include "ui/TutorialPanel.h"
+#include "ui/WannaChillPanel.h"
+#include "ui/WannaRacePanel.h"
+#include "ui/WannaSmashPanel.h"
 
 namespace rollover {
 
@@ -38,62 +55,7 @@ public:
     // Stored sound setting: 1 on (also when absent), 0 off.
     static constexpr std::string_view audioVolumeKey = "AudioVolume";
 
-    Ref<Canvas> mainCanvas;
-    Ref<Object> failPanel;
-    Ref<Object> secondChancePanel;
-    Ref<Object> gamePanel;
-    Ref<Object> raceGamePanel;
-    Ref<Object> arenaGamePanel;
-    Ref<Object> tutorialPanel;
-    Ref<Object> levelSelectPanel;
-    Ref<Object> swipeToFinishPanel;
-    Ref<Object> chillGamePanel;
-    Ref<Text> tutorialSwipeToMoveText;
-    Ref<Object> tutorialLine;
-    Ref<Object> tutorialHand;
-    Ref<Text> gameTotalCoinsText;
-    std::vector<Ref<Image>> gameKeyImages;
-    Ref<Button> gameEditorBuildButton;
-    Ref<Object> mainMenuPanel;
-    Ref<Image> mainMenuWRProgressImage;
-    Ref<Text> mainMenuWRProgressText;
-    Ref<Object> mainMenuStoreBadgeContainer;
-    Ref<Image> mainMenuSAProgressImage;
-    Ref<Text> mainMenuSAProgressText;
-    Ref<Object> mainMenuSettingsPanel;
-    Ref<Button> mainMenuVolumeOnToOff;
-    Ref<Button> mainMenuVolumeOffToOn;
-    Ref<Text> raceCountdownText;
-    Ref<Image> raceProgressImage;
-    Ref<Image> raceOpponentPointImage;
-    Ref<Text> arenaCountdownText;
-    Ref<Image> arenaProgressImage;
-    Ref<Object> wannaRacePanel;
-    Ref<Object> wannaSmashPanel;
-    Ref<Object> wannaChillPanel;
-    Ref<Object> successLevelParticle;
-    Ref<Image> progressImage;
-    Ref<Text> currentLevelText;
-    Ref<Object> bannerAdPanel;
-
-    // Success panel: coins earned, the balance and the offer of more coins for a video.
-    Ref<Object> successPanel;
-    Ref<Text> successCoinText;
-    Ref<Text> successTotalCoinsText;
-    Ref<Button> successClaimButton;
-    Ref<AudioSource> succesLevelSound;
-    // Map panel: the level to play next, the balance and the shop's badge.
-    Ref<Object> mapPanel;
-    Ref<Text> mapLevelText;
-    Ref<Text> mapCoinText;
-    Ref<Object> mapStoreBadgeContainer;
-    // Mystery box and chest, each a plain panel with a caption and a continue button for now.
-    Ref<Object> mysteryBoxPanel;
-    Ref<Text> mysteryBoxGiftText;
-    Ref<Object> chestPanel;
-    // Shop, hidden at creation.
-    Ref<Object> shopPanel;
-
+    Ref<Canvas> mainCanvas;  // the canvas on the manager's own object, found when it wakes
     Ref<UnlockManager> unlockManager;
     Ref<GameManager> gameManager;
     Ref<IMenuManager> menuDelegate;
@@ -101,7 +63,12 @@ public:
     [[nodiscard]] int audioVolume() const { return audioVolume_; }
     [[nodiscard]] Camera* mainCamera() const { return mainCamera_.get(); }
 
+    // Finds the panels below the manager (shown or not) and their parts.
+    void Awake() override;
     void Start() override;
+
+    // Type names of the panels the manager did not find below it.
+    [[nodiscard]] std::vector<std::string> MissingPanels() const;
 
     // Main menu.
     void DisplayMainMenu(bool display);
@@ -186,10 +153,29 @@ private:
     // Sets the listener volume and shows the one volume button that matches audioVolume_.
     void ApplyVolume();
 
+    // Every panel the manager runs, each found by its type; registration takes the list from here.
+    using Panels =
+        std::tuple<Ref<MainMenuPanel>, Ref<GamePanel>, Ref<RaceGamePanel>, Ref<ArenaGamePanel>,
+                   Ref<ChillGamePanel>, Ref<TutorialPanel>, Ref<SwipeToFinishPanel>, Ref<WannaRacePanel>,
+                   Ref<WannaSmashPanel>, Ref<WannaChillPanel>, Ref<SecondChancePanel>, Ref<FailPanel>,
+                   Ref<SuccessPanel>, Ref<SuccessConfetti>, Ref<MapPanel>, Ref<MysteryBoxPanel>,
+                   Ref<ChestPanel>, Ref<ShopPanel>, Ref<LevelSelectPanel>, Ref<BannerAdPanel>>;
+    friend void RegisterMenuManager(ComponentRegistry& registry);
+
+    // The panel of type T, or nullptr when the canvas has none.
+    template <class T>
+    [[nodiscard]] T* Get() const {
+        return std::get<Ref<T>>(panels_).get();
+    }
+    // Shows or hides the panel of type T when there is one.
+    template <class T>
+    void Show(bool display) const {
+        if (T* panel = Get<T>()) panel->Display(display);
+    }
+
     int audioVolume_ = 1;
     Ref<Camera> mainCamera_;
-    TweenHandle arenaFillTween_;
-    TweenHandle successCountTween_;
+    Panels panels_;
 };
 
 void RegisterMenuManager(ComponentRegistry& registry);

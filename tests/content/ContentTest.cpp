@@ -3,6 +3,8 @@
 
 #include <gmock/gmock.h>
 
+#include <fstream>
+
 #include "app/demo/DemoComponents.h"
 #include "core/GameTypes.h"
 #include "core/RequiredContent.h"
@@ -50,8 +52,12 @@ TEST_F(ContentTest, TheBuildListAndEverySceneLoad) {
 }
 
 TEST_F(ContentTest, TheGameSceneFindsEveryResourceItLoadsByName) {
+    // The scene's count is the number of rows of the level table it is generated from.
+    std::ifstream table(std::string(ROLLOVER_SOURCE_DIR) + "/scripts/content/levels.json");
+    const int rows = static_cast<int>(nlohmann::json::parse(table).at("levels").size());
     const int levelCount = LevelCountOfScene(library, "scenes/Game");
-    EXPECT_EQ(levelCount, 30);
+    EXPECT_EQ(levelCount, rows);
+    EXPECT_GT(levelCount, 0);
     EXPECT_THAT(MissingResources(library, levelCount), ::testing::IsEmpty());
     for (const std::string& path : RequiredResourcePaths(levelCount)) {
         // The templates among them must also load (the road materials are checked by the level tests).

@@ -1,6 +1,6 @@
-// The game's UI canvas as content: every field of its menu manager points into the template, every
-// button is bound, and the play area stays free for dragging the wheel while only the main menu or
-// a HUD shows.
+// The game's UI canvas as content: the menu manager finds every panel, each panel finds its parts,
+// every button is bound, and the play area stays free for dragging the wheel while only the main
+// menu or a HUD shows.
 
 #include <gmock/gmock.h>
 
@@ -14,9 +14,12 @@
 #include "platform/ui/UiSystem.h"
 #include "support/EngineFixture.h"
 #include "ui/MenuManager.h"
+#include "ui/MenuPanel.h"
 
 namespace rollover::testing {
 namespace {
+
+using ::testing::IsEmpty;
 
 class GameCanvasTest : public EngineFixture {
 protected:
@@ -33,25 +36,15 @@ protected:
     }
 };
 
-TEST_F(GameCanvasTest, EveryMenuManagerFieldPointsIntoTheTemplateAndEveryButtonIsBound) {
+TEST_F(GameCanvasTest, EveryPanelAndEachOfItsPartsIsFoundAndEveryButtonIsBound) {
     Object* canvas = Load();
     ASSERT_NE(canvas, nullptr);
     const MenuManager* menu = canvas->GetComponent<MenuManager>();
     ASSERT_NE(menu, nullptr);
-    const TypeInfo* type = Registry().Find("MenuManager");
-    ASSERT_NE(type, nullptr);
-    std::vector<Ref<Object>> externals;
-    WriteContext context{canvas, {}, true, &externals};
-    for (const FieldInfo* field : type->AllFields()) {
-        if (field->name == "unlockManager") continue;  // the game manager sets it at run time
-        const json value = field->write(*menu, context);
-        EXPECT_FALSE(value.is_null()) << field->name;
-        if (value.is_array()) {
-            EXPECT_FALSE(value.empty()) << field->name;
-            for (const json& element : value) EXPECT_FALSE(element.is_null()) << field->name;
-        }
-    }
-    EXPECT_TRUE(externals.empty());
+    EXPECT_THAT(menu->MissingPanels(), IsEmpty());
+    const std::vector<MenuPanel*> panels = canvas->GetComponentsInChildren<MenuPanel>(true);
+    EXPECT_EQ(static_cast<int>(panels.size()), canvas->transform().childCount());
+    for (const MenuPanel* panel : panels) EXPECT_THAT(panel->MissingParts(), IsEmpty()) << panel->name();
 
     for (const Button* button : canvas->GetComponentsInChildren<Button>(true)) {
         if (button->object().name() == "EditorBuildButton") continue;  // its panel comes later

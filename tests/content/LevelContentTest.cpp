@@ -12,6 +12,7 @@
 
 #include "app/demo/DemoComponents.h"
 #include "core/GameTypes.h"
+#include "core/RequiredContent.h"
 #include "levels/Level.h"
 #include "levels/Obstacle.h"
 #include "levels/Target.h"
@@ -33,8 +34,6 @@
 
 namespace rollover::testing {
 namespace {
-
-constexpr int kLevelCount = 30;
 
 std::string LevelPath(int i) {
     return "Prefabs/ShortLevels/Level" + std::to_string(i);
@@ -76,6 +75,12 @@ protected:
         auto t = library.Load(path, error);
         EXPECT_NE(t, nullptr) << error.ToString();
         return t;
+    }
+    // The number of normal levels, as the game scene gives it to the game manager.
+    int LevelCount() const {
+        const int n = LevelCountOfScene(library, "scenes/Game");
+        EXPECT_GT(n, 4);
+        return n;
     }
 
     // A camera that follows the wheel, as the game scene has.
@@ -130,8 +135,9 @@ protected:
 };
 
 TEST_F(LevelContentTest, EveryLevelHasItsWheelBoundsFinishAndAnimatedObstacles) {
+    const int levelCount = LevelCount();
     int bonus = 0, keys = 0, cameraTriggers = 0;
-    for (int i = 0; i < kLevelCount; ++i) {
+    for (int i = 0; i < levelCount; ++i) {
         SCOPED_TRACE(LevelPath(i));
         auto t = Load(LevelPath(i));
         ASSERT_NE(t, nullptr);
@@ -167,7 +173,8 @@ TEST_F(LevelContentTest, EveryLevelHasItsWheelBoundsFinishAndAnimatedObstacles) 
         if (i < 3) {
             EXPECT_TRUE(obstacles.empty());
             bool tutorial = false;
-            for (Transform* c : root->transform().children()) tutorial |= c->object().CompareTag("FinishTutorialTarget");
+            for (Transform* c : root->transform().children())
+                tutorial |= c->object().CompareTag("FinishTutorialTarget");
             EXPECT_TRUE(tutorial);
         }
         bool finishPref = false;
@@ -188,7 +195,7 @@ TEST_F(LevelContentTest, EveryLevelHasItsWheelBoundsFinishAndAnimatedObstacles) 
         Frames(1);
         return n;
     };
-    EXPECT_GT(count(kLevelCount - 1), count(4));
+    EXPECT_GT(count(levelCount - 1), count(4));
 }
 
 TEST_F(LevelContentTest, TheWheelHasTwentyFourModelsAndFiveAnimatedDecorations) {
@@ -302,8 +309,9 @@ TEST_F(LevelContentTest, ASteadyDragFinishesTheFirstLevelInThePreviewScene) {
 // Rolling time from the first move to the finish with the hazards left harmless, so the track
 // itself takes 15 to 40 s to drive; waiting at hazards comes on top.
 TEST_F(LevelContentTest, EveryTrackTakesFifteenToFortySecondsOfSteadyDragging) {
+    const int levelCount = LevelCount();
     AddCamera();
-    for (int i = 0; i < kLevelCount; ++i) {
+    for (int i = 0; i < levelCount; ++i) {
         SCOPED_TRACE(LevelPath(i));
         Object* root = Instantiate(*Load(LevelPath(i)));
         auto* level = root->GetComponent<Level>();

@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -32,10 +33,10 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 // Tokens of the test deployment, one per attribution event the game manager sends.
-const std::map<std::string, std::string> kTokens{{"level_2", "lvl002"},        {"level_9", "lvl009"},
-                                                 {"level_49", "lvl049"},       {"level_99", "lvl099"},
-                                                 {"second_chance", "second"},  {"doubled_level_reward", "double"},
-                                                 {"race_accepted", "raceok"},  {"arena_accepted", "arenok"}};
+const std::map<std::string, std::string> kTokens{
+    {"level_2", "lvl002"},       {"level_9", "lvl009"},       {"level_49", "lvl049"},
+    {"level_99", "lvl099"},      {"second_chance", "second"}, {"doubled_level_reward", "double"},
+    {"race_accepted", "raceok"}, {"arena_accepted", "arenok"}};
 
 json LevelTemplate(bool bonus = false) {
     return json::parse(R"({
@@ -78,12 +79,15 @@ protected:
     }
 
     static void DefineNormal(int index, bool bonus = false) {
-        TemplateLibrary::Current().Define("Prefabs/ShortLevels/Level" + std::to_string(index), LevelTemplate(bonus));
+        TemplateLibrary::Current().Define("Prefabs/ShortLevels/Level" + std::to_string(index),
+                                          LevelTemplate(bonus));
     }
     static void DefineModes() {
         for (int i = 0; i < 3; ++i) {
-            TemplateLibrary::Current().Define("Prefabs/RaceLevels/Level" + std::to_string(i), LevelTemplate());
-            TemplateLibrary::Current().Define("Prefabs/ArenaLevels/Level" + std::to_string(i), LevelTemplate());
+            TemplateLibrary::Current().Define("Prefabs/RaceLevels/Level" + std::to_string(i),
+                                              LevelTemplate());
+            TemplateLibrary::Current().Define("Prefabs/ArenaLevels/Level" + std::to_string(i),
+                                              LevelTemplate());
         }
         TemplateLibrary::Current().Define("Prefabs/ChillLevels/Level0", LevelTemplate());
     }
@@ -124,9 +128,7 @@ protected:
     }
     void Move() { level()->PlayerDidMove(*level()->player); }
     // The first obstacle still standing hits the wheel.
-    void Fail() {
-        level()->ObstacleDidHitPlayer(*level()->GetComponentInChildren<Obstacle>());
-    }
+    void Fail() { level()->ObstacleDidHitPlayer(*level()->GetComponentInChildren<Obstacle>()); }
 
     // "Call[args]" for every menu call traced since the last ClearTrace.
     std::vector<std::string> MenuCalls() const {
@@ -190,10 +192,10 @@ TEST_F(GameManagerTest, FirstStartWithAnEmptyStoreLoadsTheFirstLevelAndSavesItsI
     EXPECT_EQ(loaded[0]["mode"], "normal");
     EXPECT_EQ(loaded[0]["template"], "Prefabs/ShortLevels/Level0");
     EXPECT_EQ(loaded[0]["displaying"], 0);
-    EXPECT_THAT(MenuCalls(),
-                ElementsAre("UpdateLevelProgress[0.0,true]", "DisplayRaceGamePanel[false]",
-                            "DisplayArenaGamePanel[false]", "DisplayGamePanel[false]", "DisplayChillGamePanel[false]",
-                            "DisplayTutorialPanel[true,false]", "DisplayMainMenu[true]", "HideParticles[]"));
+    EXPECT_THAT(MenuCalls(), ElementsAre("UpdateLevelProgress[0.0,true]", "DisplayRaceGamePanel[false]",
+                                         "DisplayArenaGamePanel[false]", "DisplayGamePanel[false]",
+                                         "DisplayChillGamePanel[false]", "DisplayTutorialPanel[true,false]",
+                                         "DisplayMainMenu[true]", "HideParticles[]"));
 
     // Wiring, and the ad manager registered and started.
     EXPECT_EQ(menu->menuDelegate.get(), static_cast<IMenuManager*>(game));
@@ -201,8 +203,7 @@ TEST_F(GameManagerTest, FirstStartWithAnEmptyStoreLoadsTheFirstLevelAndSavesItsI
     EXPECT_EQ(menu->unlockManager.get(), unlock);
     EXPECT_EQ(unlock->unlockDelegate.get(), static_cast<IUnlockManager*>(game));
     AdManager* adManager = AdManager::Instance();
-    EXPECT_EQ(adManager->gameManager.get(), game);
-    EXPECT_EQ(adManager->menuManager.get(), menu);
+    EXPECT_EQ(adManager->adDelegate.get(), static_cast<IAdManager*>(game));
     EXPECT_EQ(ads->CallCount("Initialize"), 1);
     EXPECT_EQ(ads->CallCount("ShowCrossPromo"), 1);
 }
@@ -237,9 +238,10 @@ TEST_F(GameManagerTest, InterstitialAfterLevelRoutesTheOutcomeThroughTheAdManage
         ClearTrace();
         Win();
         EXPECT_EQ(Events("ad_request").size(), interstitial ? 1u : 0u);
-        EXPECT_THAT(MenuCalls(), ElementsAre("DisplayTutorialPanel[false,false]", "DisplaySuccessPanel[0," +
-                                                                                      std::to_string(game->lastEarnedCoins()) + "]",
-                                             "DisplaySwipeToFinishPanel[false]"));
+        EXPECT_THAT(MenuCalls(),
+                    ElementsAre("DisplayTutorialPanel[false,false]",
+                                "DisplaySuccessPanel[0," + std::to_string(game->lastEarnedCoins()) + "]",
+                                "DisplaySwipeToFinishPanel[false]"));
         game->MenuManagerRestartLevelTapped(*menu);
         Frames(1);
     }
@@ -274,8 +276,9 @@ TEST_F(GameManagerTest, AttributionMilestonesAreSentOncePerInstallation) {
         int milestoneAfter;
     };
     const Case cases[] = {
-        {2, 0, {"lvl002"}, 2}, {2, 9, {}, 9}, {9, 2, {"lvl009"}, 9}, {9, 9, {}, 9},
-        {49, 9, {"lvl049"}, 49}, {99, 49, {"lvl099"}, 99}, {3, 0, {}, 0},
+        {2, 0, {"lvl002"}, 2}, {2, 9, {}, 9},           {9, 2, {"lvl009"}, 9},
+        {9, 9, {}, 9},         {49, 9, {"lvl049"}, 49}, {99, 49, {"lvl099"}, 99},
+        {3, 0, {}, 0},
     };
     Boot();
     for (const Case& c : cases) {
@@ -309,9 +312,11 @@ TEST_F(GameManagerTest, AMissingTemplateKeepsTheCurrentLevel) {
     ClearTrace();
     game->MenuManagerEditorBuildLoadLevelButtonTapped(*menu, Environment::None, 40);
     game->MenuManagerRestartLevelTapped(*menu);  // a good load still works after it
-    EXPECT_EQ(CountLogs(LogLevel::Error,
-                        "Level template 'Prefabs/ShortLevels/Level40' could not be loaded; the current level is kept"),
-              1);
+    EXPECT_EQ(
+        CountLogs(
+            LogLevel::Error,
+            "Level template 'Prefabs/ShortLevels/Level40' could not be loaded; the current level is kept"),
+        1);
     EXPECT_EQ(Loads(), std::vector<std::string>{"normal Prefabs/ShortLevels/Level0"});
     EXPECT_NE(level(), before);
 
@@ -322,7 +327,8 @@ TEST_F(GameManagerTest, AMissingTemplateKeepsTheCurrentLevel) {
     Frames(1);
     EXPECT_EQ(level(), before);
     EXPECT_EQ(CountLogs(LogLevel::Error,
-                        "Level template 'Prefabs/ShortLevels/Level41' has no Level on its root; the current level is kept"),
+                        "Level template 'Prefabs/ShortLevels/Level41' has no Level on its root; the current "
+                        "level is kept"),
               1);
 }
 
@@ -333,8 +339,8 @@ TEST_F(GameManagerTest, FirstMoveStartsANormalLevelWithTheGamePanel) {
     level()->PlayerDidMove(*level()->player);
     EXPECT_EQ(level()->state, Level::State::Started);
     EXPECT_THAT(MenuCalls(), ElementsAre("DisplayMainMenu[false]", "DisplayTutorialPanel[false,false]",
-                                         "DisplayGamePanel[true]", "UpdateLevelIndex[6]", "UpdateGamePanelCoins[]",
-                                         "UpdateGamePanelKeys[2]"));
+                                         "DisplayGamePanel[true]", "UpdateLevelIndex[6]",
+                                         "UpdateGamePanelCoins[]", "UpdateGamePanelKeys[2]"));
     EXPECT_THAT(ads->calls, ElementsAre("HideCrossPromo"));
 
     ClearTrace();
@@ -561,9 +567,11 @@ TEST_F(GameManagerTest, AModeWhoseTemplateIsMissingFallsBackToTheNextNormalLevel
     game->MenuManagerMapNextLevelButtonTapped(*menu);
     EXPECT_EQ(Loads(), std::vector<std::string>{"normal Prefabs/ShortLevels/Level0"});
     EXPECT_THAT(MenuCalls(), ::testing::Not(::testing::Contains("DisplayWannaRacePanel[true]")));
-    EXPECT_EQ(CountLogs(LogLevel::Error,
-                        "Level template 'Prefabs/RaceLevels/Level1' could not be loaded; the current level is kept"),
-              1);
+    EXPECT_EQ(
+        CountLogs(
+            LogLevel::Error,
+            "Level template 'Prefabs/RaceLevels/Level1' could not be loaded; the current level is kept"),
+        1);
 
     // From the main menu nothing changes but the report.
     ClearTrace();
@@ -599,7 +607,8 @@ TEST_F(GameManagerTest, RandomRaceAndArenaPicksNeverRepeatTheLastTemplate) {
         last = arena;
     }
     EXPECT_EQ(seen.size(), 3u);
-    EXPECT_EQ("arena Prefabs/ArenaLevels/Level" + std::to_string(Prefs().GetInt(GameManager::LastLoadedArenaLevelIdxKey)),
+    EXPECT_EQ("arena Prefabs/ArenaLevels/Level" +
+                  std::to_string(Prefs().GetInt(GameManager::LastLoadedArenaLevelIdxKey)),
               last);
 }
 
@@ -623,8 +632,8 @@ TEST_F(GameManagerTest, MainMenuRaceAndArenaButtonsOfferOnlyAFullCounterAndAlway
             game->MenuManagerMainMenuSAButtonTapped(*menu);
         }
         const std::string event = c.race ? "wheel_race_button_tapped" : "smash_arena_button_tapped";
-        const std::string report = R"({"kind":"event","level":0,"name":")" + event + R"(","params":{"progress":)" +
-                                   std::to_string(c.count) + "}}";
+        const std::string report = R"({"kind":"event","level":0,"name":")" + event +
+                                   R"(","params":{"progress":)" + std::to_string(c.count) + "}}";
         EXPECT_EQ(analytics->Lines().back(), report);
         if (!c.offered) {
             EXPECT_THAT(Loads(), IsEmpty());
@@ -646,6 +655,87 @@ TEST_F(GameManagerTest, MainMenuRaceAndArenaButtonsOfferOnlyAFullCounterAndAlway
     }
 }
 
+// Every mode's load: its template, its own menu calls up to the trace of the load, its start report,
+// its steering with the remote tap-and-hold setting on, and where its index is kept.
+TEST_F(GameManagerTest, EveryModeLoadsItsTemplateWithItsOwnStepsLabelAndSteering) {
+    DefineModes();
+    remote->values["tap_and_hold"] = true;
+    Prefs().SetInt(UnlockManager::raceCountKey, 5);
+    Prefs().SetInt(UnlockManager::arenaCountKey, 8);
+    Boot();
+    const std::vector<std::string> mainMenuOver = {
+        "UpdateLevelProgress[0.0,true]", "DisplayRaceGamePanel[false]",
+        "DisplayArenaGamePanel[false]",  "DisplayGamePanel[false]",
+        "DisplayChillGamePanel[false]",  "DisplayTutorialPanel[true,true]",
+        "DisplayMainMenu[true]",         "HideParticles[]"};
+    std::vector<std::string> editorOver = mainMenuOver;
+    editorOver.erase(editorOver.begin() + 4);  // the editor load keeps the chill panel as it is
+    struct Case {
+        std::string loaded;  // "mode template"
+        std::function<void(GameManager&, MenuManager&)> load;
+        std::vector<std::string> calls;
+        std::string started;  // the start report, empty for none
+        bool tapAndHold;
+        std::string storeKey;  // where the index is kept, empty for nowhere
+        int stored;
+    };
+    const Case cases[] = {
+        {"normal Prefabs/ShortLevels/Level2",
+         [](GameManager& g, MenuManager& m) { g.MenuManagerLoadLevelTapped(m, 2); }, mainMenuOver,
+         R"({"kind":"level_started","level":2,"params":{"level_type":"normal"}})", true,
+         std::string(GameManager::CurrentLevelIndexKey), 2},
+        {"race Prefabs/RaceLevels/Level1",
+         [](GameManager& g, MenuManager& m) { g.MenuManagerMainMenuWRButtonTapped(m); },
+         {"UpdateRaceLevelProgress[0.0,0.0]", "HideParticles[]"},
+         R"({"kind":"level_started","level":1,"params":{"level_type":"race"}})",
+         false,
+         std::string(GameManager::LastLoadedRaceLevelIdxKey),
+         1},
+        {"arena Prefabs/ArenaLevels/Level1",
+         [](GameManager& g, MenuManager& m) { g.MenuManagerMainMenuSAButtonTapped(m); },
+         {"UpdateArenaLevelProgress[0.0,false]", "HideParticles[]"},
+         R"({"kind":"level_started","level":1,"params":{"level_type":"arena"}})",
+         false,
+         std::string(GameManager::LastLoadedArenaLevelIdxKey),
+         1},
+        {"chill Prefabs/ChillLevels/Level0",
+         [](GameManager& g, MenuManager& m) { g.MenuManagerMainMenuChillButtonTapped(m); },
+         {"HideParticles[]"},
+         R"({"kind":"level_started","level":0,"params":{"level_type":"chill"}})",
+         true,
+         "",
+         0},
+        {"normal Prefabs/ShortLevels/Level3",
+         [](GameManager& g, MenuManager& m) {
+             g.MenuManagerEditorBuildLoadLevelButtonTapped(m, Environment::None, 3);
+         },
+         editorOver, "", true, "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.loaded);
+        ClearTrace();
+        c.load(*game, *menu);
+        EXPECT_EQ(Loads(), std::vector<std::string>{c.loaded});
+        std::vector<std::string> calls;
+        for (const json& line : trace) {
+            if (line["event"] == "level_loaded") break;
+            if (line["event"] == "menu")
+                calls.push_back(line["call"].get<std::string>() + line["args"].dump());
+        }
+        EXPECT_EQ(calls, c.calls);
+        std::vector<std::string> started;
+        for (const std::string& report : analytics->Lines()) {
+            if (report.find("level_started") != std::string::npos) started.push_back(report);
+        }
+        EXPECT_EQ(started,
+                  c.started.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.started});
+        EXPECT_EQ(level()->isTapAndHold(), c.tapAndHold);
+        if (!c.storeKey.empty()) {
+            EXPECT_EQ(Prefs().GetInt(c.storeKey, -1), c.stored);
+        }
+    }
+}
+
 TEST_F(GameManagerTest, ChillAndShopButtonsAndTheShopClosing) {
     DefineModes();
     remote->values["tap_and_hold"] = true;
@@ -654,9 +744,10 @@ TEST_F(GameManagerTest, ChillAndShopButtonsAndTheShopClosing) {
     game->MenuManagerMainMenuChillButtonTapped(*menu);
     EXPECT_EQ(Loads(), std::vector<std::string>{"chill Prefabs/ChillLevels/Level0"});
     EXPECT_TRUE(level()->isTapAndHold());
-    EXPECT_THAT(MenuCalls(), ElementsAre("HideParticles[]", "DisplayMainMenu[false]", "DisplayGamePanel[false]",
-                                         "DisplayRaceGamePanel[false]", "DisplayArenaGamePanel[false]",
-                                         "DisplayTutorialPanel[true,true]", "DisplayChillGamePanel[true]"));
+    EXPECT_THAT(MenuCalls(),
+                ElementsAre("HideParticles[]", "DisplayMainMenu[false]", "DisplayGamePanel[false]",
+                            "DisplayRaceGamePanel[false]", "DisplayArenaGamePanel[false]",
+                            "DisplayTutorialPanel[true,true]", "DisplayChillGamePanel[true]"));
     EXPECT_THAT(analytics->Lines(),
                 ElementsAre(R"({"kind":"level_started","level":0,"params":{"level_type":"chill"}})",
                             R"({"kind":"event","level":0,"name":"chill_button_tapped","params":{}})"));
@@ -727,10 +818,22 @@ TEST_F(GameManagerTest, RefusalsAndRestartReloadTheCurrentNormalLevel) {
     };
     const Case cases[] = {
         {"restart", &GameManager::MenuManagerRestartLevelTapped, {}, {}},
-        {"second chance refused", &GameManager::MenuManagerSecondChanceNoButtonTapped, {}, {"DisplaySecondChance[false]"}},
-        {"race refused", &GameManager::MenuManagerWannaRaceNoThanksButtonTapped, {"DisplayWannaRacePanel[false]"}, {}},
-        {"arena refused", &GameManager::MenuManagerWannaSmashNoThanksButtonTapped, {"DisplayWannaSmashPanel[false]"}, {}},
-        {"chill refused", &GameManager::MenuManagerWannaChillNoThanksButtonTapped, {"DisplayWannaChillPanel[false]"}, {}},
+        {"second chance refused",
+         &GameManager::MenuManagerSecondChanceNoButtonTapped,
+         {},
+         {"DisplaySecondChance[false]"}},
+        {"race refused",
+         &GameManager::MenuManagerWannaRaceNoThanksButtonTapped,
+         {"DisplayWannaRacePanel[false]"},
+         {}},
+        {"arena refused",
+         &GameManager::MenuManagerWannaSmashNoThanksButtonTapped,
+         {"DisplayWannaSmashPanel[false]"},
+         {}},
+        {"chill refused",
+         &GameManager::MenuManagerWannaChillNoThanksButtonTapped,
+         {"DisplayWannaChillPanel[false]"},
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -747,7 +850,8 @@ TEST_F(GameManagerTest, RefusalsAndRestartReloadTheCurrentNormalLevel) {
         const std::vector<std::string> after(calls.end() - c.after.size(), calls.end());
         EXPECT_EQ(before, c.before);
         EXPECT_EQ(after, c.after);
-        EXPECT_EQ(analytics->Lines().at(0), R"({"kind":"level_started","level":2,"params":{"level_type":"normal"}})");
+        EXPECT_EQ(analytics->Lines().at(0),
+                  R"({"kind":"level_started","level":2,"params":{"level_type":"normal"}})");
         const std::string name = c.name;
         EXPECT_EQ(unlock->GetRaceCount(), name == "race refused" ? 0 : 5);
         EXPECT_EQ(unlock->GetArenaCount(), name == "arena refused" ? 0 : 8);
@@ -796,10 +900,12 @@ TEST_F(GameManagerTest, HandlersOfModesNotBuiltYetOnlyWarn) {
     game->MenuManagerEditorBuildLanguageChanged(*menu, 2);
     game->MenuManagerPitStopSSRewardButtonTapped(*menu, {1, 2});
     game->MenuManagerChillGamePanelBackButtonTapped(*menu);
-    EXPECT_EQ(CountLogs(LogLevel::Warning, "MenuManagerWannaRaceAcceptedButtonTapped is not available yet"), 1);
+    EXPECT_EQ(CountLogs(LogLevel::Warning, "MenuManagerWannaRaceAcceptedButtonTapped is not available yet"),
+              1);
     EXPECT_EQ(CountLogs(LogLevel::Warning, "MenuManagerEditorBuildLanguageChanged is not available yet"), 1);
     EXPECT_EQ(CountLogs(LogLevel::Warning, "MenuManagerPitStopSSRewardButtonTapped is not available yet"), 1);
-    EXPECT_EQ(CountLogs(LogLevel::Warning, "MenuManagerChillGamePanelBackButtonTapped is not available yet"), 1);
+    EXPECT_EQ(CountLogs(LogLevel::Warning, "MenuManagerChillGamePanelBackButtonTapped is not available yet"),
+              1);
     EXPECT_THAT(MenuCalls(), IsEmpty());
     EXPECT_THAT(Loads(), IsEmpty());
     EXPECT_THAT(analytics->reports, IsEmpty());
@@ -817,6 +923,16 @@ TEST_F(GameManagerTest, TheAdSdkBecomingReadyShowsTheCrossPromotionOnlyOnTheMain
         game->MenuManagerRestartLevelTapped(*menu);
         Frames(1);
     }
+}
+
+TEST_F(GameManagerTest, ALoadedBannerIsHiddenWithItsPanel) {
+    Boot();
+    ClearTrace();
+    ads->SendAdLoaded("banner", 150);
+    ads->SendAdLoaded("banner", 150);
+    Frames(1);
+    EXPECT_THAT(MenuCalls(), ElementsAre("DisplayBannerAdPanel[false]", "DisplayBannerAdPanel[false]"));
+    EXPECT_EQ(ads->CallCount("HideBanner"), 2);
 }
 
 }  // namespace

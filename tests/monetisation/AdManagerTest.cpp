@@ -1,6 +1,6 @@
 // The ad manager over a hand-driven advertisement service: initialisation with the deployment's ad
 // units, one pending completion callback settled exactly once, interstitials that complete at once,
-// the banner kept out of sight.
+// the banner kept out of sight, the widget shown only when the delegate allows it.
 
 #include <gmock/gmock.h>
 
@@ -11,7 +11,6 @@
 #include "platform/content/TemplateLibrary.h"
 #include "support/EngineFixture.h"
 #include "support/ScriptedServices.h"
-#include "ui/MenuManager.h"
 
 namespace rollover::testing {
 namespace {
@@ -54,19 +53,32 @@ private:
     RewardedResultCallback result_;
 };
 
+// Answers the widget question as told and writes its calls into the service's list, so that their
+// order against the service's calls shows.
+class RecordingAdDelegate : public Component, public IAdManager {
+public:
+    std::vector<std::string>* calls = nullptr;
+    bool mayShow = false;
+
+    bool AdManagerMayShowCrossPromo(AdManager& /*adManager*/) override {
+        calls->emplace_back("MayShowCrossPromo?");
+        return mayShow;
+    }
+    void AdManagerDidLoadBanner(AdManager& /*adManager*/) override { calls->emplace_back("DidLoadBanner"); }
+};
+
 class AdManagerTest : public EngineFixture {
 protected:
     AdManagerTest() {
         service = std::make_shared<ManualAdService>();
         engine.SetService<AdService>(service);
         engine.trace().SetSink([this](const json& line) { trace.push_back(line); });
-        TemplateLibrary::Current().Define(
-            "config/deployment",
-            json{{"adUnits",
-                  {{"rewardedVideo", {std::string(32, 'a')}},
-                   {"banner", {std::string(32, 'b')}},
-                   {"interstitial", {std::string(32, 'c')}}}},
-                 {"attributionTokens", json::object()}});
+        TemplateLibrary::Current().Define("config/deployment",
+                                          json{{"adUnits",
+                                                {{"rewardedVideo", {std::string(32, 'a')}},
+                                                 {"banner", {std::string(32, 'b')}},
+                                                 {"interstitial", {std::string(32, 'c')}}}},
+                                               {"attributionTokens", json::object()}});
         ads = AdManager::Instance();
     }
 
@@ -103,7 +115,7 @@ TEST_F(AdManagerTest, InitialisesOnceWithTheDeploymentUnitsInSdkOrder) {
     EXPECT_THAT(service->initializedWith.interstitial, ElementsAre(std::string(32, 'c')));
     EXPECT_FALSE(ads->DidInitialize());
 
-    // Without a game manager there is no level to ask about: no widget, no crash.
+    // Without a delegate nothing allows the widget: none, and no crash.
     service->SendInitialized("banner");
     EXPECT_TRUE(ads->DidInitialize());
     EXPECT_THAT(service->calls, ElementsAre("Initialize", "SetRewardedResultCallback"));
@@ -181,20 +193,23 @@ TEST_F(AdManagerTest, AFailureToPlaySettlesThePendingCallbackForGood) {
     EXPECT_THAT(later, ElementsAre(true));
 }
 
-TEST_F(AdManagerTest, ALoadedBannerIsHiddenWithItsPanel) {
-    Object* menuObject = Object::Create("Menu");
-    auto* menu = menuObject->AddComponent<MenuManager>();
-    ads->menuManager = menu;
-    Initialize();
+TEST_F(AdManagerTest, TheDelegateDecidesOnTheWidgetAndHearsOfEachBannerBeforeItIsHidden) {
+    for (bool mayShow : {false, true}) {
+        SCOPED_TRACE(mayShow);
+        auto* delegate = Object::Create("Game")->AddComponent<RecordingAdDelegate>();
+        delegate->calls = &service->calls;
+        delegate->mayShow = mayShow;
+        ads->adDelegate = static_cast<IAdManager*>(delegate);
+        service->calls.clear();
+        Initialize();
+        std::vector<std::string> expected{"Initialize", "SetRewardedResultCallback", "MayShowCrossPromo?"};
+        if (mayShow) expected.emplace_back("ShowCrossPromo");
+        EXPECT_EQ(service->calls, expected);
+    }
     service->calls.clear();
     service->SendAdLoaded();
     service->SendAdLoaded();
-    EXPECT_THAT(service->calls, ElementsAre("HideBanner", "HideBanner"));
-    int hidden = 0;
-    for (const json& line : trace) {
-        hidden += line["event"] == "menu" && line["call"] == "DisplayBannerAdPanel" && line["args"] == json::array({false});
-    }
-    EXPECT_EQ(hidden, 2);
+    EXPECT_THAT(service->calls, ElementsAre("DidLoadBanner", "HideBanner", "DidLoadBanner", "HideBanner"));
 }
 
 TEST_F(AdManagerTest, DestroyingTheManagerDetachesItFromTheSdk) {

@@ -22,6 +22,7 @@
 #include "platform/render/RenderWorld.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
+#include "platform/render/gl/Batch2D.h"
 #include "platform/render/gl/RenderImpl.h"
 #include "platform/ui/Screen.h"
 
@@ -115,10 +116,11 @@ RenderSystem::Impl::~Impl() {
     decalMaterial.reset();
     screen.reset();
     sceneTarget.reset();
-    const GLuint vaos[] = {emptyVao, particleVao, shadowVao, skyVao};
-    glDeleteVertexArrays(4, vaos);
-    const GLuint buffers[] = {instanceBuffer, particleBuffer, particleIndexBuffer, shadowBuffer, skyBuffer};
-    glDeleteBuffers(5, buffers);
+    const GLuint vaos[] = {emptyVao, particleVao, shadowVao, skyVao, batchVao};
+    glDeleteVertexArrays(5, vaos);
+    const GLuint buffers[] = {instanceBuffer, particleBuffer, particleIndexBuffer,
+                              shadowBuffer,   skyBuffer,      batchBuffer};
+    glDeleteBuffers(6, buffers);
 }
 
 Matrix4 RenderSystem::Impl::PoseOf(const Object& o) const {
@@ -196,6 +198,10 @@ void Graphics::Blit(RenderTexture& source, RenderTexture& destination, const Mat
         return;
     }
     tDrawing->Blit(source, destination, material, pass);
+}
+
+bool DrawBatch2D(const Batch2D& batch, float screenWidth, float screenHeight) {
+    return tDrawing && tDrawing->Draw2D(batch, screenWidth, screenHeight);
 }
 
 RenderSystem::RenderSystem(Window& window) : impl_(std::make_unique<Impl>(window)) {

@@ -26,7 +26,8 @@ struct Rgba8 {
 };
 
 enum class TextureWrap : uint8_t { Repeat, Clamp };
-enum class TextureFilter : uint8_t { Point, Bilinear };
+// Trilinear also blends between mipmap levels (UI sprites, which are drawn at many sizes).
+enum class TextureFilter : uint8_t { Point, Bilinear, Trilinear };
 
 class Texture {
 public:

@@ -1,6 +1,8 @@
 // Each sprite is a stack of shapes given as signed distance functions in the sprite's own square
 // (coordinates -1 to 1, y up); a pixel's coverage of a shape is its distance clamped over one pixel,
 // which gives smooth edges at no cost. Shapes are painted over each other with alpha blending.
+// The engine's own sprites are written here in code; content sprites describe the same shapes in
+// JSON and are read into the same functions, so both rasterise alike.
 
 #include "platform/ui/Sprites.h"
 
@@ -9,11 +11,16 @@
 #include <functional>
 #include <numbers>
 
+#include "platform/content/TemplateLibrary.h"
+#include "platform/log/Log.h"
+#include "platform/loop/Engine.h"
+#include "platform/render/DescriptorReader.h"
+
 namespace rollover {
 
 namespace {
 
-constexpr int kCell = 128;
+constexpr int kCell = SpriteAtlas::kCell;
 constexpr int kColumns = 4;
 
 struct P {
@@ -64,22 +71,15 @@ float Polygon(P p, const std::vector<P>& v) {
     return inside ? -d : d;
 }
 
-std::vector<P> StarPoints(float cx, float cy, float outer, float inner) {
+std::vector<P> StarPoints(float cx, float cy, float outer, float inner, int points = 5) {
     std::vector<P> v;
-    for (int i = 0; i < 10; ++i) {
-        const float a = std::numbers::pi_v<float> / 2 + static_cast<float>(i) * std::numbers::pi_v<float> / 5;
+    for (int i = 0; i < 2 * points; ++i) {
+        const float a = std::numbers::pi_v<float> / 2 +
+                        static_cast<float>(i) * std::numbers::pi_v<float> / static_cast<float>(points);
         const float r = i % 2 == 0 ? outer : inner;
         v.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
     }
     return v;
-}
-
-// A hand pointing up with its index finger, for gesture hints.
-float Hand(P p) {
-    const float finger = Segment(p, {-0.12f, -0.1f}, {-0.12f, 0.7f}, 0.15f);
-    const float palm = Box(p, 0.1f, -0.4f, 0.4f, 0.36f, 0.2f);
-    const float thumb = Segment(p, {-0.3f, -0.35f}, {-0.58f, -0.05f}, 0.12f);
-    return std::min({finger, palm, thumb});
 }
 
 struct Layer {
@@ -88,59 +88,16 @@ struct Layer {
 };
 
 struct SpriteDef {
-    const char* name;
+    std::string name;
     int border;
     std::vector<Layer> layers;
 };
 
 std::vector<SpriteDef> Definitions() {
     const Rgba white = Hex(0xffffff);
-    const Rgba gold = Hex(0xffc81e), goldDark = Hex(0xd98e04), goldLight = Hex(0xffe27a);
-    const Rgba brown = Hex(0x9a5b2b), brownDark = Hex(0x6b3a17), steel = Hex(0xb8c4d6),
-               steelDark = Hex(0x6d7a8f);
-    const auto star = StarPoints(0, -0.04f, 0.92f, 0.40f);
-    const auto smallStar = StarPoints(0, -0.03f, 0.42f, 0.18f);
     return {
         {"RoundedRect", 44, {{[](P p) { return Box(p, 0, 0, 0.94f, 0.94f, 0.62f); }, white}}},
         {"Circle", 0, {{[](P p) { return Circle(p, 0, 0, 0.94f); }, white}}},
-        {"Star",
-         0,
-         {{[star](P p) { return Polygon(p, star) - 0.04f; }, Hex(0xff9d00)},
-          {[star](P p) { return Polygon(p, star) + 0.07f; }, Hex(0xffd83a)}}},
-        {"Coin",
-         0,
-         {{[](P p) { return Circle(p, 0, 0, 0.94f); }, goldDark},
-          {[](P p) { return Circle(p, 0, 0, 0.80f); }, gold},
-          {[](P p) { return std::abs(Circle(p, 0, 0, 0.62f)) - 0.04f; }, goldLight},
-          {[smallStar](P p) { return Polygon(p, smallStar); }, goldDark}}},
-        {"Key",
-         0,
-         {{[](P p) { return std::abs(Circle(p, -0.48f, 0.0f, 0.34f)) - 0.13f; }, gold},
-          {[](P p) { return Box(p, 0.28f, 0.0f, 0.50f, 0.11f, 0.04f); }, gold},
-          {[](P p) { return Box(p, 0.58f, -0.22f, 0.08f, 0.16f, 0.03f); }, gold},
-          {[](P p) { return Box(p, 0.30f, -0.18f, 0.07f, 0.12f, 0.03f); }, gold},
-          {[](P p) { return Circle(p, -0.48f, 0.0f, 0.14f); }, Hex(0xffffff, 0.0f)}}},
-        {"Chest",
-         0,
-         {{[](P p) { return Box(p, 0, -0.2f, 0.9f, 0.55f, 0.12f); }, brownDark},
-          {[](P p) { return Box(p, 0, -0.2f, 0.8f, 0.46f, 0.08f); }, brown},
-          {[](P p) { return Box(p, 0, 0.5f, 0.9f, 0.28f, 0.22f); }, brownDark},
-          {[](P p) { return Box(p, 0, 0.5f, 0.8f, 0.2f, 0.16f); }, Hex(0xb86e36)},
-          {[](P p) { return Box(p, 0, 0.22f, 0.9f, 0.06f); }, gold},
-          {[](P p) { return Box(p, 0, 0.1f, 0.16f, 0.2f, 0.05f); }, gold},
-          {[](P p) { return Circle(p, 0, 0.12f, 0.06f); }, brownDark}}},
-        {"Lock",
-         0,
-         {{[](P p) {
-               const float ring = std::max(std::abs(Circle(p, 0, 0.12f, 0.42f)) - 0.1f, 0.12f - p.y);
-               return std::min({ring, Segment(p, {-0.42f, 0.12f}, {-0.42f, -0.2f}, 0.1f),
-                                Segment(p, {0.42f, 0.12f}, {0.42f, -0.2f}, 0.1f)});
-           },
-           steelDark},
-          {[](P p) { return Box(p, 0, -0.38f, 0.72f, 0.55f, 0.14f); }, gold},
-          {[](P p) { return Box(p, 0, -0.38f, 0.62f, 0.45f, 0.09f); }, goldLight},
-          {[](P p) { return std::min(Circle(p, 0, -0.28f, 0.12f), Box(p, 0, -0.5f, 0.05f, 0.18f)); },
-           brownDark}}},
         {"Arrow",
          0,
          {{[](P p) {
@@ -153,35 +110,170 @@ std::vector<SpriteDef> Definitions() {
                                   {-0.85f, -0.22f}});
            },
            white}}},
-        {"Gear",
-         0,
-         {{[](P p) {
-               const float a = std::atan2(p.y, p.x);
-               const float teeth = std::cos(a * 8.0f) > 0.2f ? 0.92f : 0.74f;
-               return std::max(std::hypot(p.x, p.y) - teeth, -(std::hypot(p.x, p.y) - 0.3f));
-           },
-           steelDark},
-          {[](P p) { return std::max(Circle(p, 0, 0, 0.64f), -Circle(p, 0, 0, 0.36f)); }, steel}}},
-        {"Speaker",
-         0,
-         {{[](P p) { return Box(p, -0.6f, 0, 0.2f, 0.26f, 0.05f); }, white},
-          {[](P p) {
-               return Polygon(p, {{-0.5f, 0.26f}, {-0.05f, 0.66f}, {-0.05f, -0.66f}, {-0.5f, -0.26f}});
-           },
-           white},
-          {[](P p) { return std::max(std::abs(Circle(p, -0.05f, 0, 0.42f)) - 0.07f, -p.x + 0.12f); }, white},
-          {[](P p) { return std::max(std::abs(Circle(p, -0.05f, 0, 0.74f)) - 0.07f, -p.x + 0.2f); }, white}}},
-        {"Hand",
-         0,
-         {{[](P p) { return Hand(p) - 0.08f; }, Hex(0x3a3550)}, {[](P p) { return Hand(p); }, white}}},
     };
 }
 
+// --- content sprites ---
+
+P ReadPoint(const nlohmann::json& value, const std::string& pointer) {
+    if (!value.is_array() || value.size() != 2) throw DescriptorError(pointer, "expected [x, y]");
+    return {ReadFloat(value[0], pointer + "/0"), ReadFloat(value[1], pointer + "/1")};
+}
+
+P Point(DescriptorObject& o, std::string_view key, P fallback) {
+    const Vector2 v = o.Vec2(key, {fallback.x, fallback.y});
+    return {v.x, v.y};
+}
+
+// One shape node: a primitive or a union / intersection of nodes, then its outline and growth.
+Sdf ReadShape(DescriptorObject& o) {
+    const std::string kind = o.RequiredString("shape");
+    Sdf shape;
+    if (kind == "circle") {
+        const P c = Point(o, "center", {0, 0});
+        const float r = o.Positive("radius", 0.5f);
+        shape = [c, r](P p) { return Circle(p, c.x, c.y, r); };
+    } else if (kind == "box") {
+        const P c = Point(o, "center", {0, 0});
+        const P half = Point(o, "half", {0.5f, 0.5f});
+        const float radius = o.NonNegative("radius", 0);
+        shape = [c, half, radius](P p) { return Box(p, c.x, c.y, half.x, half.y, radius); };
+    } else if (kind == "segment") {
+        const P a = Point(o, "from", {0, 0}), b = Point(o, "to", {0, 0});
+        const float r = o.Positive("radius", 0.1f);
+        if (a.x == b.x && a.y == b.y) o.Fail("to", "must differ from \"from\"");
+        shape = [a, b, r](P p) { return Segment(p, a, b, r); };
+    } else if (kind == "polygon") {
+        std::vector<P> points;
+        for (const auto& e : o.Array("points")) points.push_back(ReadPoint(e.value, e.pointer));
+        if (points.size() < 3) o.Fail("points", "needs at least 3 points");
+        shape = [points](P p) { return Polygon(p, points); };
+    } else if (kind == "star") {
+        const P c = Point(o, "center", {0, 0});
+        const auto points = StarPoints(c.x, c.y, o.Positive("outer", 0.9f), o.Positive("inner", 0.4f),
+                                       o.Int("points", 5, 3, 32));
+        shape = [points](P p) { return Polygon(p, points); };
+    } else if (kind == "halfPlane") {
+        const P n = Point(o, "normal", {0, 1});
+        const float offset = o.Float("offset", 0);
+        shape = [n, offset](P p) { return offset - (p.x * n.x + p.y * n.y); };
+    } else if (kind == "gear") {
+        const P c = Point(o, "center", {0, 0});
+        const auto teeth = static_cast<float>(o.Int("teeth", 8, 3, 64));
+        const float outer = o.Positive("outer", 0.9f), inner = o.Positive("inner", 0.7f);
+        const float cut = o.InRange("toothCosine", 0.2f, -1, 1);
+        shape = [c, teeth, outer, inner, cut](P p) {
+            const float radius = std::cos(std::atan2(p.y - c.y, p.x - c.x) * teeth) > cut ? outer : inner;
+            return std::hypot(p.x - c.x, p.y - c.y) - radius;
+        };
+    } else if (kind == "union" || kind == "intersection" || kind == "difference") {
+        std::vector<Sdf> parts;
+        for (const auto& e : o.Array("of")) {
+            DescriptorObject part(e.value, e.pointer);
+            parts.push_back(ReadShape(part));
+            part.Finish();
+        }
+        if (parts.empty()) o.Fail("of", "needs at least one shape");
+        // A difference keeps the first shape where none of the others is.
+        const int op = kind == "union" ? 0 : kind == "intersection" ? 1 : 2;
+        shape = [parts, op](P p) {
+            float d = parts.front()(p);
+            for (size_t i = 1; i < parts.size(); ++i) {
+                const float e = parts[i](p);
+                d = op == 0 ? std::min(d, e) : op == 1 ? std::max(d, e) : std::max(d, -e);
+            }
+            return d;
+        };
+    } else {
+        o.Fail("shape", "unknown shape \"" + kind + "\"");
+    }
+    if (o.Has("outline")) {
+        const float width = o.Positive("outline", 0.1f);
+        shape = [shape, width](P p) { return std::abs(shape(p)) - width; };
+    }
+    if (o.Has("grow")) {
+        const float grow = o.Float("grow", 0);
+        shape = [shape, grow](P p) { return shape(p) - grow; };
+    }
+    return shape;
+}
+
+Rgba ReadLayerColour(DescriptorObject& o) {
+    const nlohmann::json* raw = o.Raw("color");
+    if (raw && raw->is_string()) {
+        const std::string hex = raw->get<std::string>();
+        const bool ok = (hex.size() == 7 || hex.size() == 9) && hex[0] == '#' &&
+                        hex.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
+        if (!ok) o.Fail("color", "expected \"#rrggbb\" or \"#rrggbbaa\"");
+        const unsigned v = static_cast<unsigned>(std::stoul(hex.substr(1, 6), nullptr, 16));
+        const float a =
+            hex.size() == 9 ? static_cast<float>(std::stoul(hex.substr(7), nullptr, 16)) / 255.0f : 1.0f;
+        return Hex(v, a);
+    }
+    const Color c = o.Colour("color", Color::white);
+    return {c.r, c.g, c.b, c.a};
+}
+
+SpriteDef ReadSprite(const nlohmann::json& value, std::string name) {
+    DescriptorObject o(value, "");
+    SpriteDef def{std::move(name), o.Int("border", 0, 0, kCell / 2 - 1), {}};
+    for (const auto& e : o.Array("layers")) {
+        DescriptorObject layer(e.value, e.pointer);
+        Layer out{ReadShape(layer), {0, 0, 0, 0}};
+        const bool hole = layer.Bool("hole", false);
+        const Rgba colour = ReadLayerColour(layer);
+        if (!hole) {
+            out.color = colour;
+            if (out.color.a <= 0) layer.Fail("color", "must not be fully transparent (use \"hole\")");
+        } else if (def.layers.empty()) {
+            layer.Fail("hole", "the first layer cannot be a hole");
+        }
+        layer.Finish();
+        def.layers.push_back(std::move(out));
+    }
+    if (def.layers.empty()) o.Fail("layers", "needs at least one layer");
+    o.Finish();
+    return def;
+}
+
+std::vector<SpriteDef> ContentSprites(TemplateLibrary& content) {
+    std::vector<SpriteDef> defs;
+    for (const std::string& path : content.List("Sprites")) {
+        nlohmann::json value;
+        ContentError error;
+        if (!content.ReadJson(path, value, error)) {
+            Log::Error(error.ToString());
+            continue;
+        }
+        try {
+            defs.push_back(ReadSprite(value, path.substr(path.rfind('/') + 1)));
+        } catch (const DescriptorError& e) {
+            Log::Error(e.Describe(content.FileOf(path)));
+        }
+    }
+    return defs;
+}
+
+struct AtlasState {
+    std::unique_ptr<SpriteAtlas> atlas;
+};
+
 }  // namespace
 
-const SpriteAtlas& SpriteAtlas::Get() {
-    static const SpriteAtlas atlas;
-    return atlas;
+bool CheckSpriteJson(const nlohmann::json& sprite, std::string& error) {
+    try {
+        (void)ReadSprite(sprite, "");
+        return true;
+    } catch (const DescriptorError& e) {
+        error = (e.pointer().empty() ? std::string("/") : e.pointer()) + ": " + e.what();
+        return false;
+    }
+}
+
+const SpriteAtlas& SpriteAtlas::Of(Engine& engine) {
+    AtlasState& state = engine.State<AtlasState>();
+    if (!state.atlas) state.atlas = std::make_unique<SpriteAtlas>(&TemplateLibrary::Current());
+    return *state.atlas;
 }
 
 const SpriteInfo* SpriteAtlas::Find(std::string_view name) const {
@@ -191,12 +283,26 @@ const SpriteInfo* SpriteAtlas::Find(std::string_view name) const {
     return nullptr;
 }
 
-SpriteAtlas::SpriteAtlas() {
-    const std::vector<SpriteDef> defs = Definitions();
+SpriteAtlas::SpriteAtlas(TemplateLibrary* content) {
+    std::vector<SpriteDef> defs = Definitions();
+    if (content) {
+        for (SpriteDef& d : ContentSprites(*content)) {
+            const bool taken =
+                std::any_of(defs.begin(), defs.end(), [&](const SpriteDef& e) { return e.name == d.name; });
+            if (taken) {
+                Log::Error("sprite " + d.name + " of the content has the name of an engine sprite; left out");
+                continue;
+            }
+            defs.push_back(std::move(d));
+        }
+    }
     const int rows = static_cast<int>(defs.size()) / kColumns + 1;  // the last cell row also holds white
-    width_ = kColumns * kCell;
-    height_ = rows * kCell;
-    pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0);
+    const int width = kColumns * kCell, height = rows * kCell;
+    texture_ = std::make_shared<Texture>(width, height, Color(0, 0, 0, 0));
+    texture_->name = "Sprite Atlas";
+    texture_->wrap = TextureWrap::Clamp;
+    texture_->filter = TextureFilter::Trilinear;
+    std::vector<Rgba8>& pixels = texture_->pixels();
     const float pixel = 2.0f / static_cast<float>(kCell);
     for (size_t n = 0; n < defs.size(); ++n) {
         SpriteInfo info;
@@ -224,31 +330,28 @@ SpriteAtlas::SpriteAtlas() {
                     out.b = (layer.color.b * a + out.b * out.a * (1.0f - a)) / outA;
                     out.a = outA;
                 }
-                unsigned char* dst =
-                    &pixels_[(static_cast<size_t>(info.y + py) * static_cast<size_t>(width_) +
-                              static_cast<size_t>(info.x + px)) *
-                             4];
+                Rgba8& dst = pixels[static_cast<size_t>(info.y + py) * static_cast<size_t>(width) +
+                                    static_cast<size_t>(info.x + px)];
                 // Transparent pixels keep the shape's colour so filtering at edges does not darken.
                 const Rgba edge = out.a > 0 ? out : defs[n].layers.front().color;
-                dst[0] = static_cast<unsigned char>(std::lround(edge.r * 255));
-                dst[1] = static_cast<unsigned char>(std::lround(edge.g * 255));
-                dst[2] = static_cast<unsigned char>(std::lround(edge.b * 255));
-                dst[3] = static_cast<unsigned char>(std::lround(out.a * 255));
+                dst.r = static_cast<uint8_t>(std::lround(edge.r * 255));
+                dst.g = static_cast<uint8_t>(std::lround(edge.g * 255));
+                dst.b = static_cast<uint8_t>(std::lround(edge.b * 255));
+                dst.a = static_cast<uint8_t>(std::lround(out.a * 255));
             }
         }
         sprites_.push_back(std::move(info));
     }
     // A white block in the last cell for plain rectangles.
-    const int wx = width_ - kCell / 2, wy = height_ - kCell / 2;
+    const int wx = width - kCell / 2, wy = height - kCell / 2;
     for (int y = wy - 4; y < wy + 4; ++y) {
-        for (int x = wx - 4; x < wx + 4; ++x) {
-            unsigned char* dst =
-                &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
-            dst[0] = dst[1] = dst[2] = dst[3] = 255;
-        }
+        for (int x = wx - 4; x < wx + 4; ++x)
+            pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] = {255, 255,
+                                                                                                    255, 255};
     }
-    whiteU_ = (static_cast<float>(wx) + 0.5f) / static_cast<float>(width_);
-    whiteV_ = (static_cast<float>(wy) + 0.5f) / static_cast<float>(height_);
+    whiteU_ = (static_cast<float>(wx) + 0.5f) / static_cast<float>(width);
+    whiteV_ = (static_cast<float>(wy) + 0.5f) / static_cast<float>(height);
+    texture_->Apply();
 }
 
 }  // namespace rollover

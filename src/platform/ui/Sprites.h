@@ -1,14 +1,24 @@
 #pragma once
-// The UI's named sprites, drawn in code into one RGBA atlas (rows from the top) when first needed:
-// RoundedRect (nine-sliced, for buttons and panels), Circle, Star, Coin, Key, Chest, Lock, Arrow
-// (pointing right), Gear, Speaker and Hand (pointing up, white with a dark outline). White shapes (RoundedRect, Circle, Arrow, Speaker) take the
-// image's colour; the others are coloured and look right with a white image colour.
+// The UI's named sprites, drawn into one RGBA atlas per engine (rows from the top) when first
+// needed. The engine draws the ones its own widgets use: RoundedRect (nine-sliced, for buttons,
+// panels and slider tracks), Circle (slider knobs) and Arrow (pointing right; drop-downs). The
+// game's icons are content: every file of the content's `Sprites/` folder is a sprite named after
+// the file (`Sprites/Coin` is "Coin"), a stack of shapes described in content/README.md. White
+// shapes take the image's colour; coloured ones look right with a white image colour.
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "platform/render/Texture.h"
+
 namespace rollover {
+
+class Engine;
+class TemplateLibrary;
 
 struct SpriteInfo {
     std::string name;
@@ -20,24 +30,34 @@ struct SpriteInfo {
 class SpriteAtlas {
 public:
     static constexpr float kSliceReferencePixels = 36.0f;
+    // Side of a sprite's square in the atlas, in pixels.
+    static constexpr int kCell = 128;
 
-    [[nodiscard]] static const SpriteAtlas& Get();
+    // The engine's atlas: its own sprites, then those of the current content (sorted by path),
+    // drawn on the first call. A bad sprite file is reported (file and JSON path) and left out.
+    [[nodiscard]] static const SpriteAtlas& Of(Engine& engine);
+    // An atlas of the engine's own sprites and the sprites of `content`.
+    explicit SpriteAtlas(TemplateLibrary* content);
 
     [[nodiscard]] const SpriteInfo* Find(std::string_view name) const;
     [[nodiscard]] const std::vector<SpriteInfo>& sprites() const { return sprites_; }
-    [[nodiscard]] int width() const { return width_; }
-    [[nodiscard]] int height() const { return height_; }
-    [[nodiscard]] const std::vector<unsigned char>& pixels() const { return pixels_; }
+    [[nodiscard]] int width() const { return texture_->width(); }
+    [[nodiscard]] int height() const { return texture_->height(); }
+    // The atlas as a texture, clamped and filtered between mipmap levels; its pixel rows are the
+    // atlas rows from the top, so v = 0 is the top of the atlas.
+    [[nodiscard]] const Texture& texture() const { return *texture_; }
     // Atlas coordinates of a fully white texel, for plain rectangles.
     [[nodiscard]] float whiteU() const { return whiteU_; }
     [[nodiscard]] float whiteV() const { return whiteV_; }
 
 private:
-    SpriteAtlas();
-    int width_ = 0, height_ = 0;
     float whiteU_ = 0, whiteV_ = 0;
     std::vector<SpriteInfo> sprites_;
-    std::vector<unsigned char> pixels_;
+    std::shared_ptr<Texture> texture_;
 };
+
+// Checks a sprite file's JSON (the content's `Sprites/` format); false with "<pointer>: <what>"
+// in `error` when it is bad.
+[[nodiscard]] bool CheckSpriteJson(const nlohmann::json& sprite, std::string& error);
 
 }  // namespace rollover

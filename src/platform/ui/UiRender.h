@@ -1,8 +1,8 @@
 #pragma once
 // Drawing the UI: every active canvas (in sort order), then open drop-down lists, then developer
-// windows, in screen space over whatever is in the bound framebuffer (the 3D scene), with alpha
-// blending and no depth. One shader; quads batched by texture (the sprite atlas or the font atlas).
-// GLES 3.0; needs a current context and creates its GPU resources on first use.
+// windows, in screen space over the renderer's screen (the 3D scene), with alpha blending and no
+// depth. The UI lays out quads into one 2D batch, split by texture (the sprite atlas or the font
+// atlas), and the renderer draws it (render/gl/Batch2D.h); the UI itself makes no GL calls.
 
 #include <functional>
 #include <string_view>
@@ -11,17 +11,21 @@ namespace rollover {
 
 class Engine;
 
-// Textures other modules own, by name (Image::texture); return a GL texture name, 0 for none. Rows
-// are taken as top first (the usual order of image files).
+class Texture;
+
+// Textures other modules own, by name (Image::texture); nullptr for none. The texture must live
+// until the frame is drawn; it is drawn upright (its rows run from the bottom, as Texture's do).
 struct UiTextures {
-    std::function<unsigned(std::string_view name)> resolve;
+    std::function<const Texture*(std::string_view name)> resolve;
 };
 
-// Draws the UI of the engine's Screen into a drawable of this size (the layout is in Screen pixels
-// and stretched to the drawable, so a high-density drawable stays sharp). The runner calls it after
-// the 3D renderer and before the screenshot or the buffer swap.
+// Draws the UI of the engine's Screen over the whole drawable (the layout is in Screen pixels and
+// stretched to the drawable, so a high-density drawable stays sharp). Only as an overlay of a
+// RenderSystem (RenderSystem::AddOverlay), which calls it with the drawable's size after the
+// cameras; at any other time it draws nothing.
 void RenderUi(Engine& engine, int drawableWidth, int drawableHeight);
-// Frees the UI's GPU resources; call while the context is still current (before destroying it).
+// Drops the UI's drawing state (its font mask goes back to the renderer); the next RenderUi
+// starts afresh.
 void ReleaseUiGraphics(Engine& engine);
 
 }  // namespace rollover

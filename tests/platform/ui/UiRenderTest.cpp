@@ -1,14 +1,15 @@
-// Drawing the UI into an offscreen GLES 3.0 context and reading the pixels back.
+// Drawing the UI through the renderer into an offscreen window and reading the pixels back.
 
 #include <gmock/gmock.h>
 
-#include <GLES3/gl3.h>
-#include <SDL.h>
-
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "UiTestSupport.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Window.h"
 #include "platform/ui/DevWindow.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Image.h"
@@ -36,27 +37,21 @@ struct Rgb {
 
 class UiRenderTest : public UiFixture {
 protected:
-    // One context for the whole test process: the GL driver leaks a little each time a context is
-    // torn down and its library unloaded, which the leak checker of the sanitizer run reports.
+    // One window and renderer for the whole test process: the GL driver leaks a little each time a
+    // context is torn down and its library unloaded, which the leak checker of the sanitizer run
+    // reports.
     struct Shared {
-        SDL_Window* window = nullptr;
-        SDL_GLContext context = nullptr;
+        Window window;
+        std::unique_ptr<RenderSystem> renderer;
         std::string error;
     };
     static Shared& Context() {
         static Shared* shared = [] {
             auto* s = new Shared;
-            SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-            if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-                s->error = std::string("no offscreen video driver: ") + SDL_GetError();
-                return s;
+            if (s->window.OpenOffscreen(kWidth, kHeight, s->error)) {
+                s->renderer = std::make_unique<RenderSystem>(s->window);
+                if (!s->renderer->ok()) s->error = s->renderer->error();
             }
-            SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-            s->window = SDL_CreateWindow("ui", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-            if (s->window) s->context = SDL_GL_CreateContext(s->window);
-            if (!s->context) s->error = std::string("no GLES 3.0 context: ") + SDL_GetError();
             return s;
         }();
         return *shared;
@@ -64,34 +59,28 @@ protected:
 
     void SetUp() override {
         Shared& shared = Context();
-        if (!shared.context) GTEST_SKIP() << shared.error;
-        window_ = shared.window;
-        context_ = shared.context;
-        SDL_GL_MakeCurrent(window_, context_);
-        glGenFramebuffers(1, &fbo_);
-        glGenRenderbuffers(1, &colour_);
-        glBindRenderbuffer(GL_RENDERBUFFER, colour_);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kWidth, kHeight);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
-        ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+        if (!shared.renderer || !shared.renderer->ok()) GTEST_SKIP() << shared.error;
+        shared_ = &shared;
+        shared.window.MakeCurrent();
+        overlay_ = shared.renderer->AddOverlay(100, [](Engine& e, int w, int h) { RenderUi(e, w, h); });
+        // The scene behind the UI: a plain dark blue clear.
+        auto* camera = Object::Create("Camera")->AddComponent<Camera>();
+        camera->clearFlags = CameraClearFlags::SolidColor;
+        camera->backgroundColor = Color(0.1f, 0.1f, 0.2f, 1.0f);
+        camera->cullingMask = 0;
     }
     void TearDown() override {
-        if (context_) {
+        if (shared_) {
+            shared_->renderer->RemoveOverlay(overlay_);
             ReleaseUiGraphics(engine);
-            glDeleteFramebuffers(1, &fbo_);
-            glDeleteRenderbuffers(1, &colour_);
         }
     }
 
     void Draw(const char* screenshot) {
-        glViewport(0, 0, kWidth, kHeight);
-        glClearColor(0.1f, 0.1f, 0.2f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        RenderUi(engine, kWidth, kHeight);
-        pixels_.assign(static_cast<size_t>(kWidth) * kHeight * 4, 0);
-        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
-        ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        shared_->renderer->RenderFrame(engine);
+        const std::vector<Rgba8> frame = shared_->renderer->ReadPixels();
+        ASSERT_EQ(frame.size(), static_cast<size_t>(kWidth) * kHeight);
+        pixels_.assign(&frame.front().r, &frame.front().r + frame.size() * 4);
         if (const char* dir = std::getenv("ROLLOVER_UI_SCREENSHOT_DIR")) {
             const std::string file = std::string(dir) + "/" + screenshot;
             stbi_flip_vertically_on_write(1);
@@ -114,9 +103,8 @@ protected:
         return n;
     }
 
-    SDL_Window* window_ = nullptr;
-    SDL_GLContext context_ = nullptr;
-    GLuint fbo_ = 0, colour_ = 0;
+    Shared* shared_ = nullptr;
+    int overlay_ = 0;
     std::vector<unsigned char> pixels_;
 };
 
@@ -161,7 +149,7 @@ TEST_F(UiRenderTest, APanelATextAndAFilledBarAreDrawnWhereTheLayoutPutsThem) {
 TEST_F(UiRenderTest, EverySpriteAndWidgetDraws) {
     // The sprite sheet, a row of buttons-to-be, a slider, an open drop-down and a developer window,
     // for a look by eye (ROLLOVER_UI_SCREENSHOT_DIR) and a check that each sprite leaves pixels.
-    const auto& sprites = SpriteAtlas::Get().sprites();
+    const auto& sprites = SpriteAtlas::Of(engine).sprites();
     for (size_t i = 0; i < sprites.size(); ++i) {
         const float x = -400 + static_cast<float>(i % 5) * 200, y = 700 - static_cast<float>(i / 5) * 220;
         Object* o = UiBox(canvasObject, sprites[i].name, {x, y}, {180, 180});
@@ -218,6 +206,30 @@ TEST_F(UiRenderTest, EverySpriteAndWidgetDraws) {
         EXPECT_GT(painted, static_cast<int>(r.size().x * r.size().y * 0.15f)) << s.name;
     }
     EXPECT_GT(Bright(300, 10, 530, 200, 230), 100) << "the developer window's texts";
+}
+
+TEST_F(UiRenderTest, ATextureNamedByAnImageIsDrawnUprightThroughTheResolver) {
+    // Texture rows run from the bottom: row 1 (red) is the top of the image.
+    Texture picture(1, 2);
+    picture.filter = TextureFilter::Point;
+    picture.wrap = TextureWrap::Clamp;
+    picture.mipmaps = false;
+    picture.SetPixel(0, 0, Color(0, 0, 1, 1));
+    picture.SetPixel(0, 1, Color(1, 0, 0, 1));
+    engine.State<UiTextures>().resolve = [&](std::string_view name) {
+        return name == "Picture" ? &picture : nullptr;
+    };
+    // x 170..370, y 380..580 on the screen.
+    UiBox(canvasObject, "Shown", {0, 0}, {400, 400})->AddComponent<Image>()->texture = "Picture";
+    // An unknown name falls back to the image's sprite (none: a plain rectangle).
+    Object* fallback = UiBox(canvasObject, "Fallback", {0, 600}, {100, 100});
+    fallback->AddComponent<Image>()->texture = "Missing";
+    fallback->GetComponent<Image>()->color = Color(0, 1, 0, 1);
+
+    Draw("ui_texture.png");
+    EXPECT_THAT(At(270, 560), IsColour(255, 0, 0)) << "the top of the picture";
+    EXPECT_THAT(At(270, 400), IsColour(0, 0, 255)) << "its bottom";
+    EXPECT_THAT(At(270, 780), IsColour(0, 255, 0));
 }
 
 }  // namespace

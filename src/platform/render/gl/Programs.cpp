@@ -265,6 +265,31 @@ void main() {
 }
 )";
 
+// 2D batches: positions in screen pixels, origin bottom left.
+constexpr const char* kBatchVertex = R"(
+layout(location = 0) in vec2 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+uniform vec2 u_screen;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+    v_uv = a_uv;
+    v_color = a_color;
+    gl_Position = vec4(a_position / u_screen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kBatchFragment = R"(
+in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D u_mainTex;
+out vec4 o_color;
+void main() {
+    o_color = v_color * texture(u_mainTex, v_uv);
+}
+)";
+
 struct Source {
     const char* vertex;
     const char* fragment;
@@ -303,6 +328,8 @@ Source SourceOf(ProgramId id) {
             return {kFullScreenVertex, kBlurFragment, "#define ACROSS\n"};
         case ProgramId::BlurDownAndGrade:
             return {kFullScreenVertex, kBlurFragment, ""};
+        case ProgramId::Batch2D:
+            return {kBatchVertex, kBatchFragment, ""};
         case ProgramId::Count:
             break;
     }
@@ -421,6 +448,7 @@ const Program* Programs::Get(ProgramId id) {
     p.saturation = at("u_saturation");
     p.vignette = at("u_vignette");
     p.cameraDepth = at("u_cameraDepth");
+    p.screen = at("u_screen");
     // Fixed texture units: 0 main texture, 1 blend-shape deltas, 2 camera depth.
     glUseProgram(program);
     if (p.mainTex >= 0) glUniform1i(p.mainTex, 0);

@@ -25,6 +25,9 @@ enum Attribute : GLuint {
 // Particle vertices.
 enum ParticleAttribute : GLuint { kCenter = 0, kCorner = 1, kParticleColor = 2, kSize = 3 };
 
+// 2D batch vertices (Batch2D.h).
+enum BatchAttribute : GLuint { kBatchPosition = 0, kBatchUv = 1, kBatchColor = 2 };
+
 // "Plain" variants are for materials without a main texture (no texture read per pixel).
 enum class ProgramId : uint8_t {
     Standard,
@@ -42,6 +45,7 @@ enum class ProgramId : uint8_t {
     Blit,
     BlurAcross,
     BlurDownAndGrade,
+    Batch2D,  // screen-space triangles: vertex colour times the texture
     Count
 };
 
@@ -60,6 +64,8 @@ struct Program {
     GLint shadowColor = -1;
     // Image effects.
     GLint texel = -1, blurSize = -1, tint = -1, saturation = -1, vignette = -1, cameraDepth = -1;
+    // 2D batches: the screen size in pixels.
+    GLint screen = -1;
 };
 
 class Programs {

@@ -27,6 +27,9 @@ class Renderer;
 class Window;
 struct RenderWorld;
 class PoseHistory;
+struct AlphaMask;
+class Batch2D;
+struct CameraView;
 
 namespace gl {
 // Points the instance attributes of the bound vertex array at the instance buffer, starting at
@@ -75,10 +78,25 @@ struct RenderSystem::Impl {
     GLuint EnsureTexture(const Texture* texture);
     gl::GpuTarget* EnsureTarget(RenderTexture& target);
     void BindTarget(RenderTexture& target);
+    GLuint EnsureMask(const AlphaMask& mask);
+
+    // --- 2D batches (Draw2D.cpp) ---
+    bool Draw2D(const Batch2D& batch, float screenWidth, float screenHeight);
 
     // --- drawing (SceneDraw.cpp) ---
     void BuildParticles(Engine& engine, RenderWorld& world);
+    // One camera's view into its target, pass by pass: clear, gather (cull and sort), instance
+    // upload, opaque batches, sky, blob shadows, then transparent meshes, decals and particles.
     void DrawCamera(Engine& engine, Camera& camera, RenderTexture& target);
+    void ClearView(const Camera& camera);
+    void GatherView(const RenderWorld& world, CameraView& view);
+    void UploadInstances(const CameraView& view);
+    void DrawOpaquePass(CameraView& view);
+    void DrawTransparentPass(CameraView& view);
+    const gl::Program* PrepareView(CameraView& view, gl::ProgramId id);
+    // Draws list[first, last), which share one batch key, as one instanced call.
+    void DrawRun(CameraView& view, const std::vector<DrawItem>& list, size_t first, size_t last,
+                 size_t firstInstance);
     void DrawParticles(const ParticleRange& range, const Matrix4& view, const Matrix4& projection);
     void DrawShadows(const std::vector<Bounds>& casters, const Matrix4& viewProjection);
     void DrawSky(const Material& sky, const Camera& camera, const Quaternion& rotation, float aspect);
@@ -104,6 +122,7 @@ struct RenderSystem::Impl {
     GLuint shadowVao = 0, shadowBuffer = 0;
     GLuint skyVao = 0, skyBuffer = 0;
     GLsizei skyVertexCount = 0;
+    GLuint batchVao = 0, batchBuffer = 0;  // made with the first 2D batch
 
     std::unique_ptr<RenderTexture> screen;
     std::unique_ptr<RenderTexture> sceneTarget;  // a camera's image before its effects

@@ -296,27 +296,54 @@ void RenderSystem::Impl::DrawSky(const Material& sky, const Camera& camera, cons
 
 // --- one camera ---
 
-void RenderSystem::Impl::DrawCamera(Engine& eng, Camera& camera, RenderTexture& target) {
-    RenderWorld& world = eng.State<RenderWorld>();
-    const RenderSettings& settings = eng.State<RenderSettings>();
-    BindTarget(target);
-    const float aspect =
-        static_cast<float>(target.width()) / static_cast<float>(std::max(target.height(), 1));
-    Vector3 eye;
-    Quaternion rotation;
-    PosesOfCamera(camera, eye, rotation);
-    const Matrix4 view = Camera::ViewMatrix(eye, rotation);
-    const Matrix4 projection = camera.ProjectionMatrix(aspect);
-    const Matrix4 viewProjection = projection * view;
-    const Frustum frustum(viewProjection);
-    const Vector3 forward = rotation * math::kForward;
+// What one camera sees this frame, and the drawing state its passes share.
+struct CameraView {
+    Camera* camera = nullptr;
+    float aspect = 1;
+    Vector3 eye{0, 0, 0};
+    Quaternion rotation{1, 0, 0, 0};
+    Vector3 forward{0, 0, 1};
+    Matrix4 view{1.0f}, projection{1.0f}, viewProjection{1.0f};
+    uint32_t mask = 0;
+    std::vector<DrawItem> opaque, transparent;
+    std::vector<Bounds> casters;
+    // Per-camera uniforms are set the first time each program is used in this view.
+    uint32_t programsReady = 0;
+    const gl::Program* bound = nullptr;
+    const Material* boundMaterial = nullptr;
+};
 
-    // Clear.
+void RenderSystem::Impl::DrawCamera(Engine& eng, Camera& camera, RenderTexture& target) {
+    BindTarget(target);
+    CameraView v;
+    v.camera = &camera;
+    v.aspect = static_cast<float>(target.width()) / static_cast<float>(std::max(target.height(), 1));
+    PosesOfCamera(camera, v.eye, v.rotation);
+    v.view = Camera::ViewMatrix(v.eye, v.rotation);
+    v.projection = camera.ProjectionMatrix(v.aspect);
+    v.viewProjection = v.projection * v.view;
+    v.forward = v.rotation * math::kForward;
+    v.mask = camera.cullingMask;
+
+    const RenderSettings& settings = eng.State<RenderSettings>();
+    ClearView(camera);
+    GatherView(eng.State<RenderWorld>(), v);
+    UploadInstances(v);
+    DrawOpaquePass(v);
+    if (camera.clearFlags == CameraClearFlags::Sky && settings.skybox)
+        DrawSky(*settings.skybox, camera, v.rotation, v.aspect);
+    glDepthFunc(GL_LESS);
+    DrawShadows(v.casters, v.viewProjection);
+    v.bound = nullptr;
+    DrawTransparentPass(v);
+    ++stats.cameras;
+}
+
+void RenderSystem::Impl::ClearView(const Camera& camera) {
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     const Color bg = camera.backgroundColor;
-    const bool sky = camera.clearFlags == CameraClearFlags::Sky && settings.skybox;
     switch (camera.clearFlags) {
         case CameraClearFlags::Sky:
         case CameraClearFlags::SolidColor:
@@ -329,14 +356,13 @@ void RenderSystem::Impl::DrawCamera(Engine& eng, Camera& camera, RenderTexture& 
         case CameraClearFlags::Nothing:
             break;
     }
+}
 
-    // Gather what this camera sees.
-    std::vector<DrawItem> opaque, transparent;
-    std::vector<Bounds> casters;
-    const uint32_t mask = camera.cullingMask;
+void RenderSystem::Impl::GatherView(const RenderWorld& world, CameraView& v) {
+    const Frustum frustum(v.viewProjection);
     for (const Renderer* r : world.renderers) {
         const Object& o = r->object();
-        if (!(mask & (1u << o.layer()))) continue;
+        if (!(v.mask & (1u << o.layer()))) continue;
         const Mesh* mesh = r->drawnMesh();
         if (!mesh || mesh->indices.empty()) continue;
         DrawItem item;
@@ -356,14 +382,14 @@ void RenderSystem::Impl::DrawCamera(Engine& eng, Camera& camera, RenderTexture& 
         item.weights = weights;
         item.deformed = deformed;
         item.mirrored = glm::determinant(glm::mat3(item.model)) < 0;
-        item.viewDepth = glm::dot(b.center() - eye, forward);
+        item.viewDepth = glm::dot(b.center() - v.eye, v.forward);
         if (r->castShadows)
-            casters.push_back(deformed ? mesh->ApproximateBounds(weights).Transformed(item.model) : b);
-        (item.material->renderQueue() == RenderQueue::Transparent ? transparent : opaque).push_back(item);
+            v.casters.push_back(deformed ? mesh->ApproximateBounds(weights).Transformed(item.model) : b);
+        (item.material->renderQueue() == RenderQueue::Transparent ? v.transparent : v.opaque).push_back(item);
     }
     for (Decal* d : world.decals) {
         const Object& o = d->object();
-        if (!(mask & (1u << o.layer()))) continue;
+        if (!(v.mask & (1u << o.layer()))) continue;
         std::shared_ptr<const Mesh> geometry = d->geometry();
         if (!geometry || geometry->indices.empty()) continue;
         DrawItem item;
@@ -376,74 +402,75 @@ void RenderSystem::Impl::DrawCamera(Engine& eng, Camera& camera, RenderTexture& 
         item.tint = d->color;
         item.decal = true;
         item.mirrored = glm::determinant(glm::mat3(item.model)) < 0;
-        item.viewDepth = glm::dot(b.center() - eye, forward);
-        transparent.push_back(item);
+        item.viewDepth = glm::dot(b.center() - v.eye, v.forward);
+        v.transparent.push_back(item);
     }
-    for (DrawItem& item : opaque) item.gpu = EnsureMesh(*item.mesh);
-    for (DrawItem& item : transparent) item.gpu = EnsureMesh(*item.mesh);
-    std::sort(opaque.begin(), opaque.end(), BatchOrder);
-    std::stable_sort(transparent.begin(), transparent.end(),
+    for (DrawItem& item : v.opaque) item.gpu = EnsureMesh(*item.mesh);
+    for (DrawItem& item : v.transparent) item.gpu = EnsureMesh(*item.mesh);
+    std::sort(v.opaque.begin(), v.opaque.end(), BatchOrder);
+    std::stable_sort(v.transparent.begin(), v.transparent.end(),
                      [](const DrawItem& a, const DrawItem& b) { return a.viewDepth > b.viewDepth; });
+}
 
+void RenderSystem::Impl::UploadInstances(const CameraView& v) {
     instances.clear();
-    for (const DrawItem& item : opaque) instances.push_back(MakeRecord(item));
-    for (const DrawItem& item : transparent) instances.push_back(MakeRecord(item));
-    if (!instances.empty()) {
-        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(InstanceRecord)),
-                     instances.data(), GL_STREAM_DRAW);
+    for (const DrawItem& item : v.opaque) instances.push_back(MakeRecord(item));
+    for (const DrawItem& item : v.transparent) instances.push_back(MakeRecord(item));
+    if (instances.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(InstanceRecord)),
+                 instances.data(), GL_STREAM_DRAW);
+}
+
+const gl::Program* RenderSystem::Impl::PrepareView(CameraView& v, gl::ProgramId id) {
+    const gl::Program* p = UseProgram(id);
+    if (!p) return nullptr;
+    if (p != v.bound) v.boundMaterial = nullptr;
+    v.bound = p;
+    const uint32_t bit = 1u << static_cast<uint32_t>(id);
+    if (!(v.programsReady & bit)) {
+        v.programsReady |= bit;
+        glUniformMatrix4fv(p->viewProjection, 1, GL_FALSE, &v.viewProjection[0][0]);
+        const Vector3 toLight = -lightDir;
+        glUniform3f(p->lightDir, toLight.x, toLight.y, toLight.z);
+        glUniform3f(p->lightColor, lightColor.r, lightColor.g, lightColor.b);
+        glUniform3f(p->ambient, ambient.r, ambient.g, ambient.b);
+        glUniform3f(p->cameraPos, v.eye.x, v.eye.y, v.eye.z);
     }
+    return p;
+}
 
-    // Per-camera uniforms are set the first time each program is used in this view.
-    uint32_t programsReady = 0;
-    const gl::Program* bound = nullptr;
-    const Material* boundMaterial = nullptr;
-    auto prepare = [&](gl::ProgramId id) -> const gl::Program* {
-        const gl::Program* p = UseProgram(id);
-        if (!p) return nullptr;
-        if (p != bound) boundMaterial = nullptr;
-        bound = p;
-        const uint32_t bit = 1u << static_cast<uint32_t>(id);
-        if (!(programsReady & bit)) {
-            programsReady |= bit;
-            glUniformMatrix4fv(p->viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
-            const Vector3 toLight = -lightDir;
-            glUniform3f(p->lightDir, toLight.x, toLight.y, toLight.z);
-            glUniform3f(p->lightColor, lightColor.r, lightColor.g, lightColor.b);
-            glUniform3f(p->ambient, ambient.r, ambient.g, ambient.b);
-            glUniform3f(p->cameraPos, eye.x, eye.y, eye.z);
-        }
-        return p;
-    };
-    // Draws items[first, last) sharing one key as one instanced call.
-    auto drawRun = [&](const std::vector<DrawItem>& list, size_t first, size_t last, size_t firstInstance) {
-        const DrawItem& item = list[first];
-        const gl::Program* p = prepare(item.program);
-        if (!p || !item.gpu) return;
-        if (item.material != boundMaterial) {
-            ApplyMaterial(*p, *item.material);
-            boundMaterial = item.material;
-        }
-        glFrontFace(item.mirrored ? GL_CCW : GL_CW);
-        glUniform1i(p->shapeCount, item.deformed ? item.gpu->shapeCount : 0);
-        glUniform1i(p->vertexCount, item.gpu->vertexCount);
-        if (item.deformed) {
-            glActiveTexture(GL_TEXTURE1);
-            glBindTexture(GL_TEXTURE_2D, item.gpu->shapeDeltas);
-            glActiveTexture(GL_TEXTURE0);
-        }
-        glBindVertexArray(item.gpu->vao);
-        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-        gl::PointInstanceAttributes(firstInstance);
-        const auto count = static_cast<GLsizei>(last - first);
-        glDrawElementsInstanced(GL_TRIANGLES, item.gpu->indexCount, item.gpu->indexType, nullptr, count);
-        ++stats.drawCalls;
-        ++stats.batches;
-        stats.instances += count;
-        stats.triangles += item.gpu->indexCount / 3 * count;
-    };
+void RenderSystem::Impl::DrawRun(CameraView& v, const std::vector<DrawItem>& list, size_t first, size_t last,
+                                 size_t firstInstance) {
+    const DrawItem& item = list[first];
+    const gl::Program* p = PrepareView(v, item.program);
+    if (!p || !item.gpu) return;
+    if (item.material != v.boundMaterial) {
+        ApplyMaterial(*p, *item.material);
+        v.boundMaterial = item.material;
+    }
+    glFrontFace(item.mirrored ? GL_CCW : GL_CW);
+    glUniform1i(p->shapeCount, item.deformed ? item.gpu->shapeCount : 0);
+    glUniform1i(p->vertexCount, item.gpu->vertexCount);
+    if (item.deformed) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, item.gpu->shapeDeltas);
+        glActiveTexture(GL_TEXTURE0);
+    }
+    glBindVertexArray(item.gpu->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    gl::PointInstanceAttributes(firstInstance);
+    const auto count = static_cast<GLsizei>(last - first);
+    glDrawElementsInstanced(GL_TRIANGLES, item.gpu->indexCount, item.gpu->indexType, nullptr, count);
+    ++stats.drawCalls;
+    ++stats.batches;
+    stats.instances += count;
+    stats.triangles += item.gpu->indexCount / 3 * count;
+}
 
-    // Opaque, batch by batch, nearest batch first so hidden pixels fail the depth test early.
+// Opaque, batch by batch, nearest batch first so hidden pixels fail the depth test early.
+void RenderSystem::Impl::DrawOpaquePass(CameraView& v) {
+    const std::vector<DrawItem>& opaque = v.opaque;
     std::vector<std::pair<size_t, size_t>> runs;
     for (size_t i = 0; i < opaque.size();) {
         size_t j = i + 1;
@@ -462,25 +489,22 @@ void RenderSystem::Impl::DrawCamera(Engine& eng, Camera& camera, RenderTexture& 
     glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    for (const auto& [first, last] : runs) drawRun(opaque, first, last, first);
+    for (const auto& [first, last] : runs) DrawRun(v, opaque, first, last, first);
+}
 
-    if (sky) DrawSky(*settings.skybox, camera, rotation, aspect);
-    glDepthFunc(GL_LESS);
-    DrawShadows(casters, viewProjection);
-    bound = nullptr;
-
-    // Transparent meshes, decals and particles, back to front.
+// Transparent meshes, decals and particles, back to front.
+void RenderSystem::Impl::DrawTransparentPass(CameraView& v) {
     struct Later {
         float depth;
         int mesh;
         int particles;
     };
     std::vector<Later> later;
-    for (size_t i = 0; i < transparent.size(); ++i)
-        later.push_back({transparent[i].viewDepth, static_cast<int>(i), -1});
+    for (size_t i = 0; i < v.transparent.size(); ++i)
+        later.push_back({v.transparent[i].viewDepth, static_cast<int>(i), -1});
     for (size_t i = 0; i < particleRanges.size(); ++i) {
-        if (!(mask & (1u << particleRanges[i].layer))) continue;
-        later.push_back({glm::dot(particleRanges[i].center - eye, forward), -1, static_cast<int>(i)});
+        if (!(v.mask & (1u << particleRanges[i].layer))) continue;
+        later.push_back({glm::dot(particleRanges[i].center - v.eye, v.forward), -1, static_cast<int>(i)});
     }
     std::stable_sort(later.begin(), later.end(),
                      [](const Later& a, const Later& b) { return a.depth > b.depth; });
@@ -489,24 +513,23 @@ void RenderSystem::Impl::DrawCamera(Engine& eng, Camera& camera, RenderTexture& 
     glDepthMask(GL_FALSE);
     for (const Later& l : later) {
         if (l.mesh >= 0) {
-            const DrawItem& item = transparent[static_cast<size_t>(l.mesh)];
+            const auto index = static_cast<size_t>(l.mesh);
+            const DrawItem& item = v.transparent[index];
             glEnable(GL_CULL_FACE);
             if (item.decal) {
                 glEnable(GL_POLYGON_OFFSET_FILL);
                 glPolygonOffset(-1.0f, -2.0f);
             }
-            drawRun(transparent, static_cast<size_t>(l.mesh), static_cast<size_t>(l.mesh) + 1,
-                    opaque.size() + static_cast<size_t>(l.mesh));
+            DrawRun(v, v.transparent, index, index + 1, v.opaque.size() + index);
             if (item.decal) glDisable(GL_POLYGON_OFFSET_FILL);
         } else {
-            DrawParticles(particleRanges[static_cast<size_t>(l.particles)], view, projection);
-            bound = nullptr;
+            DrawParticles(particleRanges[static_cast<size_t>(l.particles)], v.view, v.projection);
+            v.bound = nullptr;
         }
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glFrontFace(GL_CW);
-    ++stats.cameras;
 }
 
 }  // namespace rollover

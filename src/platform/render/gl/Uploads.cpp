@@ -168,8 +168,10 @@ GLuint RenderSystem::Impl::EnsureTexture(const Texture* texture) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);
         if (texture->mipmaps) {
             glGenerateMipmap(GL_TEXTURE_2D);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                            point ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_NEAREST);
+            const GLint min = point                                         ? GL_NEAREST_MIPMAP_NEAREST
+                              : texture->filter == TextureFilter::Trilinear ? GL_LINEAR_MIPMAP_LINEAR
+                                                                            : GL_LINEAR_MIPMAP_NEAREST;
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
         } else {
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, point ? GL_NEAREST : GL_LINEAR);
         }

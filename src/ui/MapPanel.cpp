@@ -1,0 +1,16 @@
+#include "ui/MapPanel.h"
+
+#include <string>
+
+#include "economy/Const.h"
+
+namespace rollover {
+
+void MapPanel::ShowNext(int levelIndex, std::optional<int> coins) {
+    SetText(levelText.get(), LevelLabel(levelIndex));
+    if (!coins) return;
+    SetText(coinText.get(), std::to_string(*coins));
+    Show(storeBadgeContainer.get(), *coins >= Const::WheelPrice);
+}
+
+}  // namespace rollover

@@ -1,0 +1,66 @@
+#include "ui/MenuPanel.h"
+
+#include <utility>
+
+#include "platform/loop/EngineShortcuts.h"
+#include "platform/scene/Transform.h"
+
+namespace rollover {
+namespace {
+
+// English texts of the localization keys the menus write, used until the localization table is
+// part of the game. An unknown key reads as itself, as it does in the table.
+std::string LocalizedText(std::string_view key) {
+    static constexpr std::pair<std::string_view, std::string_view> kEnglish[] = {{"ID_LEVEL", "LEVEL"}};
+    for (const auto& [k, text] : kEnglish) {
+        if (k == key) return std::string(text);
+    }
+    return std::string(key);
+}
+
+}  // namespace
+
+MenuPanel::PartBase::PartBase(MenuPanel& panel, std::string_view path) : path_(path) {
+    panel.parts_.push_back(this);
+}
+
+void MenuPanel::Bind() {
+    if (bound_) return;
+    bound_ = true;
+    for (PartBase* part : parts_) {
+        Transform* at = part->path().empty() ? &transform() : transform().Find(part->path());
+        if (!at || !part->Take(at->object())) {
+            Log::Error(TypeName() + " on '" + name() + "' has no part at '" + part->path() + "'");
+        }
+    }
+}
+
+std::vector<std::string> MenuPanel::MissingParts() const {
+    std::vector<std::string> missing;
+    for (const PartBase* part : parts_) {
+        if (!part->found()) missing.push_back(part->path());
+    }
+    return missing;
+}
+
+void MenuPanel::Show(Object* part, bool shown) {
+    if (part) part->SetActive(shown);
+}
+
+void MenuPanel::Show(Component* part, bool shown) {
+    if (part) part->object().SetActive(shown);
+}
+
+void MenuPanel::SetText(Text* label, std::string text) {
+    if (label) label->text = std::move(text);
+}
+
+void MenuPanel::SetFill(Image* image, float fill) {
+    if (image) image->fillAmount = fill;
+}
+
+std::string MenuPanel::LevelLabel(int levelIndex) {
+    return LocalizedText("ID_LEVEL") + " " + std::to_string(levelIndex + 1);
+}
+
+}  // namespace rollover

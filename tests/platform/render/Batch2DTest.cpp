@@ -1,0 +1,80 @@
+// The renderer's 2D batch: runs of triangles by texture, drawn over the screen in an overlay.
+
+#include <gtest/gtest.h>
+
+#include "RenderTestSupport.h"
+#include "platform/render/Camera.h"
+#include "platform/render/gl/Batch2D.h"
+
+namespace rollover::testing {
+namespace {
+
+class Batch2DTest : public RenderFixture {
+protected:
+    void SetUp() override {
+        RenderFixture::SetUp();
+        if (IsSkipped()) return;
+        auto* camera = Object::Create("Camera")->AddComponent<Camera>();
+        camera->clearFlags = CameraClearFlags::SolidColor;
+        camera->backgroundColor = Color(0, 0, 0, 1);
+        camera->cullingMask = 0;
+    }
+    void TearDown() override {
+        if (overlay_) renderer().RemoveOverlay(overlay_);
+    }
+    // Draws `batch` (in a screen of kRenderWidth x kRenderHeight pixels) as the frame's overlay.
+    void DrawOverlay(const Batch2D& batch) {
+        overlay_ = renderer().AddOverlay(0, [&batch, this](Engine&, int, int) {
+            drew_ = DrawBatch2D(batch, static_cast<float>(kRenderWidth), static_cast<float>(kRenderHeight));
+        });
+        renderer().RenderFrame(engine);
+    }
+    // Two triangles covering [x0, x1) x [y0, y1) with the whole of the texture.
+    static void Rect(Batch2D& batch, Batch2D::Source source, float x0, float y0, float x1, float y1,
+                     const Color& c) {
+        batch.Triangle(source, {{x0, y0}, {x1, y0}, {x1, y1}}, {{0, 0}, {1, 0}, {1, 1}}, c);
+        batch.Triangle(source, {{x0, y0}, {x1, y1}, {x0, y1}}, {{0, 0}, {1, 1}, {0, 1}}, c);
+    }
+
+    int overlay_ = 0;
+    bool drew_ = false;
+};
+
+TEST_F(Batch2DTest, RunsOfOneTextureAreOneDrawEachAndTintTheirTexture) {
+    const auto checker = std::make_shared<Texture>(2, 1);
+    checker->filter = TextureFilter::Point;
+    checker->wrap = TextureWrap::Clamp;
+    checker->mipmaps = false;
+    checker->SetPixel(0, 0, Color(1, 0, 0, 1));
+    checker->SetPixel(1, 0, Color(0, 0, 1, 1));
+    const unsigned char coverage[4] = {255, 255, 0, 0};  // 2 x 2: bottom row covered, top row not
+    AlphaMask mask;
+    mask.width = mask.height = 2;
+    mask.pixels = coverage;
+
+    Batch2D batch;
+    Rect(batch, {}, 0, 0, 60, 40, Color(0, 1, 0, 0.5f));  // white texture, half-transparent green
+    Rect(batch, {}, 60, 0, 120, 40, Color(1, 1, 0, 1));   // same source: the same run
+    Rect(batch, {checker.get(), nullptr}, 0, 40, 120, 80, Color::white);
+    Rect(batch, {nullptr, &mask}, 0, 80, 120, 160, Color(1, 1, 1, 1));
+    ASSERT_EQ(batch.runs().size(), 3u);
+
+    DrawOverlay(batch);
+    EXPECT_TRUE(drew_);
+    EXPECT_LE(Distance(Pixel(30, 20), Rgba8{0, 128, 0, 255}), 3) << "blended over the black clear";
+    EXPECT_EQ(Pixel(90, 20), (Rgba8{255, 255, 0, 255}));
+    EXPECT_EQ(Pixel(20, 60), (Rgba8{255, 0, 0, 255})) << "the checker's left texel";
+    EXPECT_EQ(Pixel(100, 60), (Rgba8{0, 0, 255, 255})) << "the checker's right texel";
+    EXPECT_GT(Pixel(60, 90).r, 200) << "the mask's covered row reads white";
+    EXPECT_LT(Pixel(60, 150).r, 50) << "its uncovered row leaves the clear";
+    EXPECT_EQ(renderer().stats().drawCalls, 3) << "one draw per run (no camera draws)";
+}
+
+TEST_F(Batch2DTest, OutsideARenderedFrameNothingIsDrawn) {
+    Batch2D batch;
+    Rect(batch, {}, 0, 0, 10, 10, Color::white);
+    EXPECT_FALSE(DrawBatch2D(batch, 100, 100));
+}
+
+}  // namespace
+}  // namespace rollover::testing
