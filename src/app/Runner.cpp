@@ -181,7 +181,6 @@ int Run(const Options& o) {
     auto store = std::make_shared<PreferenceStore>(engine.log());
     if (!dataDir.empty()) store->Open(dataDir);
     engine.SetService<PreferenceStore>(store);
-    engine.AddPhaseHook(FramePhase::EndOfFrame, [&engine, store] { store->EndOfFrame(engine.frameTime()); });
     // The haptic device is looked for now rather than at the first finish, where it would stall a frame.
     (void)HapticService::Current();
 

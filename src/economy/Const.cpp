@@ -1,6 +1,6 @@
 #include "economy/Const.h"
 
-#include "platform/math/Random.h"
+#include "platform/loop/EngineShortcuts.h"
 
 namespace rollover {
 

@@ -11,7 +11,7 @@
 
 #include "economy/Const.h"
 #include "platform/content/TemplateLibrary.h"
-#include "platform/math/Random.h"
+#include "platform/loop/EngineShortcuts.h"
 #include "platform/store/Prefs.h"
 
 namespace rollover {

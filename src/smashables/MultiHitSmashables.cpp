@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/log/Log.h"
+#include "platform/loop/EngineShortcuts.h"
 
 namespace rollover {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/log/Log.h"
+#include "platform/loop/EngineShortcuts.h"
 #include "platform/scene/Transform.h"
 
 namespace rollover {

@@ -76,8 +76,8 @@ TEST_F(SingletonTest, DestroyingTheInstanceMakesLaterReadsReturnNullRatherThanCr
 }
 
 TEST_F(SingletonTest, EachEngineHasItsOwnHolderState) {
+    // The first engine's singleton stays alive, so a fresh one cannot take its address.
     Ads* first = Ads::Instance();
-    engine.Quit();
     {
         Engine second;
         second.log().SetEchoToStderr(false, false);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/anim/AnimatedColorSink.h"
+#include "platform/anim/AnimatorSystem.h"
 #include "platform/content/Registry.h"
 #include "platform/content/TemplateLibrary.h"
 #include "platform/loop/Engine.h"
@@ -23,39 +24,6 @@ namespace {
 // A looping clip with a very short duration and a large speed could cross thousands of loops in
 // a frame; past this many, the frame skips the remaining loops' events and keeps only the time.
 constexpr int kMaxLoopsPerFrame = 100;
-
-// The engine's animators, advanced once per frame in the animator phase.
-class AnimatorSystem {
-public:
-    static AnimatorSystem& Of(Engine& engine) {
-        auto& system = engine.State<AnimatorSystem>();
-        if (!system.engine_) {
-            system.engine_ = &engine;
-            engine.AddPhaseHook(FramePhase::Animators, [&system] { system.Advance(); });
-        }
-        return system;
-    }
-    void Add(Animator* a) { animators_.emplace_back(a); }
-    void Remove(Animator* a) {
-        std::erase_if(animators_, [a](const Ref<Animator>& r) { return r.get() == a || !r; });
-    }
-
-private:
-    void Advance() {
-        // Animators started or stopped by an event take effect from the next frame; the snapshot
-        // keeps this frame's walk stable.
-        snapshot_ = animators_;
-        const double dt = engine_->deltaTime();
-        for (const Ref<Animator>& r : snapshot_) {
-            if (Animator* a = r.get(); a && a->isActiveAndEnabled()) a->Advance(dt);
-        }
-        snapshot_.clear();
-    }
-
-    Engine* engine_ = nullptr;
-    std::vector<Ref<Animator>> animators_;  // in the order they were enabled
-    std::vector<Ref<Animator>> snapshot_;
-};
 
 constexpr size_t Index(ClipChannel c) {
     return static_cast<size_t>(c);
@@ -180,11 +148,34 @@ void Animator::Awake() {
     if (!chosen_) current_ = SelectState();
 }
 
+AnimatorSystem::AnimatorSystem(Engine& engine) : engine_(engine) {
+    hookId_ = engine_.AddPhaseHook(FramePhase::Animators, HookOrder::Animators, [this] { Advance(); });
+}
+
+AnimatorSystem::~AnimatorSystem() {
+    engine_.RemovePhaseHook(hookId_);
+}
+
+void AnimatorSystem::Remove(Animator* a) {
+    std::erase_if(animators_, [a](const Ref<Animator>& r) { return r.get() == a || !r; });
+}
+
+void AnimatorSystem::Advance() {
+    // Animators started or stopped by an event take effect from the next frame; the snapshot
+    // keeps this frame's walk stable.
+    snapshot_ = animators_;
+    const double dt = engine_.deltaTime();
+    for (const Ref<Animator>& r : snapshot_) {
+        if (Animator* a = r.get(); a && a->isActiveAndEnabled()) a->Advance(dt);
+    }
+    snapshot_.clear();
+}
+
 void Animator::OnEnable() {
     Enter(current_);
     if (!registered_) {
         registered_ = true;
-        AnimatorSystem::Of(object().engine()).Add(this);
+        object().engine().Module<AnimatorSystem>().Add(this);
     }
 }
 
@@ -192,7 +183,7 @@ void Animator::OnDisable() {
     ++pass_;
     if (registered_) {
         registered_ = false;
-        AnimatorSystem::Of(object().engine()).Remove(this);
+        object().engine().Module<AnimatorSystem>().Remove(this);
     }
 }
 

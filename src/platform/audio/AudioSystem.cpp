@@ -21,20 +21,16 @@ AudioSystem& AudioSystem::Get() {
 }
 
 AudioSystem& AudioSystem::Get(Engine& engine) {
-    auto& system = engine.State<AudioSystem>();
-    system.Bind(engine);
-    return system;
+    return engine.Module<AudioSystem>();
 }
 
-void AudioSystem::Bind(Engine& engine) {
-    if (engine_) return;
-    engine_ = &engine;
-    hookId_ = engine.AddPhaseHook(FramePhase::EndOfFrame, [this] { EndOfFrame(); });
+AudioSystem::AudioSystem(Engine& engine) : engine_(&engine) {
+    hookId_ = engine.AddPhaseHook(FramePhase::EndOfFrame, HookOrder::Audio, [this] { EndOfFrame(); });
 }
 
 AudioSystem::~AudioSystem() {
     CloseDevice();
-    if (engine_) engine_->RemovePhaseHook(hookId_);
+    engine_->RemovePhaseHook(hookId_);
 }
 
 void AudioSystem::SetListenerVolume(float volume) {

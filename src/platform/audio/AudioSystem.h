@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/audio/AudioMixer.h"
+#include "platform/loop/EngineModule.h"
 
 namespace rollover {
 
@@ -30,11 +31,13 @@ public:
 
     static constexpr int kOutputRate = 44100;
 
-    // The current engine's audio system, bound to that engine on first use.
+    static constexpr auto kModule = EngineModule::Audio;
+
+    // The current engine's audio system, an engine module (see EngineModule).
     [[nodiscard]] static AudioSystem& Get();
     [[nodiscard]] static AudioSystem& Get(Engine& engine);
 
-    AudioSystem() = default;
+    explicit AudioSystem(Engine& engine);
     ~AudioSystem();
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
@@ -61,7 +64,6 @@ public:
     void StopVoice(AudioSource& source);
 
 private:
-    void Bind(Engine& engine);
     void EndOfFrame();
     void Publish();
     bool OpenDevice(std::string& error);

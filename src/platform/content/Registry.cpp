@@ -1,7 +1,6 @@
 #include "platform/content/Registry.h"
 
 #include <algorithm>
-#include <mutex>
 
 namespace rollover {
 
@@ -72,8 +71,6 @@ const TypeInfo* ComponentRegistry::TypeOf(const Component& c) const {
 
 ComponentRegistry& Registry() {
     static ComponentRegistry registry;
-    static std::once_flag once;
-    std::call_once(once, [] { RegisterEngineTypes(registry); });
     return registry;
 }
 

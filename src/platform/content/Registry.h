@@ -2,8 +2,8 @@
 // The component registry: for each component type, its name, how to add it to an object, its editor
 // fields (name -> member, typed) and its bindable operations (for buttons, drop-downs, sliders and
 // animation events, with constant arguments given in the binding). Loading, instantiating and
-// serialising all go through it. Types are registered once at start-up (RegisterEngineTypes and the
-// game's own list); the registry is then read-only.
+// serialising all go through it. Types are registered once at start-up (the engine's by the first
+// engine, then the game's own list); the registry is then read-only.
 //
 //   registry.Add<Rigidbody>("Rigidbody")
 //       .Field("mass", &Rigidbody::mass)
@@ -155,7 +155,8 @@ private:
         if (!list.is_array() || list.size() != n) {
             return ctx.Fail(path, "expected " + std::to_string(n) + " argument(s)");
         }
-        return (FieldCodec<std::tuple_element_t<I, Tuple>>::Read(list[I], std::get<I>(values), ctx, JoinPath(path, I)) &&
+        return (FieldCodec<std::tuple_element_t<I, Tuple>>::Read(list[I], std::get<I>(values), ctx,
+                                                                 JoinPath(path, I)) &&
                 ...);
     }
 
@@ -201,9 +202,8 @@ private:
     std::unordered_map<std::type_index, TypeInfo*> byType_;
 };
 
-// The process-wide registry, with the engine's own component types registered on first use
-// (RegisterEngineTypes, in EngineTypes.cpp); the game adds its own types at start-up.
+// The process-wide registry. The first engine of the process registers the engine's own types
+// (loop/EngineModules.cpp); the game adds its own types at start-up.
 [[nodiscard]] ComponentRegistry& Registry();
-void RegisterEngineTypes(ComponentRegistry& registry);
 
 }  // namespace rollover

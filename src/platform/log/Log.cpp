@@ -2,17 +2,22 @@
 
 #include <cstdio>
 
-#include "platform/loop/Engine.h"
-
 namespace rollover {
 
 std::string_view ToString(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "info";
+}
+
+void EchoToStderr(LogLevel level, std::string_view text) {
+    std::fprintf(stderr, "[%s] %.*s\n", ToString(level).data(), static_cast<int>(text.size()), text.data());
 }
 
 int Logger::AddSink(Sink sink) {
@@ -27,25 +32,11 @@ void Logger::RemoveSink(int id) {
 
 void Logger::Write(LogLevel level, std::string_view text) {
     if ((level == LogLevel::Info && echoInfo_) || (level != LogLevel::Info && echoWarnings_)) {
-        std::fprintf(stderr, "[%s] %.*s\n", ToString(level).data(), static_cast<int>(text.size()), text.data());
+        EchoToStderr(level, text);
     }
     // A sink may add or remove sinks; iterate over a copy of the ids.
     const auto snapshot = sinks_;
     for (const auto& e : snapshot) e.sink(level, text);
 }
-
-namespace {
-void WriteCurrent(LogLevel level, std::string_view text) {
-    if (Engine* e = Engine::CurrentOrNull()) {
-        e->log().Write(level, text);
-    } else {
-        std::fprintf(stderr, "[%s] %.*s\n", ToString(level).data(), static_cast<int>(text.size()), text.data());
-    }
-}
-}  // namespace
-
-void Log::Info(std::string_view text) { WriteCurrent(LogLevel::Info, text); }
-void Log::Warning(std::string_view text) { WriteCurrent(LogLevel::Warning, text); }
-void Log::Error(std::string_view text) { WriteCurrent(LogLevel::Error, text); }
 
 }  // namespace rollover

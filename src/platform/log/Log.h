@@ -1,6 +1,7 @@
 #pragma once
-// The engine log: information, warnings and errors, delivered to every sink of the current engine
-// (stderr by default; tests capture; the trace records warnings and errors).
+// The engine log: information, warnings and errors, delivered to every sink of a logger (stderr by
+// default; tests capture; the trace records warnings and errors). Log::Info and the other
+// shortcuts to the current engine's logger are in loop/EngineShortcuts.h.
 
 #include <functional>
 #include <string>
@@ -12,6 +13,8 @@ namespace rollover {
 enum class LogLevel : uint8_t { Info, Warning, Error };
 
 [[nodiscard]] std::string_view ToString(LogLevel level);
+// Writes "[level] text" and a line break to stderr.
+void EchoToStderr(LogLevel level, std::string_view text);
 
 class Logger {
 public:
@@ -37,13 +40,6 @@ private:
     int nextId_ = 1;
     bool echoWarnings_ = true;
     bool echoInfo_ = false;
-};
-
-// Static-style access to the current engine's log; without an engine, messages go to stderr.
-struct Log {
-    static void Info(std::string_view text);
-    static void Warning(std::string_view text);
-    static void Error(std::string_view text);
 };
 
 }  // namespace rollover

@@ -26,9 +26,12 @@ double NowSeconds() {
 }  // namespace
 
 Engine::Engine(EngineOptions options)
-    : previous_(gCurrent), options_(options), random_(options.seed), scenes_(std::make_unique<SceneManager>(*this)) {
+    : previous_(gCurrent),
+      options_(options),
+      random_(options.seed),
+      scenes_(std::make_unique<SceneManager>(*this)) {
     MakeCurrent(this);
-    tweens_ = std::make_unique<TweenService>(*this);
+    BuildModules();
     startRealtime_ = NowSeconds();
     log_.AddSink([this](LogLevel level, std::string_view text) {
         if (level != LogLevel::Info && trace_.enabled()) {
@@ -41,7 +44,8 @@ Engine::~Engine() {
     Engine* const outer = gCurrent;
     MakeCurrent(this);
     if (!tornDown_) DestroyEverything();
-    tweens_.reset();
+    for (size_t i = static_cast<size_t>(EngineModule::Count); i-- > 0;) modules_[i].reset();
+    tweens_ = nullptr;
     services_.clear();
     // In the reverse of the order their types were first used; a state that looks another up while
     // it goes gets a fresh one.
@@ -63,9 +67,13 @@ Engine& Engine::Current() {
     return *gCurrent;
 }
 
-Engine* Engine::CurrentOrNull() { return gCurrent; }
+Engine* Engine::CurrentOrNull() {
+    return gCurrent;
+}
 
-double Engine::realtimeSinceStartup() const { return NowSeconds() - startRealtime_; }
+double Engine::realtimeSinceStartup() const {
+    return NowSeconds() - startRealtime_;
+}
 
 bool Engine::tracing() const {
     return trace_.enabled();
@@ -155,12 +163,17 @@ void Engine::DestroyEverything() {
     waiters_.clear();
 }
 
-void Engine::Post(std::function<void()> callback) { posted_.push_back(std::move(callback)); }
+void Engine::Post(std::function<void()> callback) {
+    posted_.push_back(std::move(callback));
+}
 
-int Engine::AddPhaseHook(FramePhase phase, std::function<void()> hook) {
+int Engine::AddPhaseHook(FramePhase phase, HookOrder order, std::function<void()> hook) {
     const int id = nextHookId_++;
-    hooks_[static_cast<size_t>(phase)].push_back(
-        {id, std::make_shared<const std::function<void()>>(std::move(hook))});
+    auto& list = hooks_[static_cast<size_t>(phase)];
+    // After every hook of the same or an earlier kind.
+    const auto at =
+        std::find_if(list.begin(), list.end(), [order](const Hook& h) { return h.order > order; });
+    list.insert(at, {id, order, std::make_shared<const std::function<void()>>(std::move(hook))});
     return id;
 }
 
@@ -261,362 +274,6 @@ void Engine::RunStartPhase() {
             c->Start();
         }
     }
-}
-
-// ---------------------------------------------------------------------------------------------
-// Objects, components, activation
-
-Scene* Engine::creationScene() const {
-    if (buildingScene_) return buildingScene_;
-    Scene* active = scenes_->GetActiveScene();
-    if (active && !active->unloading_) return active;
-    for (Scene* s : scenes_->AllScenes()) {
-        if (!s->unloading_) return s;
-    }
-    return nullptr;
-}
-
-Object* Engine::CreateObject(std::string name, Scene* scene, bool active) {
-    if (!scene) scene = creationScene();
-    if (!scene) scene = scenes_->persistentScene();
-    auto owned = std::make_unique<Object>(*this, std::move(name));
-    Object* o = owned.get();
-    o->slot_ = slots_.Acquire();
-    if (objects_.size() <= o->slot_.index) objects_.resize(o->slot_.index + 1);
-    objects_[o->slot_.index] = std::move(owned);
-    ++liveObjects_;
-    o->activeSelf_ = active;
-    o->activeInHierarchy_ = active;
-    o->scene_ = scene;
-    scene->roots_.push_back(o);
-    MarkStructureChanged();
-    return o;
-}
-
-void Engine::OnComponentAttached(Component& c) {
-    c.slot_ = slots_.Acquire();
-    MarkStructureChanged();
-    RefreshComponent(c);
-}
-
-void Engine::RefreshComponent(Component& c) {
-    if (c.destroyed_ || c.object_->freed_) return;
-    ++structureVersion_;  // enabled or not
-    Object& o = *c.object_;
-    if (o.activeInHierarchy_ && !c.awoken_ && !o.destroyPending_) {
-        c.awoken_ = true;
-        c.Awake();
-    }
-    const bool on = o.activeInHierarchy_ && c.enabled_ && !c.destroyed_ && !o.freed_;
-    if (on && !c.onEnableDelivered_ && c.awoken_) {
-        c.onEnableDelivered_ = true;
-        c.OnEnable();
-    } else if (!on && c.onEnableDelivered_) {
-        c.onEnableDelivered_ = false;
-        c.OnDisable();
-    }
-}
-
-void Engine::RefreshActivation(Object& root) {
-    // Recompute the hierarchy flags first, then deliver callbacks in pre-order.
-    std::vector<std::pair<Object*, bool>> changed;
-    struct Walker {
-        std::vector<std::pair<Object*, bool>>& changed;
-        void Walk(Object* o, bool parentActive) {
-            const bool now = parentActive && o->activeSelf_;
-            if (now != o->activeInHierarchy_) {
-                o->activeInHierarchy_ = now;
-                changed.emplace_back(o, now);
-            }
-            for (Transform* t : o->transform().children()) Walk(&t->object(), now);
-        }
-    };
-    const Transform* parent = root.transform().parent();
-    Walker w{changed};
-    w.Walk(&root, parent ? parent->object().activeInHierarchy_ : true);
-    if (changed.empty()) return;
-    MarkStructureChanged();
-
-    std::vector<Component*> components;
-    for (auto& [o, nowActive] : changed) {
-        for (const auto& c : o->components_) {
-            // Deactivation ends sequences; disabling a component alone does not.
-            if (!nowActive) EndSequences(*c);
-            components.push_back(c.get());
-        }
-    }
-    for (Component* c : components) RefreshComponent(*c);
-}
-
-void Engine::Destroy(Object* object, double delay) {
-    if (!object || object->freed_) return;
-    if (delay <= 0) {
-        struct Marker {
-            void Mark(Object* o) {
-                o->destroyPending_ = true;
-                for (Transform* t : o->transform().children()) Mark(&t->object());
-            }
-        } marker;
-        marker.Mark(object);
-    }
-    pendingDestroys_.push_back({object->slot_, true, object, (delay > 0 ? time_ + delay : time_)});
-}
-
-void Engine::Destroy(Component* component, double delay) {
-    if (!component || component->destroyed_) return;
-    pendingDestroys_.push_back({component->slot_, false, component, (delay > 0 ? time_ + delay : time_)});
-}
-
-void Engine::DontDestroyOnLoad(Object* object) {
-    if (!object || object->freed_) return;
-    Object& root = object->transform().root().object();
-    Scene* from = root.scene_;
-    Scene* to = scenes_->persistentScene();
-    if (from == to) return;
-    if (from) std::erase(from->roots_, &root);
-    root.scene_ = to;
-    to->roots_.push_back(&root);
-    MarkStructureChanged();
-}
-
-void Engine::ProcessDestroys(bool force) {
-    // Destroy callbacks may destroy more; those due now are handled in further rounds.
-    for (int round = 0; round < 64 && !pendingDestroys_.empty(); ++round) {
-        std::vector<PendingDestroy> due;
-        std::vector<PendingDestroy> later;
-        for (auto& p : pendingDestroys_) {
-            (force || p.dueTime <= time_ + kTimeEpsilon ? due : later).push_back(p);
-        }
-        if (due.empty()) break;
-        pendingDestroys_ = std::move(later);
-        for (auto& p : due) {
-            if (!slots_.Alive(p.id)) continue;
-            if (p.isObject) {
-                DestroyNow(*static_cast<Object*>(p.target));
-            } else {
-                DestroyNow(*static_cast<Component*>(p.target));
-            }
-        }
-    }
-}
-
-void Engine::DestroyNow(Component& c) {
-    if (c.destroyed_) return;
-    if (c.onEnableDelivered_) {
-        c.onEnableDelivered_ = false;
-        c.OnDisable();
-    }
-    if (c.awoken_) c.OnDestroy();
-    EndSequences(c);
-    c.destroyed_ = true;
-    Object& o = *c.object_;
-    slots_.Release(c.slot_);
-    MarkStructureChanged();
-    auto it = std::find_if(o.components_.begin(), o.components_.end(), [&](const auto& p) { return p.get() == &c; });
-    if (it != o.components_.end()) o.components_.erase(it);
-}
-
-void Engine::DestroyNow(Object& root) {
-    if (root.freed_) return;
-    // Callbacks run on the whole subtree as it stands; children added meanwhile are caught in a
-    // further pass so nothing is left pointing at freed memory.
-    std::vector<Object*> processed;
-    auto collect = [](Object* o, std::vector<Object*>& out) {
-        struct Walker {
-            std::vector<Object*>& out;
-            void Walk(Object* x) {
-                out.push_back(x);
-                for (Transform* t : x->transform().children()) Walk(&t->object());
-            }
-        } w{out};
-        w.Walk(o);
-    };
-    for (int pass = 0; pass < 8; ++pass) {
-        std::vector<Object*> subtree;
-        collect(&root, subtree);
-        std::vector<Object*> fresh;
-        for (Object* o : subtree) {
-            if (std::find(processed.begin(), processed.end(), o) == processed.end()) fresh.push_back(o);
-        }
-        if (fresh.empty()) break;
-        std::vector<Component*> components;
-        for (Object* o : fresh) {
-            o->destroyPending_ = true;
-            for (const auto& c : o->components_) components.push_back(c.get());
-        }
-        for (Component* c : components) {
-            if (c->onEnableDelivered_) {
-                c->onEnableDelivered_ = false;
-                c->OnDisable();
-            }
-        }
-        for (Component* c : components) {
-            if (c->awoken_ && !c->destroyed_) c->OnDestroy();
-        }
-        for (Component* c : components) {
-            EndSequences(*c);
-            c->destroyed_ = true;
-        }
-        for (Object* o : fresh) {
-            for (const auto& [id, listener] : destroyListeners_) listener(*o);
-        }
-        processed.insert(processed.end(), fresh.begin(), fresh.end());
-    }
-
-    // Detach the root, then free the subtree.
-    if (Transform* parent = root.transform_.parent_) {
-        std::erase(parent->children_, &root.transform_);
-        root.transform_.parent_ = nullptr;
-        root.transform_.Changed();
-        ++root.transform_.scaleChanges_;
-    } else if (root.scene_) {
-        std::erase(root.scene_->roots_, &root);
-    }
-    std::vector<Object*> subtree;
-    collect(&root, subtree);
-    for (Object* o : subtree) FreeObject(*o);
-    MarkStructureChanged();
-}
-
-void Engine::FreeObject(Object& o) {
-    o.freed_ = true;
-    for (const auto& c : o.components_) {
-        EndSequences(*c);
-        c->destroyed_ = true;
-        slots_.Release(c->slot_);
-    }
-    const uint32_t index = o.slot_.index;
-    slots_.Release(o.slot_);
-    --liveObjects_;
-    objects_[index].reset();
-}
-
-void Engine::DestroySceneObjects(Scene& scene) {
-    for (int round = 0; round < 8 && !scene.roots_.empty(); ++round) {
-        const std::vector<Object*> roots = scene.roots_;
-        for (Object* o : roots) DestroyNow(*o);
-    }
-}
-
-Object* Engine::FindWithTag(std::string_view tag) const {
-    Object* found = nullptr;
-    ForEachObject([&](Object* o) {
-        if (o->activeInHierarchy() && o->CompareTag(tag)) {
-            found = o;
-            return false;
-        }
-        return true;
-    });
-    return found;
-}
-
-std::vector<Object*> Engine::FindObjectsWithTag(std::string_view tag) const {
-    std::vector<Object*> out;
-    ForEachObject([&](Object* o) {
-        if (o->activeInHierarchy() && o->CompareTag(tag)) out.push_back(o);
-        return true;
-    });
-    return out;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Sequences
-
-void Engine::StartSequence(Component& owner, Sequence sequence) {
-    if (!sequence.valid()) return;
-    if (owner.destroyed_ || !owner.object_->activeInHierarchy_) {
-        Log::Warning("Sequence couldn't be started because the object '" + owner.name() + "' is inactive");
-        return;  // the Sequence's destructor frees the unstarted body
-    }
-    auto frame = std::make_unique<SequenceFrame>();
-    frame->root = sequence.Release();
-    frame->root.promise().owner = &owner;
-    frame->root.promise().frame = frame.get();
-    SequenceFrame& ref = *frame;
-    owner.sequences_.push_back(std::move(frame));
-    ResumeSequence(ref, ref.root);
-}
-
-void Engine::ResumeSequence(SequenceFrame& frame, Sequence::Handle h) {
-    Component& owner = *frame.root.promise().owner;
-    frame.running = true;
-    h.resume();
-    frame.running = false;
-    if (frame.cancelRequested || frame.root.done()) {
-        for (auto& w : waiters_) {
-            if (!w.dead && w.handle.promise().frame == &frame) w.dead = true;
-        }
-        frame.root.destroy();
-        frame.root = {};
-        ReapSequences(owner);
-    }
-}
-
-void Engine::ReapSequences(Component& owner) {
-    std::erase_if(owner.sequences_, [](const auto& f) { return !f->root; });
-}
-
-void Engine::EndSequences(Component& owner) {
-    if (owner.sequences_.empty()) return;
-    for (auto& w : waiters_) {
-        if (!w.dead && w.owner == &owner) w.dead = true;
-    }
-    for (auto& f : owner.sequences_) {
-        if (f->running) {
-            f->cancelRequested = true;  // destroyed as soon as its body suspends
-        } else if (f->root) {
-            f->root.destroy();
-            f->root = {};
-        }
-    }
-    ReapSequences(owner);
-}
-
-void Engine::RegisterWait(Sequence::Handle h, double resumeTime) {
-    Component* owner = h.promise().owner;
-    if (!owner || !h.promise().frame) {
-        Log::Error("A sequence waited without being started on a component");
-        return;
-    }
-    waiters_.push_back({h, owner, Waiter::Time, resumeTime, currentFrame(), {}, false});
-}
-
-void Engine::RegisterNextFrame(Sequence::Handle h) {
-    Component* owner = h.promise().owner;
-    if (!owner || !h.promise().frame) {
-        Log::Error("A sequence waited without being started on a component");
-        return;
-    }
-    waiters_.push_back({h, owner, Waiter::Frame, 0, currentFrame(), {}, false});
-}
-
-void Engine::RegisterUntil(Sequence::Handle h, std::function<bool()> predicate) {
-    Component* owner = h.promise().owner;
-    if (!owner || !h.promise().frame) {
-        Log::Error("A sequence waited without being started on a component");
-        return;
-    }
-    waiters_.push_back({h, owner, Waiter::Predicate, 0, currentFrame(), std::move(predicate), false});
-}
-
-void Engine::RunSequences() {
-    // Only waits registered before this phase are considered; a sequence that waits again while
-    // resuming here is looked at from the next frame on.
-    const size_t count = waiters_.size();
-    for (size_t i = 0; i < count; ++i) {
-        if (waiters_[i].dead || waiters_[i].frame >= frame_) continue;
-        bool due = false;
-        switch (waiters_[i].kind) {
-            case Waiter::Time: due = time_ + kTimeEpsilon >= waiters_[i].resumeTime; break;
-            case Waiter::Frame: due = true; break;
-            case Waiter::Predicate: due = !waiters_[i].predicate || waiters_[i].predicate(); break;
-        }
-        if (!due || waiters_[i].dead) continue;
-        waiters_[i].dead = true;
-        const Sequence::Handle h = waiters_[i].handle;
-        ResumeSequence(*h.promise().frame, h);
-    }
-    std::erase_if(waiters_, [](const Waiter& w) { return w.dead; });
 }
 
 }  // namespace rollover

@@ -1,13 +1,20 @@
 #pragma once
-// The engine instance: scenes, time, input, the generator, services, tweens, the trace and the
-// process-lifetime state. It is the thread's current engine from construction to destruction (the
-// previous one becomes current again after), and the static-style calls (Object::Create,
-// Random::Range, Time::time, Log::Info, Singleton<T>::Instance) resolve through it.
+// The engine instance: scenes, time, input, the generator, services, its modules, the trace and
+// the process-lifetime state. It is the thread's current engine from construction to destruction
+// (the previous one becomes current again after), and the static-style calls (Object::Create,
+// Random::Range, Time::time, Log::Info, Singleton<T>::Instance) resolve through it. The first engine
+// of the process registers the engine's own component types; the game registers its own after.
+//
+// Modules, built at construction in this order and torn down in the reverse one, after every
+// scene has been destroyed and before the services and process-lifetime state: the store, physics
+// (built on first use), tweens, animators, UI (built on first use), audio, the render pose history.
 //
 // One call of Tick runs one frame in this order: input and the UI hit test; UI events; collider
-// pointer callbacks; service callbacks; Start; fixed steps (FixedUpdate, physics, contacts); Update;
-// sequences; tweens, then animators; LateUpdate; pending destroys, scene changes and the end-of-frame
-// hooks (the preference store's save); render.
+// pointer callbacks; service callbacks; Start; fixed steps (FixedUpdate, then the physics step and
+// its contacts, then the pose history's record); Update; sequences; tweens, then animators;
+// LateUpdate; pending destroys, scene changes and the end-of-frame hooks (audio positions, the
+// preference store's autosave, the service files); render. Within a phase, hooks run in HookOrder
+// (EngineModule.h), never in the order they were added.
 
 #include <functional>
 #include <memory>
@@ -20,6 +27,8 @@
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/log/Trace.h"
+#include "platform/loop/EngineModule.h"
+#include "platform/loop/EngineShortcuts.h"
 #include "platform/loop/Sequence.h"
 #include "platform/loop/Time.h"
 #include "platform/math/Random.h"
@@ -30,17 +39,6 @@
 namespace rollover {
 
 class TweenService;
-
-// Points in the frame at which engine modules (physics, UI, animators, renderer, store) do their work.
-enum class FramePhase : uint8_t {
-    UiEvents,        // after input sampling: buttons, sliders, drop-downs
-    PointerEvents,   // collider pointer callbacks
-    PhysicsStep,     // once per fixed step, after FixedUpdate
-    Animators,       // after tweens
-    EndOfFrame,      // after destroys and scene changes
-    Render,          // last
-    Count
-};
 
 struct EngineOptions {
     uint64_t seed = 0x5eed;
@@ -87,6 +85,13 @@ public:
     [[nodiscard]] RandomGenerator& random() { return random_; }
     [[nodiscard]] Trace& trace() { return trace_; }
     [[nodiscard]] TweenService& tweens() { return *tweens_; }
+    // The engine's module of type T, built now if it is one built on first use (see EngineModule).
+    template <class T>
+    [[nodiscard]] T& Module() {
+        auto& slot = modules_[static_cast<size_t>(T::kModule)];
+        if (!slot) slot = std::shared_ptr<void>(std::make_shared<T>(*this));
+        return *static_cast<T*>(slot.get());
+    }
     [[nodiscard]] SlotTable& slots() { return slots_; }
     // Writes a trace line stamped with this frame and time.
     void TraceEvent(std::string_view event, nlohmann::json fields = nlohmann::json::object());
@@ -116,8 +121,9 @@ public:
     // Queues a callback for the service-callback phase of the next frame (or of this one, if that
     // phase has not run yet).
     void Post(std::function<void()> callback);
-    // Adds work at a point in the frame; returns an id for RemovePhaseHook.
-    int AddPhaseHook(FramePhase phase, std::function<void()> hook);
+    // Adds work at a point in the frame, run at its place in HookOrder; returns an id for
+    // RemovePhaseHook.
+    int AddPhaseHook(FramePhase phase, HookOrder order, std::function<void()> hook);
     void RemovePhaseHook(int id);
     // Told of every object just before it is freed (after its OnDestroy), e.g. to stop its tweens.
     int AddDestroyListener(std::function<void(Object&)> listener);
@@ -152,9 +158,9 @@ public:
     // Re-evaluates Awake/OnEnable/OnDisable for the subtree after an activation change.
     void RefreshActivation(Object& root);
     void RefreshComponent(Component& c);
-    void RegisterWait(Sequence::Handle h, double resumeTime);
-    void RegisterNextFrame(Sequence::Handle h);
-    void RegisterUntil(Sequence::Handle h, std::function<bool()> predicate);
+    // Suspends a started sequence until a frame after this one where `predicate` holds, or with no
+    // predicate, whose time is at least `resumeTime` (-infinity: the next frame).
+    void AwaitResume(Sequence::Handle h, double resumeTime, std::function<bool()> predicate = {});
     void StartSequence(Component& owner, Sequence sequence);
     void EndSequences(Component& owner);
     // Destroys every object of a scene at once (used by unloads).
@@ -165,9 +171,8 @@ private:
     struct Waiter {
         Sequence::Handle handle;
         Component* owner;
-        enum Kind : uint8_t { Time, Frame, Predicate } kind;
         double resumeTime = 0;
-        int frame = 0;
+        int frame = 0;  // the frame it was registered in, which never resumes it
         std::function<bool()> predicate;
         bool dead = false;
     };
@@ -179,6 +184,7 @@ private:
     };
     struct Hook {
         int id;
+        HookOrder order;
         // Shared so a running hook can be held without copying what it captured.
         std::shared_ptr<const std::function<void()>> fn;
     };
@@ -200,6 +206,8 @@ private:
     void DestroyEverything();
     void ResumeSequence(SequenceFrame& frame, Sequence::Handle h);
     void ReapSequences(Component& owner);
+    // Registers the engine's types (once per process) and builds the modules not built on first use.
+    void BuildModules();
 
     Engine* previous_;
     EngineOptions options_;
@@ -211,7 +219,8 @@ private:
     RandomGenerator random_;
     Input input_;
     std::unique_ptr<SceneManager> scenes_;
-    std::unique_ptr<TweenService> tweens_;
+    std::shared_ptr<void> modules_[static_cast<size_t>(EngineModule::Count)];
+    TweenService* tweens_ = nullptr;  // the Tweens module, advanced every frame
     // Engine states by a number given to each type on its first use (looked up many times a frame).
     static size_t NextStateIndex();
     template <class T>

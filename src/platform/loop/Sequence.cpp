@@ -1,6 +1,7 @@
 #include "platform/loop/Sequence.h"
 
 #include <exception>
+#include <limits>
 #include <string>
 
 #include "platform/loop/Engine.h"
@@ -21,11 +22,16 @@ void Sequence::promise_type::unhandled_exception() {
 
 void Wait::await_suspend(Sequence::Handle h) const {
     Engine& e = Engine::Current();
-    e.RegisterWait(h, e.time() + seconds);
+    e.AwaitResume(h, e.time() + seconds);
 }
 
-void NextFrame::await_suspend(Sequence::Handle h) const { Engine::Current().RegisterNextFrame(h); }
+void NextFrame::await_suspend(Sequence::Handle h) const {
+    Engine::Current().AwaitResume(h, -std::numeric_limits<double>::infinity());
+}
 
-void Until::await_suspend(Sequence::Handle h) const { Engine::Current().RegisterUntil(h, predicate); }
+void Until::await_suspend(Sequence::Handle h) const {
+    // A missing predicate resumes on the next frame.
+    Engine::Current().AwaitResume(h, -std::numeric_limits<double>::infinity(), predicate);
+}
 
 }  // namespace rollover

@@ -1,7 +1,5 @@
 #include "platform/math/Random.h"
 
-#include "platform/loop/Engine.h"
-
 namespace rollover {
 
 namespace {
@@ -11,7 +9,9 @@ uint64_t SplitMix64(uint64_t& x) {
     z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
     return z ^ (z >> 31);
 }
-uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+uint32_t Rotl(uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 }  // namespace
 
 void RandomGenerator::Seed(uint64_t seed) {
@@ -62,10 +62,5 @@ float RandomGenerator::Range(float min, float max) {
     const float v = min + (max - min) * Value();
     return v > max && max >= min ? max : v;
 }
-
-int Random::Range(int min, int max) { return Engine::Current().random().Range(min, max); }
-float Random::Range(float min, float max) { return Engine::Current().random().Range(min, max); }
-float Random::Value() { return Engine::Current().random().Value(); }
-void Random::InitState(uint64_t seed) { Engine::Current().random().Seed(seed); }
 
 }  // namespace rollover

@@ -1,6 +1,7 @@
 #pragma once
 // The engine's own random generator (xoshiro128**, seeded through splitmix64), with our own mapping
-// to ranges so that a seed replays the same on every platform and standard library.
+// to ranges so that a seed replays the same on every platform and standard library. Random::Range
+// and the other shortcuts to the current engine's generator are in loop/EngineShortcuts.h.
 
 #include <cstdint>
 
@@ -21,14 +22,6 @@ public:
 
 private:
     uint32_t s_[4]{};
-};
-
-// Static-style access to the current engine's generator.
-struct Random {
-    static int Range(int min, int max);
-    static float Range(float min, float max);
-    static float Value();
-    static void InitState(uint64_t seed);
 };
 
 }  // namespace rollover

@@ -14,10 +14,6 @@ namespace rollover {
 // PhysicsWorld
 
 namespace {
-struct WorldHolder {
-    std::unique_ptr<PhysicsWorld> world;
-};
-
 // Keeps the closest accepted hit; compound bodies tell which part was hit through the child index.
 struct ClosestHit : btCollisionWorld::RayResultCallback {
     ClosestHit(const physics_detail::WorldState& s, uint32_t mask, bool triggers)
@@ -51,14 +47,12 @@ struct ClosestHit : btCollisionWorld::RayResultCallback {
 }  // namespace
 
 PhysicsWorld& PhysicsWorld::Of(Engine& engine) {
-    auto& holder = engine.State<WorldHolder>();
-    if (!holder.world) holder.world = std::make_unique<PhysicsWorld>(engine);
-    return *holder.world;
+    return engine.Module<PhysicsWorld>();
 }
 
 PhysicsWorld::PhysicsWorld(Engine& engine)
     : engine_(engine), state_(std::make_unique<physics_detail::WorldState>(engine)) {
-    hookId_ = engine_.AddPhaseHook(FramePhase::PhysicsStep, [this] { Step(); });
+    hookId_ = engine_.AddPhaseHook(FramePhase::PhysicsStep, HookOrder::PhysicsStep, [this] { Step(); });
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -95,7 +89,8 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
 void PhysicsWorld::IgnoreCollision(const Rigidbody& a, const Rigidbody& b, bool ignore) {
     if (!a.entry_ || !b.entry_ || a.entry_ == b.entry_) return;
     const physics_detail::PairKey key = physics_detail::BodyPair(a, b);
-    const bool changed = ignore ? state_->ignoredBodies.insert(key).second : state_->ignoredBodies.erase(key) > 0;
+    const bool changed =
+        ignore ? state_->ignoredBodies.insert(key).second : state_->ignoredBodies.erase(key) > 0;
     if (changed) {
         state_->Refilter(*a.entry_);
         state_->Refilter(*b.entry_);

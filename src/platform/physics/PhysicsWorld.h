@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/loop/EngineModule.h"
 #include "platform/math/Math.h"
 
 namespace rollover {
@@ -41,7 +42,10 @@ inline constexpr float kMaxRaycastDistance = 100000.0f;
 
 class PhysicsWorld {
 public:
-    // The engine's world, created (and hooked into its fixed steps) on first use.
+    static constexpr auto kModule = EngineModule::Physics;
+
+    // The engine's world, built (and hooked into its fixed steps) on first use; an engine module
+    // (see EngineModule).
     [[nodiscard]] static PhysicsWorld& Of(Engine& engine);
 
     explicit PhysicsWorld(Engine& engine);

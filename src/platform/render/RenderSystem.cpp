@@ -17,6 +17,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/PoseHistory.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/Renderer.h"
@@ -33,32 +34,6 @@ namespace {
 thread_local RenderSystem::Impl* tDrawing = nullptr;
 
 const Vector3 kDefaultLightDirection = glm::normalize(Vector3{0.35f, -0.8f, 0.45f});
-
-// Records the world poses of everything drawn after each fixed step.
-void RecordPoses(Engine& engine, PoseHistory& history) {
-    ++history.stamp;
-    const RenderWorld& world = engine.State<RenderWorld>();
-    auto record = [&](const Object& o) {
-        PoseHistory::Entry& e = history.entries[o.slotId().serial];
-        if (e.stamp == history.stamp) return;
-        if (e.stamp + 1 != history.stamp) e.steps = 0;  // not seen at the step before: start over
-        const Transform& t = o.transform();
-        e.position[0] = e.position[1];
-        e.rotation[0] = e.rotation[1];
-        e.scale[0] = e.scale[1];
-        e.position[1] = t.position();
-        e.rotation[1] = t.rotation();
-        e.scale[1] = t.lossyScale();
-        e.last = t.localToWorldMatrix();
-        e.steps = std::min(e.steps + 1, 2);
-        e.stamp = history.stamp;
-    };
-    for (const Renderer* r : world.renderers) record(r->object());
-    for (const Camera* c : world.cameras) record(c->object());
-    for (const Decal* d : world.decals) record(d->object());
-    for (const ParticleSystem* p : world.particleSystems) record(p->object());
-    std::erase_if(history.entries, [&](const auto& kv) { return kv.second.stamp != history.stamp; });
-}
 
 bool IsRenderComponent(const Component* c) {
     return dynamic_cast<const Renderer*>(c) || dynamic_cast<const Camera*>(c) ||
@@ -258,11 +233,8 @@ void RenderSystem::RenderFrame(Engine& engine, float interpolationAlpha) {
     engine.State<Screen>() = Screen{width, height};
     m.engine = &engine;
     m.alpha = std::clamp(interpolationAlpha, 0.0f, 1.0f);
-    PoseHistory& history = engine.State<PoseHistory>();
-    if (!history.hooked) {
-        history.hooked = true;
-        engine.AddPhaseHook(FramePhase::PhysicsStep, [&engine, &history] { RecordPoses(engine, history); });
-    }
+    PoseHistory& history = engine.Module<PoseHistory>();
+    history.StartRecording();
     m.poses = &history;
     tDrawing = &m;
 

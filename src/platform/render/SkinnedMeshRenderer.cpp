@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/log/Log.h"
+#include "platform/loop/EngineShortcuts.h"
 #include "platform/scene/Object.h"
 
 namespace rollover {

@@ -45,9 +45,10 @@ LocalAdService::LocalAdService(Engine& engine, LocalAdSettings settings)
     : engine_(engine), settings_(settings) {
     // The engine runs a phase's hooks from a copy of the list, so the check also guards against a
     // service removed earlier in the same phase.
-    hookId_ = engine_.AddPhaseHook(FramePhase::PointerEvents, [this, alive = std::weak_ptr<int>(alive_)] {
-        if (alive.lock()) CheckTimers();
-    });
+    hookId_ = engine_.AddPhaseHook(FramePhase::PointerEvents, HookOrder::ServiceTimers,
+                                   [this, alive = std::weak_ptr<int>(alive_)] {
+                                       if (alive.lock()) CheckTimers();
+                                   });
 }
 
 LocalAdService::~LocalAdService() {

@@ -15,9 +15,10 @@ JsonLinesFile::JsonLinesFile(Engine& engine, std::filesystem::path directory, st
     path_ = std::move(directory) / std::string(fileName);
     // The engine runs a phase's hooks from a copy of the list: the token guards against this file
     // being destroyed by an earlier hook of the same phase.
-    hookId_ = engine_.AddPhaseHook(FramePhase::EndOfFrame, [this, alive = std::weak_ptr<int>(alive_)] {
-        if (alive.lock()) Flush();
-    });
+    hookId_ = engine_.AddPhaseHook(FramePhase::EndOfFrame, HookOrder::ServiceFiles,
+                                   [this, alive = std::weak_ptr<int>(alive_)] {
+                                       if (alive.lock()) Flush();
+                                   });
 }
 
 JsonLinesFile::~JsonLinesFile() {

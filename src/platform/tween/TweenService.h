@@ -10,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/loop/EngineModule.h"
 #include "platform/math/Math.h"
 #include "platform/scene/Ref.h"
 
@@ -48,12 +49,15 @@ private:
 
 class TweenService {
 public:
+    static constexpr auto kModule = EngineModule::Tweens;
+
     explicit TweenService(Engine& engine);
     ~TweenService();
     TweenService(const TweenService&) = delete;
     TweenService& operator=(const TweenService&) = delete;
 
-    TweenHandle Value(Object& owner, float from, float to, double duration, std::function<void(float)> onUpdate);
+    TweenHandle Value(Object& owner, float from, float to, double duration,
+                      std::function<void(float)> onUpdate);
     TweenHandle ValueInt(Object& owner, int from, int to, double duration, std::function<void(int)> onUpdate);
     TweenHandle ValueVector(Object& owner, const Vector3& from, const Vector3& to, double duration,
                             std::function<void(Vector3)> onUpdate);

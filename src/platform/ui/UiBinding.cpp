@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/content/Registry.h"
-#include "platform/log/Log.h"
+#include "platform/loop/EngineShortcuts.h"
 
 namespace rollover {
 

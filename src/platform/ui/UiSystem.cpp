@@ -151,15 +151,12 @@ std::vector<UiRect> DropdownItemRects(const Dropdown& dropdown, const UiRect& bo
 }
 
 UiSystem& UiSystem::Of(Engine& engine) {
-    UiSystem& system = engine.State<UiSystem>();
-    if (!system.engine_) system.Install(engine);
-    return system;
+    return engine.Module<UiSystem>();
 }
 
-void UiSystem::Install(Engine& engine) {
-    engine_ = &engine;
+UiSystem::UiSystem(Engine& engine) : engine_(&engine) {
     engine.input().SetUiHitTest([this](Vector2 p) { return FrameHitTest(p); });
-    engine.AddPhaseHook(FramePhase::UiEvents, [this] { RunEvents(); });
+    engine.AddPhaseHook(FramePhase::UiEvents, HookOrder::UiEvents, [this] { RunEvents(); });
     UiAutomation& automation = engine.State<UiAutomation>();
     automation.locate = [this](std::string_view path, Vector2& centre, std::string& error) {
         return Locate(path, centre, error);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/loop/EngineModule.h"
 #include "platform/scene/Ref.h"
 #include "platform/ui/RectTransform.h"
 
@@ -64,8 +65,11 @@ struct UiHit {
 
 class UiSystem {
 public:
-    // The engine's UI system, installed on first use.
+    static constexpr auto kModule = EngineModule::Ui;
+
+    // The engine's UI system, built on first use (an engine module, see EngineModule).
     static UiSystem& Of(Engine& engine);
+    explicit UiSystem(Engine& engine);
 
     // The layout for the engine's Screen now.
     [[nodiscard]] UiLayout Layout() const;
@@ -79,10 +83,7 @@ public:
     // What the hit test of this frame found.
     [[nodiscard]] const UiHit& frameHit() const { return frameHit_; }
 
-    UiSystem() = default;
-
 private:
-    void Install(Engine& engine);
     bool FrameHitTest(Vector2 position);
     void RunEvents();
     void CloseDropdownsExcept(const UiLayout& layout, const Dropdown* keep);

@@ -60,8 +60,8 @@ TEST_F(FrameOrderTest, ParentsBeforeChildrenAndFixedStepsBeforeUpdate) {
     Take();
     Frames(1);
     // Frame 0 runs fixed step 0.
-    EXPECT_THAT(Take(), ElementsAre("p.Start", "c.Start", "p.FixedUpdate", "c.FixedUpdate", "p.Update", "c.Update",
-                                    "p.LateUpdate", "c.LateUpdate"));
+    EXPECT_THAT(Take(), ElementsAre("p.Start", "c.Start", "p.FixedUpdate", "c.FixedUpdate", "p.Update",
+                                    "c.Update", "p.LateUpdate", "c.LateUpdate"));
 }
 
 // Counts fixed steps and checks the delta time each reads.
@@ -228,8 +228,8 @@ TEST_F(FrameOrderTest, QuitCallsOnApplicationQuitEverywhereThenDestroysEverythin
     Frames(1);
     Take();
     engine.Quit();
-    EXPECT_THAT(Take(), ElementsAre("a.OnApplicationQuit", "b.OnApplicationQuit", "a.OnDisable", "a.OnDestroy",
-                                    "b.OnDestroy"));
+    EXPECT_THAT(Take(), ElementsAre("a.OnApplicationQuit", "b.OnApplicationQuit", "a.OnDisable",
+                                    "a.OnDestroy", "b.OnDestroy"));
     EXPECT_EQ(engine.liveObjectCount(), 0u);
 }
 
@@ -239,6 +239,21 @@ TEST_F(FrameOrderTest, ServiceCallbacksRunBeforeStartOfTheNextFrame) {
     engine.Post([this] { calls->push_back("posted"); });
     Frames(1);
     EXPECT_THAT(Take(), ElementsAre("posted", "a.Start"));
+}
+
+// A phase runs its hooks in HookOrder, whatever the order they were added in: the physics world,
+// built when a level first needs it, still steps before the renderer records the poses.
+TEST_F(FrameOrderTest, PhaseHooksRunInTheirDeclaredOrderNotTheOrderAdded) {
+    auto hook = [this](FramePhase phase, HookOrder order, std::string name) {
+        engine.AddPhaseHook(phase, order, [this, name] { calls->push_back(name); });
+    };
+    hook(FramePhase::EndOfFrame, HookOrder::Other, "tool");
+    hook(FramePhase::PhysicsStep, HookOrder::PoseRecord, "poses");
+    hook(FramePhase::EndOfFrame, HookOrder::StoreSave, "save");
+    hook(FramePhase::PhysicsStep, HookOrder::PhysicsStep, "step");
+    hook(FramePhase::EndOfFrame, HookOrder::Audio, "audio");
+    Frames(1);
+    EXPECT_THAT(Take(), ElementsAre("step", "poses", "audio", "save", "tool"));
 }
 
 }  // namespace

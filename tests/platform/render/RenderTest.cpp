@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 
 #include "RenderTestSupport.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/Light.h"
@@ -403,6 +405,29 @@ TEST_F(RenderTest, FixedStepMotionIsDrawnBetweenTheLastTwoSteps) {
     box->transform().SetPosition(now + Vector3{0, 0.5f, 0});
     renderer().RenderFrame(engine, 0.0f);
     EXPECT_EQ(At(PixelOf(*camera, now + Vector3{0, 0.5f, 0})), kRed);
+}
+
+// The pose history starts with the first drawn frame, before anything needs physics; a body the
+// physics moves afterwards is still drawn between its last two steps.
+TEST_F(RenderTest, ABodyCreatedAfterTheFirstFrameIsDrawnBetweenItsLastTwoSteps) {
+    const Camera* camera = MakeCamera();
+    Draw();
+    MeshRenderer* box = MakeBox("body", Color::red, "Unlit", {0.15f, 0.15f, 0.15f});
+    box->transform().SetPosition({-1, 0, 0});
+    box->object().AddComponent<BoxCollider>()->SetSize({0.15f, 0.15f, 0.15f});
+    auto* body = box->object().AddComponent<Rigidbody>();
+    body->SetUseGravity(false);
+    body->SetVelocity({12.5f, 0, 0});  // 0.25 units a step
+    Frames(6);                         // five more fixed steps
+    const Vector3 now = box->transform().position();
+    ASSERT_GT(now.x, -0.5f);
+    const Vector3 before = now - Vector3{0.25f, 0, 0};
+    renderer().RenderFrame(engine, 1.0f);
+    EXPECT_EQ(At(PixelOf(*camera, now)), kRed);
+    EXPECT_TRUE(ShowsBackground(At(PixelOf(*camera, before))));
+    renderer().RenderFrame(engine, 0.0f);
+    EXPECT_EQ(At(PixelOf(*camera, before)), kRed);
+    EXPECT_TRUE(ShowsBackground(At(PixelOf(*camera, now))));
 }
 
 }  // namespace

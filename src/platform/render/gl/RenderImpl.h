@@ -26,7 +26,7 @@ class Object;
 class Renderer;
 class Window;
 struct RenderWorld;
-struct PoseHistory;
+class PoseHistory;
 struct AlphaMask;
 class Batch2D;
 struct CameraView;
@@ -154,22 +154,6 @@ struct RenderSystem::Impl {
     };
     std::vector<Overlay> overlays;
     int nextOverlayId = 1;
-};
-
-// Poses of objects at the last two fixed steps, kept in the engine (so it dies with it) and
-// filled by a fixed-step hook that the renderer installs the first time it draws the engine.
-struct PoseHistory {
-    struct Entry {
-        Matrix4 last{1.0f};
-        Vector3 position[2];
-        Quaternion rotation[2];
-        Vector3 scale[2];
-        int steps = 0;
-        uint64_t stamp = 0;
-    };
-    std::unordered_map<uint64_t, Entry> entries;
-    uint64_t stamp = 0;
-    bool hooked = false;
 };
 
 }  // namespace rollover

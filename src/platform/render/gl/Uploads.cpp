@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "platform/log/Log.h"
+#include "platform/loop/EngineShortcuts.h"
 #include "platform/render/gl/RenderImpl.h"
 
 namespace rollover {
