@@ -15,9 +15,10 @@ void BM_Instantiate200Objects(benchmark::State& state) {
     demo::RegisterDemoTypes(Registry());
     json children = json::array();
     for (int i = 0; i < 199; ++i) {
-        children.push_back({{"name", "Piece" + std::to_string(i)},
-                            {"position", {i * 0.5, 0, 0}},
-                            {"components", json::array({{{"type", "DemoSpinner"}, {"degreesPerSecond", 10 + i}}})}});
+        children.push_back(
+            {{"name", "Piece" + std::to_string(i)},
+             {"position", {i * 0.5, 0, 0}},
+             {"components", json::array({{{"type", "DemoSpinner"}, {"degreesPerSecond", 10 + i}}})}});
     }
     TemplateLibrary& library = TemplateLibrary::Current();
     library.Define("Bench/Level", {{"name", "Level"}, {"children", children}});

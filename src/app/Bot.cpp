@@ -20,7 +20,7 @@ namespace {
 
 // A steady drag of about a screen width a second, and a quick swipe through an open hazard.
 constexpr float kStrokeSpeed = 0.0185f;  // screen widths per frame
-constexpr float kDashSpeed = 0.09f;  // close to the fastest drag the wheel follows
+constexpr float kDashSpeed = 0.09f;      // close to the fastest drag the wheel follows
 constexpr float kStrokeFrom = 0.2f;
 constexpr float kStrokeTo = 0.8f;
 // Where the wheel stops short of a closed hazard, and how far ahead a free coast is safe (units).
@@ -53,7 +53,9 @@ constexpr PanelButton kPanels[] = {
     {"WannaChillPanel", "WannaChillPanel/NoThanksButton"},
 };
 
-bool Overlaps(float aMin, float aMax, float bMin, float bMax) { return aMin <= bMax && bMin <= aMax; }
+bool Overlaps(float aMin, float aMax, float bMin, float bMax) {
+    return aMin <= bMax && bMin <= aMax;
+}
 
 }  // namespace
 
@@ -142,7 +144,8 @@ std::optional<Bot::Hazard> Bot::NextHazard(Level& level) {
         const Bounds& zone = watched.zone;
         if (!obstacle || !obstacle->object().activeInHierarchy() || zone.empty()) continue;
         // Only what can reach the wheel's corridor matters; the wheel rolls towards smaller z.
-        if (!Overlaps(zone.min.x, zone.max.x, w.min.x, w.max.x) || !Overlaps(zone.min.y, zone.max.y, w.min.y, w.max.y)) {
+        if (!Overlaps(zone.min.x, zone.max.x, w.min.x, w.max.x) ||
+            !Overlaps(zone.min.y, zone.max.y, w.min.y, w.max.y)) {
             continue;
         }
         if (zone.min.z > w.max.z) continue;  // passed

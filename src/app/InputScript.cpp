@@ -49,7 +49,8 @@ bool ParseInputScript(const std::string& text, const std::string& file, std::vec
         auto readPosition = [&](bool required) {
             const bool has = j.contains("x") || j.contains("y");
             if (!has) return !required;
-            if (!j.contains("x") || !j.contains("y") || !j["x"].is_number() || !j["y"].is_number()) return false;
+            if (!j.contains("x") || !j.contains("y") || !j["x"].is_number() || !j["y"].is_number())
+                return false;
             e.position = {j["x"].get<float>(), j["y"].get<float>()};
             e.hasPosition = true;
             return true;
@@ -65,7 +66,8 @@ bool ParseInputScript(const std::string& text, const std::string& file, std::vec
             } else {
                 return fail("\"pointer\" must be \"down\", \"move\" or \"up\"");
             }
-            if (!readPosition(e.kind != ScriptedEvent::Kind::PointerUp)) return fail("needs numbers \"x\" and \"y\"");
+            if (!readPosition(e.kind != ScriptedEvent::Kind::PointerUp))
+                return fail("needs numbers \"x\" and \"y\"");
         } else if (j.contains("touch")) {
             const std::string p = j["touch"].is_string() ? j["touch"].get<std::string>() : "";
             e.kind = ScriptedEvent::Kind::Touch;
@@ -78,7 +80,8 @@ bool ParseInputScript(const std::string& text, const std::string& file, std::vec
             } else {
                 return fail("\"touch\" must be \"began\", \"moved\" or \"ended\"");
             }
-            if (!j.contains("finger") || !j["finger"].is_number_integer()) return fail("a touch needs \"finger\"");
+            if (!j.contains("finger") || !j["finger"].is_number_integer())
+                return fail("a touch needs \"finger\"");
             e.finger = j["finger"].get<int>();
             if (!readPosition(true)) return fail("needs numbers \"x\" and \"y\"");
         } else if (j.contains("scroll")) {
@@ -86,7 +89,8 @@ bool ParseInputScript(const std::string& text, const std::string& file, std::vec
             e.kind = ScriptedEvent::Kind::Scroll;
             e.scroll = j["scroll"].get<float>();
         } else if (j.contains("tap")) {
-            if (!j["tap"].is_string() || j["tap"].get<std::string>().empty()) return fail("\"tap\" needs a UI path");
+            if (!j["tap"].is_string() || j["tap"].get<std::string>().empty())
+                return fail("\"tap\" needs a UI path");
             e.kind = ScriptedEvent::Kind::Tap;
             e.path = j["tap"].get<std::string>();
         } else if (j.contains("focus")) {
@@ -98,7 +102,8 @@ bool ParseInputScript(const std::string& text, const std::string& file, std::vec
         }
         out.push_back(e);
     }
-    std::stable_sort(out.begin(), out.end(), [](const ScriptedEvent& a, const ScriptedEvent& b) { return a.frame < b.frame; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const ScriptedEvent& a, const ScriptedEvent& b) { return a.frame < b.frame; });
     return true;
 }
 

@@ -14,19 +14,19 @@
 #include "app/Bot.h"
 #include "app/InputScript.h"
 #include "app/demo/DemoComponents.h"
-#include "platform/audio/AudioSource.h"
-#include "platform/audio/AudioSystem.h"
 #include "core/GameTypes.h"
 #include "core/RequiredContent.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/content/Instantiate.h"
 #include "platform/content/SceneFiles.h"
 #include "platform/content/TemplateLibrary.h"
 #include "platform/input/UiAutomation.h"
 #include "platform/loop/Engine.h"
-#include "platform/services/Haptics.h"
-#include "platform/store/PreferenceStore.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
+#include "platform/services/Haptics.h"
+#include "platform/store/PreferenceStore.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiRender.h"
 
@@ -62,7 +62,8 @@ struct FrameStats {
         std::sort(sorted.begin(), sorted.end());
         auto at = [&](double q) {
             if (sorted.empty()) return 0.0;
-            return sorted[std::min(sorted.size() - 1, static_cast<size_t>(q * static_cast<double>(sorted.size())))];
+            return sorted[std::min(sorted.size() - 1,
+                                   static_cast<size_t>(q * static_cast<double>(sorted.size())))];
         };
         double sum = 0;
         for (double v : sorted) sum += v;
@@ -92,8 +93,12 @@ bool ApplyScript(Engine& engine, const std::vector<ScriptedEvent>& script, size_
     for (; next < script.size() && script[next].frame == frame; ++next) {
         const ScriptedEvent& e = script[next];
         switch (e.kind) {
-            case ScriptedEvent::Kind::PointerDown: input.InjectPointerDown(e.position); break;
-            case ScriptedEvent::Kind::PointerMove: input.InjectPointerMove(e.position); break;
+            case ScriptedEvent::Kind::PointerDown:
+                input.InjectPointerDown(e.position);
+                break;
+            case ScriptedEvent::Kind::PointerMove:
+                input.InjectPointerMove(e.position);
+                break;
             case ScriptedEvent::Kind::PointerUp:
                 if (e.hasPosition) {
                     input.InjectPointerUp(e.position);
@@ -101,8 +106,12 @@ bool ApplyScript(Engine& engine, const std::vector<ScriptedEvent>& script, size_
                     input.InjectPointerUp();
                 }
                 break;
-            case ScriptedEvent::Kind::Touch: input.InjectTouch(e.finger, e.phase, e.position); break;
-            case ScriptedEvent::Kind::Scroll: input.InjectScroll({0, e.scroll}); break;
+            case ScriptedEvent::Kind::Touch:
+                input.InjectTouch(e.finger, e.phase, e.position);
+                break;
+            case ScriptedEvent::Kind::Scroll:
+                input.InjectScroll({0, e.scroll});
+                break;
             case ScriptedEvent::Kind::Focus: {
                 if (focused && !e.focus) {
                     if (auto* store = engine.Service<PreferenceStore>()) store->OnFocusLost();
@@ -112,7 +121,8 @@ bool ApplyScript(Engine& engine, const std::vector<ScriptedEvent>& script, size_
             }
             case ScriptedEvent::Kind::Tap: {
                 const UiAutomation& ui = engine.State<UiAutomation>();
-                const std::string where = "input line " + std::to_string(e.line) + ": tap \"" + e.path + "\": ";
+                const std::string where =
+                    "input line " + std::to_string(e.line) + ": tap \"" + e.path + "\": ";
                 if (!ui.locate) {
                     error = where + "there is no UI canvas";
                     return false;
@@ -125,7 +135,8 @@ bool ApplyScript(Engine& engine, const std::vector<ScriptedEvent>& script, size_
                 }
                 const std::string hit = ui.hitPath ? ui.hitPath(centre) : e.path;
                 if (hit != e.path) {
-                    error = where + "the press would reach \"" + (hit.empty() ? "nothing" : hit) + "\" instead";
+                    error =
+                        where + "the press would reach \"" + (hit.empty() ? "nothing" : hit) + "\" instead";
                     return false;
                 }
                 input.InjectPointerDown(centre);
@@ -145,7 +156,9 @@ bool WriteDump(Engine& engine, const std::string& file, std::string& error) {
         error = "cannot write the dump to " + file;
         return false;
     }
-    out << nlohmann::json{{"frame", engine.frameCount()}, {"t", engine.frameTime()}, {"scenes", scenes}}.dump(2) << "\n";
+    out << nlohmann::json{{"frame", engine.frameCount()}, {"t", engine.frameTime()}, {"scenes", scenes}}.dump(
+               2)
+        << "\n";
     return static_cast<bool>(out);
 }
 
@@ -156,8 +169,9 @@ int Run(const Options& o) {
         const char* display = std::getenv("DISPLAY");
         const char* wayland = std::getenv("WAYLAND_DISPLAY");
         if ((!display || !*display) && (!wayland || !*wayland)) {
-            return Fail("no display to open a window on; run it under a virtual display (xvfb-run ./play) or "
-                        "headless (./play --headless --frames 600)");
+            return Fail(
+                "no display to open a window on; run it under a virtual display (xvfb-run ./play) or "
+                "headless (./play --headless --frames 600)");
         }
     }
 
@@ -198,10 +212,12 @@ int Run(const Options& o) {
         std::string list;
         for (size_t i = 0; i < missing.size() && i < 5; ++i) list += (i ? ", " : "") + missing[i];
         if (missing.size() > 5) list += ", ...";
-        return Fail("content is missing " + std::to_string(missing.size()) + " file(s) the game needs: " + list);
+        return Fail("content is missing " + std::to_string(missing.size()) +
+                    " file(s) the game needs: " + list);
     }
     const std::string scene = o.scene.empty() ? build.start : o.scene;
-    if (!engine.scenes().IsRegistered(scene)) return Fail("unknown scene '" + scene + "' (not in scenes/build.json)", 2);
+    if (!engine.scenes().IsRegistered(scene))
+        return Fail("unknown scene '" + scene + "' (not in scenes/build.json)", 2);
 
     std::vector<ScriptedEvent> script;
     std::string error;
@@ -242,26 +258,31 @@ int Run(const Options& o) {
             if (bot->finished()) break;
             bot->BeforeFrame();
         }
-        if (!ApplyScript(engine, script, nextEvent, frame, pendingReleases, focused, error)) return Fail(error);
+        if (!ApplyScript(engine, script, nextEvent, frame, pendingReleases, focused, error))
+            return Fail(error);
         AudioListener::SetPause(!focused);
         const auto start = std::chrono::steady_clock::now();
         if (window && !o.headless) {
             const WindowEvents events = window->PumpEvents(engine);
             if (events.quit) break;
             if (events.focusLost || events.minimized) setFocus(false);
-            if ((events.focusGained || events.restored) && window->hasFocus() && !window->minimized()) setFocus(true);
+            if ((events.focusGained || events.restored) && window->hasFocus() && !window->minimized())
+                setFocus(true);
             const double real = std::chrono::duration<double>(start - last).count();
             last = start;
             // Game time stands still while the window has no focus; the clamp keeps a stall from
             // turning into a burst of catch-up steps.
             if (focused) engine.Tick(frame == 0 ? kFrameSeconds : real);
             const double sinceStep = engine.frameTime() - engine.fixedTime();
-            renderer->RenderFrame(engine, static_cast<float>(std::clamp(sinceStep / kFixedDeltaTime, 0.0, 1.0)));
-            if (frames >= 0 && frame == frames - 1 && !o.screenshotFile.empty()) renderer->SaveScreenshot(o.screenshotFile);
+            renderer->RenderFrame(engine,
+                                  static_cast<float>(std::clamp(sinceStep / kFixedDeltaTime, 0.0, 1.0)));
+            if (frames >= 0 && frame == frames - 1 && !o.screenshotFile.empty())
+                renderer->SaveScreenshot(o.screenshotFile);
             renderer->Present();
             // Without vsync, keep to about 60 frames per second.
             const auto spent = std::chrono::steady_clock::now() - start;
-            if (spent < std::chrono::milliseconds(15)) std::this_thread::sleep_for(std::chrono::milliseconds(15) - spent);
+            if (spent < std::chrono::milliseconds(15))
+                std::this_thread::sleep_for(std::chrono::milliseconds(15) - spent);
         } else {
             // Headless: a fixed 1/60 s per frame, as fast as it goes.
             if (focused) engine.Tick(kFrameSeconds);
@@ -273,7 +294,8 @@ int Run(const Options& o) {
     }
     if (renderer && o.headless) {
         renderer->RenderFrame(engine, 1.0f);
-        if (!renderer->SaveScreenshot(o.screenshotFile)) return Fail("cannot write the screenshot to " + o.screenshotFile);
+        if (!renderer->SaveScreenshot(o.screenshotFile))
+            return Fail("cannot write the screenshot to " + o.screenshotFile);
     }
 
     int status = 0;

@@ -13,7 +13,9 @@ struct GlobalLoader {
 };
 }  // namespace
 
-LoadAsync* LoadAsync::GlobalAsync() { return Engine::Current().State<GlobalLoader>().loader.get(); }
+LoadAsync* LoadAsync::GlobalAsync() {
+    return Engine::Current().State<GlobalLoader>().loader.get();
+}
 
 void LoadAsync::Start() {
     Engine& engine = Engine::Current();

@@ -1,8 +1,8 @@
 #include "levels/FinishTrigger.h"
 
-#include "platform/physics/Collider.h"
 #include "platform/anim/Animator.h"
 #include "platform/content/Instantiate.h"
+#include "platform/physics/Collider.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace rollover {

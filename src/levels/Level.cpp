@@ -67,8 +67,8 @@ Color AmbientOf(Environment env) {
 }
 
 const char* StateName(Level::State s) {
-    static constexpr std::array<const char*, 8> kNames = {"Loaded",   "CountDown", "Started", "FinishTutorial",
-                                                          "Finishing", "Succeed",  "Failed",  "PitStop"};
+    static constexpr std::array<const char*, 8> kNames = {
+        "Loaded", "CountDown", "Started", "FinishTutorial", "Finishing", "Succeed", "Failed", "PitStop"};
     const auto i = static_cast<size_t>(s);
     return i < kNames.size() ? kNames[i] : "";
 }

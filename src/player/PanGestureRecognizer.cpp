@@ -9,11 +9,14 @@ namespace rollover {
 
 namespace {
 // -1 below 0, +1 otherwise (0 counts as positive).
-float Sign(float v) { return v < 0 ? -1.0f : 1.0f; }
+float Sign(float v) {
+    return v < 0 ? -1.0f : 1.0f;
+}
 }  // namespace
 
 void PanGestureRecognizer::AddPositionToHistory(float position) {
-    for (int i = std::min(historyCount_, 2); i > 0; --i) history_[static_cast<size_t>(i)] = history_[static_cast<size_t>(i - 1)];
+    for (int i = std::min(historyCount_, 2); i > 0; --i)
+        history_[static_cast<size_t>(i)] = history_[static_cast<size_t>(i - 1)];
     history_[0] = position;
     historyCount_ = std::min(historyCount_ + 1, 3);
 }
@@ -52,7 +55,8 @@ void PanGestureRecognizer::EndTouch() {
     // A release after ForceStop emptied the history yields no fling (there is nothing to measure).
     if (historyCount_ > 0) {
         const float oldest = history_[static_cast<size_t>(historyCount_ - 1)];
-        const float a = Time::deltaTime() * (lastMousePos_ - oldest) / static_cast<float>(historyCount_) * speed * 0.5f;
+        const float a =
+            Time::deltaTime() * (lastMousePos_ - oldest) / static_cast<float>(historyCount_) * speed * 0.5f;
         const float m = std::min(std::fabs(a), velocityLimit);
         velocity_ = Sign(velocity_) == Sign(a) ? velocity_ + Sign(a) * m : Sign(a) * m;
     }
@@ -78,8 +82,8 @@ void PanGestureRecognizer::FixedUpdate() {
 
 void RegisterPanGestureRecognizer(ComponentRegistry& registry) {
     registry.Enum<PanGestureRecognizer::Direction>(
-        "PanGestureRecognizer.Direction",
-        {{"horizontal", PanGestureRecognizer::Direction::horizontal}, {"vertical", PanGestureRecognizer::Direction::vertical}});
+        "PanGestureRecognizer.Direction", {{"horizontal", PanGestureRecognizer::Direction::horizontal},
+                                           {"vertical", PanGestureRecognizer::Direction::vertical}});
     registry.Add<PanGestureRecognizer>("PanGestureRecognizer")
         .Field("direction", &PanGestureRecognizer::direction)
         .Field("speed", &PanGestureRecognizer::speed)

@@ -1,19 +1,19 @@
 #include "smashables/SmashableTypes.h"
 
-#include "smashables/Smashable.h"
-#include "smashables/SoundManager.h"
 #include "smashables/AcneSmashable.h"
 #include "smashables/AppleSmashable.h"
 #include "smashables/BlendShapeSmashable.h"
+#include "smashables/ContainerSwapSmashables.h"
 #include "smashables/EclairSmashable.h"
 #include "smashables/EpilationSmashable.h"
 #include "smashables/HotDogSmashable.h"
 #include "smashables/IceCreamSmashable.h"
-#include "smashables/PooSmashable.h"
-#include "smashables/SalamiSmashable.h"
-#include "smashables/ContainerSwapSmashables.h"
-#include "smashables/ReleasedPieceSmashables.h"
 #include "smashables/MultiHitSmashables.h"
+#include "smashables/PooSmashable.h"
+#include "smashables/ReleasedPieceSmashables.h"
+#include "smashables/SalamiSmashable.h"
+#include "smashables/Smashable.h"
+#include "smashables/SoundManager.h"
 
 namespace rollover {
 

@@ -33,15 +33,16 @@ public:
     virtual void MenuManagerWannaRaceNoThanksButtonTapped(MenuManager& menuManager) = 0;
     virtual void MenuManagerWannaSmashAcceptedButtonTapped(MenuManager& menuManager) = 0;
     virtual void MenuManagerWannaSmashNoThanksButtonTapped(MenuManager& menuManager) = 0;
-    virtual void MenuManagerEditorBuildLoadLevelButtonTapped(MenuManager& menuManager, Environment environment,
-                                                             int levelIndex) = 0;
+    virtual void MenuManagerEditorBuildLoadLevelButtonTapped(MenuManager& menuManager,
+                                                             Environment environment, int levelIndex) = 0;
     virtual void MenuManagerEditorBuildPlayerDecorationChanged(MenuManager& menuManager,
                                                                PlayerDecoration::Type type) = 0;
     virtual void MenuManagerEditorBuildAIPlayerDecorationChanged(MenuManager& menuManager,
                                                                  PlayerDecoration::Type type) = 0;
     virtual void MenuManagerEditorBuildLanguageChanged(MenuManager& menuManager, int languageIdx) = 0;
     virtual void MenuManagerPitStopWSRewardButtonTapped(MenuManager& menuManager) = 0;
-    virtual void MenuManagerPitStopSSRewardButtonTapped(MenuManager& menuManager, std::vector<int> smashables) = 0;
+    virtual void MenuManagerPitStopSSRewardButtonTapped(MenuManager& menuManager,
+                                                        std::vector<int> smashables) = 0;
     virtual void MenuManagerPitStopWWRewardButtonTapped(MenuManager& menuManager) = 0;
     virtual void MenuManagerPitStopNoThanksButtonTapped(MenuManager& menuManager) = 0;
     virtual void MenuManagerChillGamePanelBackButtonTapped(MenuManager& menuManager) = 0;

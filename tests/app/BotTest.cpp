@@ -112,7 +112,8 @@ TEST_F(BotTest, RollsToTheFinishWaitingForTheGateToOpen) {
         bot.BeforeFrame();
         engine.Tick(kFrame);
         const float z = player->transform().position().z;
-        if (gate->isClosed() && z > -6 && z < -4 && player->direction == Direction::still) ++framesStillAtTheGate;
+        if (gate->isClosed() && z > -6 && z < -4 && player->direction == Direction::still)
+            ++framesStillAtTheGate;
     }
     bot.BeforeFrame();  // it sees the outcome before the next frame
     EXPECT_EQ(outcome->failed, 0);

@@ -53,8 +53,8 @@ protected:
 };
 
 TEST_F(RunnerTest, AHeadlessRunExitsZeroWithASceneLoadedAndKeepsItsSaves) {
-    const std::string common =
-        "--headless --frames 120 --scene EngineDemo --content-dir " + content + " --data-dir " + dir + "/data";
+    const std::string common = "--headless --frames 120 --scene EngineDemo --content-dir " + content +
+                               " --data-dir " + dir + "/data";
     Result r = Run(common + " --trace " + dir + "/t.jsonl --report");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_THAT(r.out, ::testing::HasSubstr("peak memory"));
@@ -71,7 +71,8 @@ TEST_F(RunnerTest, AHeadlessRunExitsZeroWithASceneLoadedAndKeepsItsSaves) {
 }
 
 TEST_F(RunnerTest, ADumpHoldsEveryLoadedSceneWithWorldPoses) {
-    ASSERT_EQ(Run("--headless --frames 5 --content-dir " + content + " --data-dir " + dir + " --dump " + dir + "/d.json")
+    ASSERT_EQ(Run("--headless --frames 5 --content-dir " + content + " --data-dir " + dir + " --dump " + dir +
+                  "/d.json")
                   .status,
               0);
     const auto dump = nlohmann::json::parse(Read(dir + "/d.json"));
@@ -83,9 +84,7 @@ TEST_F(RunnerTest, ADumpHoldsEveryLoadedSceneWithWorldPoses) {
 
 TEST_F(RunnerTest, BrokenContentExitsNonZeroNamingTheFile) {
     fs::copy(content, dir + "/content", fs::copy_options::recursive);
-    {
-        std::ofstream(dir + "/content/Prefabs/Demo/Post.json") << "{\"name\": ";
-    }
+    { std::ofstream(dir + "/content/Prefabs/Demo/Post.json") << "{\"name\": "; }
     Result r = Run("--headless --frames 10 --content-dir " + dir + "/content --data-dir " + dir);
     EXPECT_NE(r.status, 0);
     EXPECT_THAT(r.err, ::testing::HasSubstr("Prefabs/Demo/Post.json"));
@@ -104,8 +103,8 @@ TEST_F(RunnerTest, ContentTheGameLoadsLaterIsCheckedAtStart) {
 }
 
 TEST_F(RunnerTest, TheBotPlaysTheFirstLevelFromAFreshStore) {
-    Result r = Run("--headless --bot --frames 3600 --content-dir " + content + " --data-dir " + dir + "/data --trace " +
-                   dir + "/t.jsonl");
+    Result r = Run("--headless --bot --frames 3600 --content-dir " + content + " --data-dir " + dir +
+                   "/data --trace " + dir + "/t.jsonl");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_THAT(r.out, ::testing::HasSubstr("bot: Level0 won"));
     std::vector<std::string> states;
@@ -135,7 +134,8 @@ TEST_F(RunnerTest, BadOptionsAndInputAreOneLineErrors) {
         std::string message;
     };
     {
-        std::ofstream(dir + "/in.jsonl") << "{\"frame\": 1, \"pointer\": \"down\", \"x\": 1, \"y\": 2}\n{\"frame\": 2, \"wiggle\": 1}\n";
+        std::ofstream(dir + "/in.jsonl")
+            << "{\"frame\": 1, \"pointer\": \"down\", \"x\": 1, \"y\": 2}\n{\"frame\": 2, \"wiggle\": 1}\n";
     }
     const Case cases[] = {
         {"--frames lots", "--frames needs a whole number"},
@@ -143,7 +143,8 @@ TEST_F(RunnerTest, BadOptionsAndInputAreOneLineErrors) {
         {"--bogus", "unknown option"},
         {"--headless --scene Nowhere --content-dir " + content, "unknown scene 'Nowhere'"},
         {"--headless --input " + dir + "/in.jsonl --content-dir " + content, "in.jsonl:2: unknown event"},
-        {"--headless --input " + dir + "/missing.jsonl --content-dir " + content, "cannot read the input script"},
+        {"--headless --input " + dir + "/missing.jsonl --content-dir " + content,
+         "cannot read the input script"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);

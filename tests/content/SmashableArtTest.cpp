@@ -51,7 +51,8 @@ TEST_F(SmashableArtTest, WholeObjectsStandOnTheGroundAndNoWeightSinksThemBelowIt
         EXPECT_LE(mesh->blendShapeCount(), Mesh::kMaxBlendShapes);
         std::set<std::string> names;
         for (int s = 0; s < mesh->blendShapeCount(); ++s) {
-            EXPECT_TRUE(names.insert(mesh->blendShape(s).name).second) << "repeated " << mesh->blendShape(s).name;
+            EXPECT_TRUE(names.insert(mesh->blendShape(s).name).second)
+                << "repeated " << mesh->blendShape(s).name;
         }
         if (IsPiece(path)) continue;
         ++wholes;
@@ -68,8 +69,10 @@ TEST_F(SmashableArtTest, WholeObjectsStandOnTheGroundAndNoWeightSinksThemBelowIt
         std::vector<float> all(static_cast<size_t>(mesh->blendShapeCount()), 100.0f);
         for (int s = 0; s <= mesh->blendShapeCount(); ++s) {
             std::vector<float> weights(all.size(), 0.0f);
-            if (s < mesh->blendShapeCount()) weights[static_cast<size_t>(s)] = 100.0f;
-            else weights = all;
+            if (s < mesh->blendShapeCount())
+                weights[static_cast<size_t>(s)] = 100.0f;
+            else
+                weights = all;
             mesh->Evaluate(weights, positions, normals);
             EXPECT_GE(LowestY(positions), -0.03f) << "weights of shape " << s;
         }
@@ -131,7 +134,8 @@ TEST_F(SmashableArtTest, JuiceEffectsLayASplashOnTheGroundBelowThem) {
 }
 
 TEST_F(SmashableArtTest, EveryClipArrayHasAudibleVariants) {
-    for (const char* kind : {"Plastic", "Wood", "Duck", "Fruit", "Stuck", "Glass", "Carton", "Squizy", "Cola", "Cream"}) {
+    for (const char* kind :
+         {"Plastic", "Wood", "Duck", "Fruit", "Stuck", "Glass", "Carton", "Squizy", "Cola", "Cream"}) {
         for (int n = 0; n < 3; ++n) {
             const std::string path = "Sounds/Smash/" + std::string(kind) + std::to_string(n);
             SCOPED_TRACE(path);

@@ -38,16 +38,16 @@ struct SmashCounter : Component, ISmashable {
 };
 
 const std::set<std::string> kContainerSwap = {
-    "SoccerBallSmashable", "AmericanBallSmashable", "TrainSmashable",    "LongBalloonSmashable",
+    "SoccerBallSmashable", "AmericanBallSmashable", "TrainSmashable",     "LongBalloonSmashable",
     "OctopusSmashable",    "RubberDuckSmashable",   "LightBulbSmashable", "LighterSmashable",
     "RubikCubeSmashable",  "DiamondSmashable",      "PiggyBankSmashable"};
-const std::set<std::string> kReleased = {"CornSmashable", "JengaSmashable", "SpagettiSmashable", "BathBombSmashable",
-                                         "IceBrickSmashable", "KeyboardSmashable"};
+const std::set<std::string> kReleased = {"CornSmashable",     "JengaSmashable",    "SpagettiSmashable",
+                                         "BathBombSmashable", "IceBrickSmashable", "KeyboardSmashable"};
 const std::set<std::string> kDataDriven = {"BlendShapeSmashable", "EggSmashable", "SquashSmashable",
                                            "TidePodSmashable"};
 // Kinds that deform no mesh of their own.
-const std::set<std::string> kNoSquash = {"LightBulbSmashable", "LighterSmashable", "DiamondSmashable",
-                                         "PiggyBankSmashable", "CornSmashable",    "JengaSmashable",
+const std::set<std::string> kNoSquash = {"LightBulbSmashable", "LighterSmashable",  "DiamondSmashable",
+                                         "PiggyBankSmashable", "CornSmashable",     "JengaSmashable",
                                          "SpagettiSmashable",  "IceBrickSmashable", "KeyboardSmashable"};
 
 class SmashableContentTest : public EngineFixture {
@@ -76,17 +76,28 @@ protected:
 
     // A level with a bare wheel (no collider: it is moved by hand), a road and the object at z = 0.
     Object* LevelWith(const std::string& path) {
-        library.Define("Tests/SmashLevel", json{
-            {"name", "Level"},
-            {"components", json::array({json{{"type", "Level"}, {"environment", "None"}, {"player", "Wheel"},
-                                             {"leftBounds", 10}, {"rightBounds", -10}}})},
-            {"children", json::array({
-                json{{"name", "Wheel"}, {"tag", "Player"}, {"position", {0, 0.9, kReach}},
-                     {"components", json::array({json{{"type", "Rigidbody"}, {"useGravity", false}, {"isKinematic", true}},
-                                                 json{{"type", "PanGestureRecognizer"}}, json{{"type", "Player"}}})}},
-                json{{"name", "Road"},
-                     {"components", json::array({json{{"type", "BoxCollider"}, {"size", {4, 0.4, 12}}, {"center", {0, -0.2, 0}}}})}},
-                json{{"name", "Smashables"}, {"children", json::array({json{{"prefab", path}}})}}})}});
+        library.Define(
+            "Tests/SmashLevel",
+            json{{"name", "Level"},
+                 {"components", json::array({json{{"type", "Level"},
+                                                  {"environment", "None"},
+                                                  {"player", "Wheel"},
+                                                  {"leftBounds", 10},
+                                                  {"rightBounds", -10}}})},
+                 {"children",
+                  json::array(
+                      {json{{"name", "Wheel"},
+                            {"tag", "Player"},
+                            {"position", {0, 0.9, kReach}},
+                            {"components",
+                             json::array(
+                                 {json{{"type", "Rigidbody"}, {"useGravity", false}, {"isKinematic", true}},
+                                  json{{"type", "PanGestureRecognizer"}}, json{{"type", "Player"}}})}},
+                       json{{"name", "Road"},
+                            {"components", json::array({json{{"type", "BoxCollider"},
+                                                             {"size", {4, 0.4, 12}},
+                                                             {"center", {0, -0.2, 0}}}})}},
+                       json{{"name", "Smashables"}, {"children", json::array({json{{"prefab", path}}})}}})}});
         return Instantiate("Tests/SmashLevel");
     }
 
@@ -96,7 +107,8 @@ protected:
         const int steps = static_cast<int>(std::ceil(std::abs(z - from) / 0.02f));
         for (int k = 1; k <= steps; ++k) {
             wheel.direction = z < from ? Direction::right : Direction::left;
-            wheel.transform().SetPosition({0, 0.9f, from + (z - from) * static_cast<float>(k) / static_cast<float>(steps)});
+            wheel.transform().SetPosition(
+                {0, 0.9f, from + (z - from) * static_cast<float>(k) / static_cast<float>(steps)});
             Frames(1);
         }
     }
@@ -207,11 +219,13 @@ TEST_F(SmashableContentTest, PassesBackAndForthCrossEveryRangeAndUseUpEveryHitPo
         for (int pass = 0; pass < 2; ++pass) {
             RollTo(*wheel, -kReach);
             for (size_t i = 0; i < smashable->ranges.size(); ++i) {
-                EXPECT_GE(smashable->LastProcessedProgresses()[i], 1 - slack(i)) << "range " << i << " going right";
+                EXPECT_GE(smashable->LastProcessedProgresses()[i], 1 - slack(i))
+                    << "range " << i << " going right";
             }
             RollTo(*wheel, kReach);
             for (size_t i = 0; i < smashable->ranges.size(); ++i) {
-                EXPECT_LE(smashable->LastProcessedProgresses()[i], slack(i)) << "range " << i << " going left";
+                EXPECT_LE(smashable->LastProcessedProgresses()[i], slack(i))
+                    << "range " << i << " going left";
             }
         }
         // Every hit point is reported; the bath bomb fizzes once more as the wheel comes back.
@@ -248,10 +262,11 @@ TEST_F(SmashableContentTest, EveryItemHasAGiftBoxAndTheSoundBankCoversEveryIndex
     const struct {
         SoundManager::Clips SoundManager::*array;
         size_t highest;
-    } uses[] = {{&SoundManager::plasticSound, 3}, {&SoundManager::woodSound, 3},  {&SoundManager::duckSound, 1},
-                {&SoundManager::fruitSound, 1},   {&SoundManager::stuckSound, 3}, {&SoundManager::glassSound, 2},
-                {&SoundManager::cartonSound, 0},  {&SoundManager::squizySound, 4}, {&SoundManager::colaSound, 2},
-                {&SoundManager::creamSound, 2}};
+    } uses[] = {{&SoundManager::plasticSound, 3}, {&SoundManager::woodSound, 3},
+                {&SoundManager::duckSound, 1},    {&SoundManager::fruitSound, 1},
+                {&SoundManager::stuckSound, 3},   {&SoundManager::glassSound, 2},
+                {&SoundManager::cartonSound, 0},  {&SoundManager::squizySound, 4},
+                {&SoundManager::colaSound, 2},    {&SoundManager::creamSound, 2}};
     for (const auto& use : uses) {
         const auto& clips = bank->*use.array;
         ASSERT_GT(clips.size(), use.highest);

@@ -31,7 +31,8 @@ protected:
             loader->loadingCanvas = c;
         };
         engine.scenes().Register("Loading", 1, makeLoader);
-        engine.scenes().Register("Game", 2, [](Scene&) { Object::Create("Game Manager")->SetTag("GameController"); });
+        engine.scenes().Register("Game", 2,
+                                 [](Scene&) { Object::Create("Game Manager")->SetTag("GameController"); });
         engine.scenes().Register("Menu", 5, makeLoader);
     }
     [[nodiscard]] std::string Active() { return engine.scenes().GetActiveScene()->name(); }

@@ -106,8 +106,8 @@ struct FlingCase {
     const char* name;
     float damping;
     float velocityLimit;
-    size_t flingValues;      // values delivered after the release
-    bool velocityRemains;    // GetVelocity() still non-zero afterwards
+    size_t flingValues;    // values delivered after the release
+    bool velocityRemains;  // GetVelocity() still non-zero afterwards
 };
 
 class FlingCaseTest : public PanGestureTest, public ::testing::WithParamInterface<FlingCase> {};

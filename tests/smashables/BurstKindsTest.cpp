@@ -128,7 +128,8 @@ TEST_P(ContainerSwapTest, BurstSwapsContainersFreesPiecesAndEndsTheExploder) {
     EXPECT_FALSE(whole->activeSelf());
     EXPECT_TRUE(pieces->activeSelf());
     EXPECT_EQ(FreeBodies(), 2);
-    EXPECT_TRUE(PhysicsWorld::Of(engine).GetIgnoreCollision(*bodies[0], *bodies[1]));  // pieces pass through each other
+    EXPECT_TRUE(PhysicsWorld::Of(engine).GetIgnoreCollision(*bodies[0],
+                                                            *bodies[1]));  // pieces pass through each other
     EXPECT_EQ(receiver->reports, Reports({{1, 0}}));
     EXPECT_EQ(Effects("Effect0") + Effects("Effect1") + Effects("Effect2"), c.effects);
 

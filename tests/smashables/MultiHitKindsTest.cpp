@@ -5,8 +5,8 @@
 #include <ostream>
 #include <string>
 
-#include "platform/content/Instantiate.h"
 #include "core/GameTypes.h"
+#include "platform/content/Instantiate.h"
 #include "smashables/KindsFixture.h"
 #include "smashables/MultiHitSmashables.h"
 #include "smashables/SmashableTypes.h"

@@ -21,7 +21,9 @@ class EngineFixture : public ::testing::Test {
 protected:
     EngineFixture() {
         engine.log().SetEchoToStderr(false, false);
-        engine.log().AddSink([this](LogLevel level, std::string_view text) { logs.push_back({level, std::string(text)}); });
+        engine.log().AddSink([this](LogLevel level, std::string_view text) {
+            logs.push_back({level, std::string(text)});
+        });
     }
 
     // Runs n frames of 1/60 s.

@@ -21,7 +21,9 @@ void DemoSpinner::Start() {
         .SetLoop();
 }
 
-void DemoBlinker::Start() { StartSequence(Blink()); }
+void DemoBlinker::Start() {
+    StartSequence(Blink());
+}
 
 Sequence DemoBlinker::Blink() {
     while (true) {
@@ -52,24 +54,38 @@ void DemoSquasher::Update() {
     skinned->SetBlendShapeWeight(0, 100.0f * wave);
 }
 
-void DemoShaker::Shake() { CameraShakeService::Current().ShakeOnce(magnitude, roughness, 0.1f, 0.6f); }
+void DemoShaker::Shake() {
+    CameraShakeService::Current().ShakeOnce(magnitude, roughness, 0.1f, 0.6f);
+}
 
 void DemoTint::SetIndex(int index) {
     Object* o = target.get();
     if (!o || index < 0 || index >= static_cast<int>(colors.size())) return;
-    if (auto* renderer = o->GetComponent<Renderer>()) renderer->material()->SetColor(colors[static_cast<size_t>(index)]);
+    if (auto* renderer = o->GetComponent<Renderer>())
+        renderer->material()->SetColor(colors[static_cast<size_t>(index)]);
 }
 
 void RegisterDemoTypes(ComponentRegistry& registry) {
-    registry.Add<DemoSpinner>("DemoSpinner").Field("axis", &DemoSpinner::axis).Field("degreesPerSecond", &DemoSpinner::degreesPerSecond);
-    registry.Add<DemoBlinker>("DemoBlinker").Field("target", &DemoBlinker::target).Field("interval", &DemoBlinker::interval);
-    registry.Add<DemoRunCounter>("DemoRunCounter").Field("key", &DemoRunCounter::key).Field("label", &DemoRunCounter::label);
-    registry.Add<DemoSquasher>("DemoSquasher").Field("speed", &DemoSquasher::speed).Operation("SetSpeed", &DemoSquasher::SetSpeed);
+    registry.Add<DemoSpinner>("DemoSpinner")
+        .Field("axis", &DemoSpinner::axis)
+        .Field("degreesPerSecond", &DemoSpinner::degreesPerSecond);
+    registry.Add<DemoBlinker>("DemoBlinker")
+        .Field("target", &DemoBlinker::target)
+        .Field("interval", &DemoBlinker::interval);
+    registry.Add<DemoRunCounter>("DemoRunCounter")
+        .Field("key", &DemoRunCounter::key)
+        .Field("label", &DemoRunCounter::label);
+    registry.Add<DemoSquasher>("DemoSquasher")
+        .Field("speed", &DemoSquasher::speed)
+        .Operation("SetSpeed", &DemoSquasher::SetSpeed);
     registry.Add<DemoShaker>("DemoShaker")
         .Field("magnitude", &DemoShaker::magnitude)
         .Field("roughness", &DemoShaker::roughness)
         .Operation("Shake", &DemoShaker::Shake);
-    registry.Add<DemoTint>("DemoTint").Field("target", &DemoTint::target).Field("colors", &DemoTint::colors).Operation("SetIndex", &DemoTint::SetIndex);
+    registry.Add<DemoTint>("DemoTint")
+        .Field("target", &DemoTint::target)
+        .Field("colors", &DemoTint::colors)
+        .Operation("SetIndex", &DemoTint::SetIndex);
 }
 
 }  // namespace rollover::demo

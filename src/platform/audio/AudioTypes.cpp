@@ -10,7 +10,9 @@ namespace {
 constexpr std::string_view kBuiltIn = "builtin:";
 }
 
-AudioClipLibrary& AudioClipLibrary::Current() { return Engine::Current().State<AudioClipLibrary>(); }
+AudioClipLibrary& AudioClipLibrary::Current() {
+    return Engine::Current().State<AudioClipLibrary>();
+}
 
 std::shared_ptr<const AudioClip> AudioClipLibrary::Get(const std::string& path, ContentError& error) {
     if (auto it = clips_.find(path); it != clips_.end()) return it->second;

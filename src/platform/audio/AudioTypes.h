@@ -28,7 +28,8 @@ private:
 template <>
 struct FieldCodec<std::shared_ptr<const AudioClip>> {
     static std::string Name() { return "sound"; }
-    static bool Read(const json& j, std::shared_ptr<const AudioClip>& out, ReadContext& ctx, const std::string& path);
+    static bool Read(const json& j, std::shared_ptr<const AudioClip>& out, ReadContext& ctx,
+                     const std::string& path);
     static json Write(const std::shared_ptr<const AudioClip>& clip, const WriteContext&);
 };
 

@@ -28,7 +28,8 @@ const EnumTable* FindEnumTable(std::type_index type) {
     return it == EnumTables().end() ? nullptr : &it->second;
 }
 
-bool ReadEnum(const json& j, std::type_index type, long long& out, ReadContext& ctx, const std::string& path) {
+bool ReadEnum(const json& j, std::type_index type, long long& out, ReadContext& ctx,
+              const std::string& path) {
     const EnumTable* table = FindEnumTable(type);
     if (j.is_number_integer()) {
         out = j.get<long long>();
@@ -92,8 +93,9 @@ json FloatToJson(float v) {
 
 bool ReadFloats(const json& j, float* out, size_t minCount, size_t maxCount, ReadContext& ctx,
                 const std::string& path) {
-    const std::string expected =
-        minCount == maxCount ? std::to_string(minCount) : std::to_string(minCount) + " to " + std::to_string(maxCount);
+    const std::string expected = minCount == maxCount
+                                     ? std::to_string(minCount)
+                                     : std::to_string(minCount) + " to " + std::to_string(maxCount);
     if (!j.is_array() || j.size() < minCount || j.size() > maxCount) {
         return ctx.Fail(path, "expected an array of " + expected + " numbers");
     }
@@ -110,7 +112,9 @@ bool FieldCodec<Color>::Read(const json& j, Color& out, ReadContext& ctx, const 
         const bool ok = (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
                         s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
         if (!ok) return ctx.Fail(path, "expected a colour \"#rrggbb\" or \"#rrggbbaa\"");
-        auto byte = [&](size_t at) { return static_cast<float>(std::strtol(s.substr(at, 2).c_str(), nullptr, 16)) / 255.0f; };
+        auto byte = [&](size_t at) {
+            return static_cast<float>(std::strtol(s.substr(at, 2).c_str(), nullptr, 16)) / 255.0f;
+        };
         out = Color(byte(1), byte(3), byte(5), s.size() == 9 ? byte(7) : 1.0f);
         return true;
     }
@@ -139,7 +143,8 @@ bool ReadReference(const json& j, ReadContext& ctx, const std::string& path,
     }
     if (j.is_object() && j.contains("external")) {
         const json& e = j["external"];
-        if (!e.is_number_integer()) return ctx.Fail(path, "an external reference of a dump cannot be read back");
+        if (!e.is_number_integer())
+            return ctx.Fail(path, "an external reference of a dump cannot be read back");
         const long long index = e.get<long long>();
         if (!ctx.resolve) return true;
         if (index < 0 || static_cast<size_t>(index) >= ctx.externals.size()) {
@@ -186,10 +191,12 @@ json WriteContext::WriteReference(const Object* target) const {
     std::string full;
     RelativePath(&top, target, full);
     const Scene* scene = target->scene();
-    return json{{"external", (scene ? scene->name() : std::string("?")) + "/" + top.name() + (full.empty() ? "" : "/" + full)}};
+    return json{{"external", (scene ? scene->name() : std::string("?")) + "/" + top.name() +
+                                 (full.empty() ? "" : "/" + full)}};
 }
 
-bool FieldCodec<TemplateRef>::Read(const json& j, TemplateRef& out, ReadContext& ctx, const std::string& path) {
+bool FieldCodec<TemplateRef>::Read(const json& j, TemplateRef& out, ReadContext& ctx,
+                                   const std::string& path) {
     if (j.is_null()) {
         out = {};
         return true;

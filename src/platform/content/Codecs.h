@@ -245,7 +245,9 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
         out = static_cast<E>(v);
         return true;
     }
-    static json Write(const E& v, const WriteContext&) { return WriteEnum(typeid(E), static_cast<long long>(v)); }
+    static json Write(const E& v, const WriteContext&) {
+        return WriteEnum(typeid(E), static_cast<long long>(v));
+    }
 };
 
 // The first component of an object that is a T (a component type or an interface).
@@ -329,7 +331,9 @@ template <>
 struct FieldCodec<TemplateRef> {
     static std::string Name() { return "template"; }
     static bool Read(const json& j, TemplateRef& out, ReadContext& ctx, const std::string& path);
-    static json Write(const TemplateRef& r, const WriteContext&) { return r.path.empty() ? json(nullptr) : json(r.path); }
+    static json Write(const TemplateRef& r, const WriteContext&) {
+        return r.path.empty() ? json(nullptr) : json(r.path);
+    }
 };
 
 }  // namespace rollover

@@ -15,8 +15,8 @@ struct Built {
     Object* referenceRoot;  // nullptr: paths start with a root's name
 };
 
-void BuildTree(Engine& engine, const TemplateNode& node, Transform* parent, Scene* scene, Object* referenceRoot,
-               std::vector<Built>& out) {
+void BuildTree(Engine& engine, const TemplateNode& node, Transform* parent, Scene* scene,
+               Object* referenceRoot, std::vector<Built>& out) {
     // Everything is built inactive; activation at the end runs Awake and OnEnable in pre-order.
     Object* o = engine.CreateObject(node.name, scene, false);
     if (parent) o->transform().SetParent(parent, false);
@@ -27,7 +27,8 @@ void BuildTree(Engine& engine, const TemplateNode& node, Transform* parent, Scen
     o->SetLayer(node.layer);
     Object* refRoot = node.referenceRoot ? o : referenceRoot;
     out.push_back({o, &node, refRoot});
-    for (const TemplateNode& child : node.children) BuildTree(engine, child, &o->transform(), scene, refRoot, out);
+    for (const TemplateNode& child : node.children)
+        BuildTree(engine, child, &o->transform(), scene, refRoot, out);
 }
 
 Object* FindInForest(const std::vector<Object*>& roots, const std::string& path) {
@@ -97,7 +98,8 @@ void Populate(std::vector<Built>& built, const std::vector<Object*>& roots, cons
 
 }  // namespace
 
-std::vector<Object*> BuildRoots(const std::vector<const TemplateNode*>& nodes, Scene* scene, const std::string& file) {
+std::vector<Object*> BuildRoots(const std::vector<const TemplateNode*>& nodes, Scene* scene,
+                                const std::string& file) {
     Engine& engine = Engine::Current();
     std::vector<Built> built;
     std::vector<Object*> roots;
@@ -140,7 +142,8 @@ Object* Instantiate(const Template& t, Transform* parent, const Vector3& worldPo
     return InstantiateNode(t.root, t.file, parent, &worldPosition, nullptr, nullptr, t.path);
 }
 
-Object* Instantiate(const Template& t, Transform* parent, const Vector3& worldPosition, const Quaternion& worldRotation) {
+Object* Instantiate(const Template& t, Transform* parent, const Vector3& worldPosition,
+                    const Quaternion& worldRotation) {
     return InstantiateNode(t.root, t.file, parent, &worldPosition, &worldRotation, nullptr, t.path);
 }
 
@@ -185,7 +188,8 @@ json Serialize(const Object& root, WriteContext& context, const SerializeOptions
     for (const auto& c : root.components()) {
         const TypeInfo* type = Registry().TypeOf(*c);
         if (!type || !type->add) {
-            Log::Error("Component '" + c->TypeName() + "' of '" + root.name() + "' is not registered and was left out");
+            Log::Error("Component '" + c->TypeName() + "' of '" + root.name() +
+                       "' is not registered and was left out");
             continue;
         }
         json cj = json::object();
@@ -196,7 +200,8 @@ json Serialize(const Object& root, WriteContext& context, const SerializeOptions
     }
     if (!components.empty()) j["components"] = std::move(components);
     json children = json::array();
-    for (const Transform* child : t.children()) children.push_back(Serialize(child->object(), context, options));
+    for (const Transform* child : t.children())
+        children.push_back(Serialize(child->object(), context, options));
     if (!children.empty()) j["children"] = std::move(children);
     return j;
 }

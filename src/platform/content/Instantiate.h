@@ -27,7 +27,8 @@ Object* Instantiate(Object& original, Transform* parent = nullptr);
 
 // Builds several root nodes into a scene at once; references are paths from a root's name unless a
 // node is a reference root of its own. Returns the roots, activated in order.
-std::vector<Object*> BuildRoots(const std::vector<const TemplateNode*>& roots, Scene* scene, const std::string& file);
+std::vector<Object*> BuildRoots(const std::vector<const TemplateNode*>& roots, Scene* scene,
+                                const std::string& file);
 
 struct SerializeOptions {
     bool worldPoses = false;  // also write worldPosition/worldRotation/worldScale (dumps)

@@ -74,7 +74,8 @@ struct Parser {
         }
         if (auto it = j.find("layer"); ok && it != j.end()) {
             ok = FieldCodec<int>::Read(*it, n.layer, ctx, JoinPath(path, "layer"));
-            if (ok && (n.layer < 0 || n.layer > 31)) ok = ctx.Fail(JoinPath(path, "layer"), "layer must be 0 to 31");
+            if (ok && (n.layer < 0 || n.layer > 31))
+                ok = ctx.Fail(JoinPath(path, "layer"), "layer must be 0 to 31");
         }
         if (auto it = j.find("active"); ok && it != j.end()) {
             ok = FieldCodec<bool>::Read(*it, n.active, ctx, JoinPath(path, "active"));
@@ -111,8 +112,10 @@ struct Parser {
             auto t = c.find("type");
             if (t == c.end() || !t->is_string()) return Fail(cpath, "a component needs a \"type\"");
             const TypeInfo* type = Registry().Find(t->get<std::string>());
-            if (!type) return Fail(JoinPath(cpath, "type"), "unknown component '" + t->get<std::string>() + "'");
-            if (!type->add) return Fail(JoinPath(cpath, "type"), "'" + type->name + "' cannot be added (abstract)");
+            if (!type)
+                return Fail(JoinPath(cpath, "type"), "unknown component '" + t->get<std::string>() + "'");
+            if (!type->add)
+                return Fail(JoinPath(cpath, "type"), "'" + type->name + "' cannot be added (abstract)");
             ComponentEntry entry;
             entry.type = type;
             entry.file = file;
@@ -138,10 +141,12 @@ struct Parser {
             const json& o = it.value();
             if (!o.is_object()) return Fail(opath, "expected an object");
             for (auto k = o.begin(); k != o.end(); ++k) {
-                static const char* kPoseKeys[] = {"name", "tag", "layer", "active", "position", "rotation", "scale"};
+                static const char* kPoseKeys[] = {"name",     "tag",      "layer", "active",
+                                                  "position", "rotation", "scale"};
                 bool pose = false;
                 for (const char* key : kPoseKeys) pose = pose || k.key() == key;
-                if (!pose && k.key() != "components") return Fail(JoinPath(opath, k.key()), "unknown override '" + k.key() + "'");
+                if (!pose && k.key() != "components")
+                    return Fail(JoinPath(opath, k.key()), "unknown override '" + k.key() + "'");
             }
             if (!ReadPose(o, opath, *target)) return false;
             if (auto c = o.find("components"); c != o.end()) {
@@ -159,7 +164,8 @@ struct Parser {
                     if (!entry) return Fail(tpath, "'" + it.key() + "' has no component '" + ct.key() + "'");
                     if (!ct->is_object()) return Fail(tpath, "expected an object of field values");
                     if (auto e = ct->find("enabled"); e != ct->end()) {
-                        if (!e->is_boolean()) return Fail(JoinPath(tpath, "enabled"), "expected true or false");
+                        if (!e->is_boolean())
+                            return Fail(JoinPath(tpath, "enabled"), "expected true or false");
                         entry->enabled = e->get<bool>();
                     }
                     if (!ReadFields(*entry->type, *ct, tpath, entry->fields)) return false;
@@ -194,7 +200,8 @@ struct Parser {
             n = nested->root;
             n.prefab = p->get<std::string>();
             n.referenceRoot = true;
-            if (auto o = j.find("overrides"); o != j.end() && !ApplyOverrides(*o, JoinPath(path, "overrides"), n)) {
+            if (auto o = j.find("overrides");
+                o != j.end() && !ApplyOverrides(*o, JoinPath(path, "overrides"), n)) {
                 return false;
             }
         } else if (j.contains("overrides")) {
@@ -202,7 +209,8 @@ struct Parser {
         }
         if (!ReadPose(j, path, n)) return false;
         if (n.name.empty()) n.name = "GameObject";
-        if (auto c = j.find("components"); c != j.end() && !ReadComponents(*c, JoinPath(path, "components"), n)) {
+        if (auto c = j.find("components");
+            c != j.end() && !ReadComponents(*c, JoinPath(path, "components"), n)) {
             return false;
         }
         if (auto c = j.find("children"); c != j.end()) {
@@ -230,7 +238,8 @@ bool HoldsString(const json& j) {
 }
 
 bool CheckReferences(const TemplateNode& node, const TemplateNode* refRoot,
-                     const std::vector<const TemplateNode*>* forest, const std::string& file, ContentError& error) {
+                     const std::vector<const TemplateNode*>* forest, const std::string& file,
+                     ContentError& error) {
     // Without a reference root (scene roots), paths start with a root's name.
     const TemplateNode* root = node.referenceRoot ? &node : refRoot;
     for (const ComponentEntry& entry : node.components) {
@@ -273,7 +282,8 @@ bool CheckReferences(const TemplateNode& node, const TemplateNode* refRoot,
 
 }  // namespace
 
-std::vector<const ComponentEntry*> Template::ComponentsInChildren(const TypeInfo& type, bool includeInactive) const {
+std::vector<const ComponentEntry*> Template::ComponentsInChildren(const TypeInfo& type,
+                                                                  bool includeInactive) const {
     std::vector<const ComponentEntry*> out;
     VisitNodes(root, includeInactive, [&](const TemplateNode& n) {
         for (const ComponentEntry& c : n.components) {

@@ -69,8 +69,9 @@ public:
     // Read-only queries, as on live objects: pre-order, the root first; inactive nodes are skipped
     // unless includeInactive.
     [[nodiscard]] std::vector<const ComponentEntry*> ComponentsInChildren(const TypeInfo& type,
-                                                                         bool includeInactive = false) const;
-    [[nodiscard]] const ComponentEntry* ComponentInChildren(const TypeInfo& type, bool includeInactive = false) const;
+                                                                          bool includeInactive = false) const;
+    [[nodiscard]] const ComponentEntry* ComponentInChildren(const TypeInfo& type,
+                                                            bool includeInactive = false) const;
     [[nodiscard]] std::vector<const TemplateNode*> NodesWithTag(std::string_view tag) const;
 };
 

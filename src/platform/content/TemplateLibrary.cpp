@@ -10,7 +10,9 @@ namespace rollover {
 
 namespace fs = std::filesystem;
 
-TemplateLibrary& TemplateLibrary::Current() { return Engine::Current().State<TemplateLibrary>(); }
+TemplateLibrary& TemplateLibrary::Current() {
+    return Engine::Current().State<TemplateLibrary>();
+}
 
 void TemplateLibrary::SetRoot(fs::path root) {
     root_ = std::move(root);
@@ -28,7 +30,8 @@ bool TemplateLibrary::IsSafePath(std::string_view path) {
     size_t start = 0;
     while (start <= path.size()) {
         const size_t slash = path.find('/', start);
-        const std::string_view part = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        const std::string_view part =
+            path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         if (part.empty() || part == "." || part == "..") return false;
         if (slash == std::string_view::npos) break;
         start = slash + 1;
@@ -89,8 +92,8 @@ std::shared_ptr<const Template> TemplateLibrary::Load(std::string_view path, Con
     loading_.insert(std::string(path));
     auto t = std::make_shared<Template>();
     t->path = std::string(path);
-    const bool ok = ParseTemplate(j, defined_.count(path) ? "<defined " + std::string(path) + ">" : FileOf(path), *this,
-                                  *t, error);
+    const bool ok = ParseTemplate(
+        j, defined_.count(path) ? "<defined " + std::string(path) + ">" : FileOf(path), *this, *t, error);
     loading_.erase(std::string(path));
     if (!ok) return nullptr;
     cache_[std::string(path)] = t;
@@ -115,7 +118,8 @@ std::vector<std::string> TemplateLibrary::List(std::string_view folder) const {
     const fs::path base = folder.empty() ? root_ : root_ / std::string(folder);
     std::error_code ec;
     if (fs::is_directory(base, ec)) {
-        for (auto it = fs::recursive_directory_iterator(base, ec); it != fs::recursive_directory_iterator(); ++it) {
+        for (auto it = fs::recursive_directory_iterator(base, ec); it != fs::recursive_directory_iterator();
+             ++it) {
             if (!it->is_regular_file() || it->path().extension() != ".json") continue;
             std::string rel = fs::relative(it->path(), root_, ec).generic_string();
             rel.resize(rel.size() - 5);

@@ -5,12 +5,20 @@
 namespace rollover {
 
 namespace {
-bool ValidButton(int b) { return b >= 0 && b < 3; }
+bool ValidButton(int b) {
+    return b >= 0 && b < 3;
+}
 }  // namespace
 
-bool Input::GetMouseButtonDown(int button) const { return ValidButton(button) && down_[button]; }
-bool Input::GetMouseButton(int button) const { return ValidButton(button) && held_[button]; }
-bool Input::GetMouseButtonUp(int button) const { return ValidButton(button) && up_[button]; }
+bool Input::GetMouseButtonDown(int button) const {
+    return ValidButton(button) && down_[button];
+}
+bool Input::GetMouseButton(int button) const {
+    return ValidButton(button) && held_[button];
+}
+bool Input::GetMouseButtonUp(int button) const {
+    return ValidButton(button) && up_[button];
+}
 
 Touch Input::GetTouch(int index) const {
     if (index < 0 || index >= touchCount()) return Touch{};
@@ -38,10 +46,13 @@ void Input::InjectPointerUp(Vector2 position, int button) {
 void Input::InjectTouch(int fingerId, TouchPhase phase, Vector2 position) {
     queue_.push_back({Event::TouchEvent, 0, fingerId, phase, position, true});
 }
-void Input::InjectScroll(Vector2 steps) { queue_.push_back({Event::Scroll, 0, 0, TouchPhase::Began, steps, true}); }
+void Input::InjectScroll(Vector2 steps) {
+    queue_.push_back({Event::Scroll, 0, 0, TouchPhase::Began, steps, true});
+}
 
 void Input::ApplyTouch(const Event& e) {
-    auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == e.fingerId; });
+    auto it = std::find_if(touches_.begin(), touches_.end(),
+                           [&](const Touch& t) { return t.fingerId == e.fingerId; });
     if (e.phase == TouchPhase::Began || it == touches_.end()) {
         if (it == touches_.end()) {
             touches_.push_back(Touch{e.fingerId, e.position, {0, 0}, TouchPhase::Began});
@@ -98,8 +109,10 @@ void Input::BeginFrame() {
             if (!ValidButton(e.button)) continue;
             if (changed[e.button]) break;
         }
-        if (e.kind == Event::TouchEvent && e.phase != TouchPhase::Moved && e.phase != TouchPhase::Stationary) {
-            if (std::find(fingersChanged.begin(), fingersChanged.end(), e.fingerId) != fingersChanged.end()) break;
+        if (e.kind == Event::TouchEvent && e.phase != TouchPhase::Moved &&
+            e.phase != TouchPhase::Stationary) {
+            if (std::find(fingersChanged.begin(), fingersChanged.end(), e.fingerId) != fingersChanged.end())
+                break;
             // A finger's transition also moves the pointer's button.
             if (pointerFinger_ == e.fingerId || pointerFinger_ < 0) {
                 if (changed[0]) break;

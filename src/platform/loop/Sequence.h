@@ -30,10 +30,12 @@ class Sequence {
 public:
     struct promise_type {
         Component* owner = nullptr;
-        SequenceFrame* frame = nullptr;         // the started sequence this body belongs to
+        SequenceFrame* frame = nullptr;        // the started sequence this body belongs to
         std::coroutine_handle<> continuation;  // the sequence awaiting this one, if any
 
-        Sequence get_return_object() { return Sequence(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Sequence get_return_object() {
+            return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
@@ -116,7 +118,7 @@ struct Until {
 // A started sequence, owned by its component.
 struct SequenceFrame {
     Sequence::Handle root;
-    bool running = false;         // inside a resume right now
+    bool running = false;          // inside a resume right now
     bool cancelRequested = false;  // ended while running: destroyed once it suspends
 };
 

@@ -113,7 +113,9 @@ std::string ToString(const Vector3& v) {
     return "(" + Fixed2(v.x) + ", " + Fixed2(v.y) + ", " + Fixed2(v.z) + ")";
 }
 
-std::string ToString(const Vector2& v) { return "(" + Fixed2(v.x) + ", " + Fixed2(v.y) + ")"; }
+std::string ToString(const Vector2& v) {
+    return "(" + Fixed2(v.x) + ", " + Fixed2(v.y) + ")";
+}
 
 std::string FormatFloat(float v) {
     char buf[64];

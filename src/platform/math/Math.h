@@ -34,7 +34,9 @@ inline const Quaternion kIdentity{1, 0, 0, 0};
 
 // Rotation from Euler angles in degrees: z first, then x, then y (q = qy * qx * qz).
 [[nodiscard]] Quaternion Euler(const Vector3& degrees);
-[[nodiscard]] inline Quaternion Euler(float x, float y, float z) { return Euler(Vector3{x, y, z}); }
+[[nodiscard]] inline Quaternion Euler(float x, float y, float z) {
+    return Euler(Vector3{x, y, z});
+}
 // Euler angles of a rotation: x taken in [-90, 90] (z = 0 at gimbal lock), then every angle
 // normalised to [0, 360).
 [[nodiscard]] Vector3 ToEuler(const Quaternion& q);
@@ -50,18 +52,30 @@ inline const Quaternion kIdentity{1, 0, 0, 0};
 // Signed shortest difference from `a` to `b` in degrees, in (-180, 180].
 [[nodiscard]] float DeltaAngle(float a, float b);
 
-[[nodiscard]] inline float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
-[[nodiscard]] inline float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
-[[nodiscard]] inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-[[nodiscard]] inline float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
+[[nodiscard]] inline float Clamp(float v, float lo, float hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+[[nodiscard]] inline float Clamp01(float v) {
+    return Clamp(v, 0.0f, 1.0f);
+}
+[[nodiscard]] inline float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+[[nodiscard]] inline float LerpUnclamped(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 [[nodiscard]] inline float InverseLerp(float a, float b, float v) {
     return a == b ? 0.0f : Clamp01((v - a) / (b - a));
 }
 [[nodiscard]] inline Vector3 Lerp(const Vector3& a, const Vector3& b, float t) {
     return a + (b - a) * Clamp01(t);
 }
-[[nodiscard]] inline float Distance(const Vector3& a, const Vector3& b) { return glm::length(a - b); }
-[[nodiscard]] inline float Magnitude(const Vector3& v) { return glm::length(v); }
+[[nodiscard]] inline float Distance(const Vector3& a, const Vector3& b) {
+    return glm::length(a - b);
+}
+[[nodiscard]] inline float Magnitude(const Vector3& v) {
+    return glm::length(v);
+}
 // Unit vector along v, or zero for a (near) zero vector.
 [[nodiscard]] Vector3 Normalized(const Vector3& v);
 [[nodiscard]] inline bool Approximately(float a, float b, float eps = 1e-5f) {

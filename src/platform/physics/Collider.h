@@ -11,8 +11,8 @@
 
 #include <cstdint>
 
-#include "platform/math/Math.h"
 #include "platform/math/Bounds.h"
+#include "platform/math/Math.h"
 #include "platform/scene/Component.h"
 
 namespace rollover {

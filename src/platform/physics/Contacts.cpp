@@ -21,7 +21,6 @@ namespace physics_detail {
 
 namespace {
 
-
 struct EnterEvent {
     bool trigger = false;
     Ref<Collider> a, b;
@@ -169,7 +168,8 @@ void WorldState::ReportContacts() {
         }
         i = j;
     }
-    std::sort(fresh.begin(), fresh.end(), [](const NewPair& x, const NewPair& y) { return x.order < y.order; });
+    std::sort(fresh.begin(), fresh.end(),
+              [](const NewPair& x, const NewPair& y) { return x.order < y.order; });
 
     std::vector<EnterEvent> events;
     events.reserve(fresh.size());

@@ -29,7 +29,8 @@ void RegisterPhysicsTypes(ComponentRegistry& registry) {
     registry.Add<Collider>("Collider")
         .Property<bool>("isTrigger", &Collider::isTrigger, &Collider::SetIsTrigger)
         .Property<Vector3>("center", &Collider::center, &Collider::SetCenter);
-    registry.Add<BoxCollider, Collider>("BoxCollider").Property<Vector3>("size", &BoxCollider::size, &BoxCollider::SetSize);
+    registry.Add<BoxCollider, Collider>("BoxCollider")
+        .Property<Vector3>("size", &BoxCollider::size, &BoxCollider::SetSize);
     registry.Add<SphereCollider, Collider>("SphereCollider")
         .Property<float>("radius", &SphereCollider::radius, &SphereCollider::SetRadius);
     registry.Add<CapsuleCollider, Collider>("CapsuleCollider")

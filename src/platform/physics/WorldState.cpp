@@ -164,7 +164,9 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphase
     // Solid shapes of which neither side is a simulated body never push each other and send no
     // events (a kinematic piece resting on the road, two kinematic pieces of one object); only a
     // trigger still meets a kinematic body.
-    auto simulated = [](const CollisionTag& t) { return !t.collider && t.body && !t.body->applied.kinematic; };
+    auto simulated = [](const CollisionTag& t) {
+        return !t.collider && t.body && !t.body->applied.kinematic;
+    };
     auto trigger = [](const CollisionTag& t) { return t.collider && t.collider->trigger; };
     if (!simulated(*a) && !simulated(*b) && !trigger(*a) && !trigger(*b)) return false;
     return true;
@@ -294,7 +296,8 @@ void WorldState::Refilter(BodyEntry& b) {
     b.rebuild = true;  // the next sync takes the body out and adds it again
     for (ColliderEntry* c : b.triggers) {
         world.removeCollisionObject(c->object.get());
-        world.addCollisionObject(c->object.get(), btBroadphaseProxy::SensorTrigger, btBroadphaseProxy::AllFilter);
+        world.addCollisionObject(c->object.get(), btBroadphaseProxy::SensorTrigger,
+                                 btBroadphaseProxy::AllFilter);
     }
 }
 

@@ -151,10 +151,12 @@ struct ContactHit {
 };
 
 // Keeps Bullet from pairing what can never report anything: two static colliders, two parts of one
-// body, or two bodies set to ignore each other. Kinematic bodies are filed with the dynamic ones here so that they meet static triggers.
+// body, or two bodies set to ignore each other. Kinematic bodies are filed with the dynamic ones here so that
+// they meet static triggers.
 class PairFilter : public btOverlapFilterCallback {
 public:
-    explicit PairFilter(const std::set<PairKey, PairKeyLess>& ignoredBodies) : ignoredBodies_(ignoredBodies) {}
+    explicit PairFilter(const std::set<PairKey, PairKeyLess>& ignoredBodies)
+        : ignoredBodies_(ignoredBodies) {}
     bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
 
 private:

@@ -43,21 +43,23 @@ bool FailWith(ReadContext& ctx, const std::string& path, const ContentError& err
 }  // namespace
 
 std::shared_ptr<Material> LoadMaterial(const std::string& path, ContentError& error) {
-    return LoadResource(Engine::Current().State<MaterialLibrary>(), path, error, [](const json& j, const std::string& file) {
-        MaterialLoadResult r = ParseMaterial(j, file);
-        return std::make_pair(r.material, r.error);
-    });
+    return LoadResource(Engine::Current().State<MaterialLibrary>(), path, error,
+                        [](const json& j, const std::string& file) {
+                            MaterialLoadResult r = ParseMaterial(j, file);
+                            return std::make_pair(r.material, r.error);
+                        });
 }
 
 std::shared_ptr<Mesh> LoadMesh(const std::string& path, ContentError& error) {
-    return LoadResource(Engine::Current().State<MeshLibrary>(), path, error, [](const json& j, const std::string& file) {
-        MeshLoadResult r = ParseMesh(j, file);
-        return std::make_pair(r.mesh, r.error);
-    });
+    return LoadResource(Engine::Current().State<MeshLibrary>(), path, error,
+                        [](const json& j, const std::string& file) {
+                            MeshLoadResult r = ParseMesh(j, file);
+                            return std::make_pair(r.mesh, r.error);
+                        });
 }
 
-bool FieldCodec<std::shared_ptr<Material>>::Read(const json& j, std::shared_ptr<Material>& out, ReadContext& ctx,
-                                                 const std::string& path) {
+bool FieldCodec<std::shared_ptr<Material>>::Read(const json& j, std::shared_ptr<Material>& out,
+                                                 ReadContext& ctx, const std::string& path) {
     if (j.is_null()) {
         out = nullptr;
         return true;
@@ -80,15 +82,19 @@ bool FieldCodec<std::shared_ptr<Mesh>>::Read(const json& j, std::shared_ptr<Mesh
     return out ? true : FailWith(ctx, path, error);
 }
 
-bool FieldCodec<ParticleBurst>::Read(const json& j, ParticleBurst& out, ReadContext& ctx, const std::string& path) {
+bool FieldCodec<ParticleBurst>::Read(const json& j, ParticleBurst& out, ReadContext& ctx,
+                                     const std::string& path) {
     if (!j.is_object()) return ctx.Fail(path, "expected {\"time\": seconds, \"count\": particles}");
     for (auto it = j.begin(); it != j.end(); ++it) {
-        if (it.key() != "time" && it.key() != "count") return ctx.Fail(JoinPath(path, it.key()), "unknown key");
+        if (it.key() != "time" && it.key() != "count")
+            return ctx.Fail(JoinPath(path, it.key()), "unknown key");
     }
-    if (auto t = j.find("time"); t != j.end() && !FieldCodec<float>::Read(*t, out.time, ctx, JoinPath(path, "time"))) {
+    if (auto t = j.find("time");
+        t != j.end() && !FieldCodec<float>::Read(*t, out.time, ctx, JoinPath(path, "time"))) {
         return false;
     }
-    if (auto c = j.find("count"); c != j.end() && !FieldCodec<int>::Read(*c, out.count, ctx, JoinPath(path, "count"))) {
+    if (auto c = j.find("count");
+        c != j.end() && !FieldCodec<int>::Read(*c, out.count, ctx, JoinPath(path, "count"))) {
         return false;
     }
     if (out.time < 0 || out.count < 0) return ctx.Fail(path, "time and count must not be negative");
@@ -117,14 +123,16 @@ void RegisterRenderTypes(ComponentRegistry& registry) {
                                                          {"SolidColor", CameraClearFlags::SolidColor},
                                                          {"DepthOnly", CameraClearFlags::DepthOnly},
                                                          {"Nothing", CameraClearFlags::Nothing}});
-    registry.Enum<DepthTextureMode>("DepthTextureMode",
-                                    {{"None", DepthTextureMode::None}, {"Depth", DepthTextureMode::Depth}}, true);
-    registry.Enum<ParticleSpace>("ParticleSpace", {{"Local", ParticleSpace::Local}, {"World", ParticleSpace::World}});
+    registry.Enum<DepthTextureMode>(
+        "DepthTextureMode", {{"None", DepthTextureMode::None}, {"Depth", DepthTextureMode::Depth}}, true);
+    registry.Enum<ParticleSpace>("ParticleSpace",
+                                 {{"Local", ParticleSpace::Local}, {"World", ParticleSpace::World}});
 
     registry.Add<MeshFilter>("MeshFilter").Field("mesh", &MeshFilter::mesh);
     registry.Add<Renderer>("Renderer")
         .Field("castShadows", &Renderer::castShadows)
-        .Property<std::shared_ptr<Material>>("material", &Renderer::sharedMaterial, &Renderer::SetSharedMaterial);
+        .Property<std::shared_ptr<Material>>("material", &Renderer::sharedMaterial,
+                                             &Renderer::SetSharedMaterial);
     registry.Add<MeshRenderer, Renderer>("MeshRenderer");
     registry.Add<SkinnedMeshRenderer, Renderer>("SkinnedMeshRenderer")
         .Field("sharedMesh", &SkinnedMeshRenderer::sharedMesh)
@@ -167,7 +175,10 @@ void RegisterRenderTypes(ComponentRegistry& registry) {
         .Field("material", &ParticleSystem::material)
         .Operation("Play", &ParticleSystem::Play)
         .Operation("Clear", &ParticleSystem::Clear);
-    registry.Add<Decal>("Decal").Field("material", &Decal::material).Field("color", &Decal::color).Field("size", &Decal::size);
+    registry.Add<Decal>("Decal")
+        .Field("material", &Decal::material)
+        .Field("color", &Decal::color)
+        .Field("size", &Decal::size);
     registry.Add<DecalReceiver>("DecalReceiver");
     registry.Add<DecalSpawner>("DecalSpawner")
         .Field("material", &DecalSpawner::material)

@@ -24,7 +24,8 @@ std::shared_ptr<Mesh> LoadMesh(const std::string& path, ContentError& error);
 template <>
 struct FieldCodec<std::shared_ptr<Material>> {
     static std::string Name() { return "material"; }
-    static bool Read(const json& j, std::shared_ptr<Material>& out, ReadContext& ctx, const std::string& path);
+    static bool Read(const json& j, std::shared_ptr<Material>& out, ReadContext& ctx,
+                     const std::string& path);
     static json Write(const std::shared_ptr<Material>& m, const WriteContext&) {
         return m && !m->resourcePath.empty() ? json(m->resourcePath) : json(nullptr);
     }

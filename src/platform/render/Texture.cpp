@@ -216,12 +216,13 @@ std::shared_ptr<Texture> Noise(int size, const Color& a, const Color& b, float s
         auto smooth = [](float f) { return f * f * (3 - 2 * f); };
         for (int y = 0; y < t.height(); ++y) {
             for (int x = 0; x < t.width(); ++x) {
-                const float fx =
-                    (static_cast<float>(x) + 0.5f) * static_cast<float>(cells) / static_cast<float>(t.width());
-                const float fy =
-                    (static_cast<float>(y) + 0.5f) * static_cast<float>(cells) / static_cast<float>(t.height());
+                const float fx = (static_cast<float>(x) + 0.5f) * static_cast<float>(cells) /
+                                 static_cast<float>(t.width());
+                const float fy = (static_cast<float>(y) + 0.5f) * static_cast<float>(cells) /
+                                 static_cast<float>(t.height());
                 const int ix = static_cast<int>(std::floor(fx)), iy = static_cast<int>(std::floor(fy));
-                const float sx = smooth(fx - static_cast<float>(ix)), sy = smooth(fy - static_cast<float>(iy));
+                const float sx = smooth(fx - static_cast<float>(ix)),
+                            sy = smooth(fy - static_cast<float>(iy));
                 const float top = math::LerpUnclamped(lattice(ix, iy + 1), lattice(ix + 1, iy + 1), sx);
                 const float bottom = math::LerpUnclamped(lattice(ix, iy), lattice(ix + 1, iy), sx);
                 t.SetPixel(x, y, Color::Lerp(a, b, math::LerpUnclamped(bottom, top, sy)));

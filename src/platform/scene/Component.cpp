@@ -1,7 +1,7 @@
 #include "platform/scene/Component.h"
 
-#include <cstdlib>
 #include <cxxabi.h>
+#include <cstdlib>
 #include <memory>
 #include <typeinfo>
 
@@ -12,10 +12,16 @@ namespace rollover {
 Component::Component() = default;
 Component::~Component() = default;
 
-Transform& Component::transform() const { return object_->transform(); }
-const std::string& Component::name() const { return object_->name(); }
+Transform& Component::transform() const {
+    return object_->transform();
+}
+const std::string& Component::name() const {
+    return object_->name();
+}
 
-std::string Component::TypeName() const { return UnqualifiedTypeName(typeid(*this)); }
+std::string Component::TypeName() const {
+    return UnqualifiedTypeName(typeid(*this));
+}
 
 std::string UnqualifiedTypeName(const std::type_info& type) {
     const char* mangled = type.name();
@@ -35,11 +41,17 @@ void Component::SetEnabled(bool value) {
     object_->engine().RefreshComponent(*this);
 }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && !destroyed_ && object_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && !destroyed_ && object_->activeInHierarchy();
+}
 
-void Component::StartSequence(Sequence sequence) { object_->engine().StartSequence(*this, std::move(sequence)); }
+void Component::StartSequence(Sequence sequence) {
+    object_->engine().StartSequence(*this, std::move(sequence));
+}
 
-void Component::StopAllSequences() { object_->engine().EndSequences(*this); }
+void Component::StopAllSequences() {
+    object_->engine().EndSequences(*this);
+}
 
 size_t Component::runningSequenceCount() const {
     size_t n = 0;

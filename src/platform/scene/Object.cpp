@@ -4,15 +4,26 @@
 
 namespace rollover {
 
-Object::Object(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)), transform_(*this) {}
+Object::Object(Engine& engine, std::string name)
+    : engine_(&engine), name_(std::move(name)), transform_(*this) {}
 
 Object::~Object() = default;
 
-Object* Object::Create(std::string name) { return Engine::Current().CreateObject(std::move(name)); }
-void Object::Destroy(Object* object, double delay) { Engine::Current().Destroy(object, delay); }
-void Object::Destroy(Component* component, double delay) { Engine::Current().Destroy(component, delay); }
-void Object::DontDestroyOnLoad(Object* object) { Engine::Current().DontDestroyOnLoad(object); }
-Object* Object::FindWithTag(std::string_view tag) { return Engine::Current().FindWithTag(tag); }
+Object* Object::Create(std::string name) {
+    return Engine::Current().CreateObject(std::move(name));
+}
+void Object::Destroy(Object* object, double delay) {
+    Engine::Current().Destroy(object, delay);
+}
+void Object::Destroy(Component* component, double delay) {
+    Engine::Current().Destroy(component, delay);
+}
+void Object::DontDestroyOnLoad(Object* object) {
+    Engine::Current().DontDestroyOnLoad(object);
+}
+Object* Object::FindWithTag(std::string_view tag) {
+    return Engine::Current().FindWithTag(tag);
+}
 std::vector<Object*> Object::FindObjectsWithTag(std::string_view tag) {
     return Engine::Current().FindObjectsWithTag(tag);
 }

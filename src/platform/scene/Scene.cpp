@@ -47,15 +47,18 @@ std::string SceneManager::NameOfBuildIndex(int buildIndex) const {
 
 bool SceneManager::Resolve(std::string_view name, int buildIndex, Entry& out) const {
     for (const Entry& e : registry_) {
-        if ((!name.empty() && e.name == name) || (name.empty() && buildIndex >= 0 && e.buildIndex == buildIndex)) {
+        if ((!name.empty() && e.name == name) ||
+            (name.empty() && buildIndex >= 0 && e.buildIndex == buildIndex)) {
             out = e;
             return true;
         }
     }
     if (!name.empty()) {
-        Log::Error("Scene '" + std::string(name) + "' couldn't be loaded because it has not been added to the build list");
+        Log::Error("Scene '" + std::string(name) +
+                   "' couldn't be loaded because it has not been added to the build list");
     } else {
-        Log::Error("Scene with build index " + std::to_string(buildIndex) + " couldn't be loaded because it is not in the build list");
+        Log::Error("Scene with build index " + std::to_string(buildIndex) +
+                   " couldn't be loaded because it is not in the build list");
     }
     return false;
 }

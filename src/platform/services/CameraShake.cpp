@@ -25,14 +25,17 @@ float SmoothNoise(float x, float seed) {
     return Hash(i, seed) * (1.0f - s) + Hash(i + 1, seed) * s;
 }
 
-CameraShakeService& CameraShakeService::Current() { return Engine::Current().State<CameraShakeService>(); }
+CameraShakeService& CameraShakeService::Current() {
+    return Engine::Current().State<CameraShakeService>();
+}
 
 void CameraShakeService::ShakeOnce(float magnitude, float roughness, float fadeIn, float fadeOut) {
     CameraShaker* shaker = shaker_.get();
     if (!shaker || !shaker->isActiveAndEnabled()) return;
     if (shakes_.empty()) restRotation_ = shaker->transform().rotation();
     nextSeed_ += 1.0f;
-    shakes_.push_back({magnitude, roughness, std::max(fadeIn, 0.0f), std::max(fadeOut, 0.0f), Time::time(), nextSeed_});
+    shakes_.push_back(
+        {magnitude, roughness, std::max(fadeIn, 0.0f), std::max(fadeOut, 0.0f), Time::time(), nextSeed_});
 }
 
 void CameraShaker::OnEnable() {
@@ -62,8 +65,9 @@ void CameraShaker::LateUpdate() {
         const float strength = age < s.fadeIn ? (s.fadeIn > 0 ? age / s.fadeIn : 1.0f)
                                               : (s.fadeOut > 0 ? 1.0f - (age - s.fadeIn) / s.fadeOut : 0.0f);
         const float x = age * s.roughness;
-        euler += Vector3(SmoothNoise(x, s.seed), SmoothNoise(x, s.seed + 0.37f), SmoothNoise(x, s.seed + 0.71f)) *
-                 (s.magnitude * strength);
+        euler +=
+            Vector3(SmoothNoise(x, s.seed), SmoothNoise(x, s.seed + 0.37f), SmoothNoise(x, s.seed + 0.71f)) *
+            (s.magnitude * strength);
         return false;
     });
     if (!service.shakes_.empty()) {

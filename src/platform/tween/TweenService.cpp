@@ -9,10 +9,14 @@ namespace rollover {
 float Evaluate(Ease ease, float t) {
     t = math::Clamp01(t);
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::OutQuad: return 1.0f - (1.0f - t) * (1.0f - t);
-        case Ease::InSine: return t >= 1.0f ? 1.0f : 1.0f - std::cos(t * math::kPi * 0.5f);
-        case Ease::InExpo: return t <= 0.0f ? 0.0f : (t >= 1.0f ? 1.0f : std::pow(2.0f, 10.0f * (t - 1.0f)));
+        case Ease::Linear:
+            return t;
+        case Ease::OutQuad:
+            return 1.0f - (1.0f - t) * (1.0f - t);
+        case Ease::InSine:
+            return t >= 1.0f ? 1.0f : 1.0f - std::cos(t * math::kPi * 0.5f);
+        case Ease::InExpo:
+            return t <= 0.0f ? 0.0f : (t >= 1.0f ? 1.0f : std::pow(2.0f, 10.0f * (t - 1.0f)));
     }
     return t;
 }
@@ -33,7 +37,9 @@ TweenHandle& TweenHandle::OnUpdate(std::function<void(float)> callback) {
     if (auto* t = service_ ? service_->Find(id_) : nullptr) t->onUpdate = std::move(callback);
     return *this;
 }
-bool TweenHandle::IsRunning() const { return service_ && service_->Find(id_) != nullptr; }
+bool TweenHandle::IsRunning() const {
+    return service_ && service_->Find(id_) != nullptr;
+}
 void TweenHandle::Cancel() {
     if (auto* t = service_ ? service_->Find(id_) : nullptr) t->dead = true;
 }
@@ -42,7 +48,9 @@ TweenService::TweenService(Engine& engine) : engine_(engine) {
     destroyListener_ = engine_.AddDestroyListener([this](Object& o) { Cancel(o); });
 }
 
-TweenService::~TweenService() { engine_.RemoveDestroyListener(destroyListener_); }
+TweenService::~TweenService() {
+    engine_.RemoveDestroyListener(destroyListener_);
+}
 
 TweenService::Tween* TweenService::Find(uint64_t id) {
     for (Tween& t : tweens_) {
@@ -71,7 +79,8 @@ TweenHandle TweenService::Value(Object& owner, float from, float to, double dura
     });
 }
 
-TweenHandle TweenService::ValueInt(Object& owner, int from, int to, double duration, std::function<void(int)> onUpdate) {
+TweenHandle TweenService::ValueInt(Object& owner, int from, int to, double duration,
+                                   std::function<void(int)> onUpdate) {
     return Add(owner, duration, [from, to, cb = std::move(onUpdate)](float e, bool atEnd) {
         if (!cb) return;
         cb(atEnd ? to : static_cast<int>(std::lround(from + (to - from) * static_cast<double>(e))));

@@ -113,7 +113,8 @@ UiLayout ComputeUiLayout(Engine& engine, int width, int height) {
         roots.list.clear();
         for (Canvas* c : engine.FindObjectsOfType<Canvas>()) {
             const Transform* parent = c->transform().parent();
-            if (parent && parent->object().GetComponentInParent<Canvas>()) continue;  // part of an outer canvas
+            if (parent && parent->object().GetComponentInParent<Canvas>())
+                continue;  // part of an outer canvas
             roots.list.push_back(c);
         }
         roots.version = engine.structureVersion();
@@ -283,7 +284,8 @@ void UiSystem::RunEvents() {
     engine_->State<DevWindowState>().NewFrame(in.GetMouseButton(), in.GetMouseButtonUp());
     const Vector2 pointer = in.mousePosition();
     // The frame's hit test is needed for a press, a release, or a drag of a pressed element.
-    if (in.GetMouseButtonDown() || in.GetMouseButtonUp() || (in.GetMouseButton() && (pressed_.get() || pressedList_.get()))) {
+    if (in.GetMouseButtonDown() || in.GetMouseButtonUp() ||
+        (in.GetMouseButton() && (pressed_.get() || pressedList_.get()))) {
         (void)in.IsPointerOverUI();
     }
 

@@ -42,7 +42,8 @@ void RegisterProbe() {
     if (done) return;
     done = true;
     auto& r = Registry();
-    r.Enum<Flavour>("Flavour", {{"Plain", Flavour::Plain}, {"Sour", Flavour::Sour}, {"Sweet", Flavour::Sweet}});
+    r.Enum<Flavour>("Flavour",
+                    {{"Plain", Flavour::Plain}, {"Sour", Flavour::Sour}, {"Sweet", Flavour::Sweet}});
     r.Add<Probe>("Probe")
         .Field("hp", &Probe::hp)
         .Field("weight", &Probe::weight)
@@ -139,7 +140,7 @@ TEST_F(TemplateTest, ACopyRemapsReferencesInsideTheTreeAndKeepsThoseOutside) {
     ASSERT_NE(copy, nullptr);
     Object* copyKnob = &copy->transform().Find("Handle/Knob")->object();
     EXPECT_NE(copyKnob, &original->transform().Find("Handle/Knob")->object());
-    EXPECT_EQ(copy->GetComponent<Probe>()->target.get(), copyKnob);  // remapped into the copy
+    EXPECT_EQ(copy->GetComponent<Probe>()->target.get(), copyKnob);     // remapped into the copy
     EXPECT_EQ(copyKnob->GetComponent<Probe>()->target.get(), outside);  // kept
     EXPECT_EQ(copyKnob->GetComponent<Probe>()->hp, 42);
 
@@ -151,7 +152,8 @@ TEST_F(TemplateTest, ACopyRemapsReferencesInsideTheTreeAndKeepsThoseOutside) {
 }
 
 TEST_F(TemplateTest, AComponentCanShipDisabledAndStaysSoThroughACopy) {
-    library.Define("Prefabs/Off", json::parse(R"({"components": [{"type": "Probe", "enabled": false, "hp": 3}]})"));
+    library.Define("Prefabs/Off",
+                   json::parse(R"({"components": [{"type": "Probe", "enabled": false, "hp": 3}]})"));
     Object* o = Instantiate("Prefabs/Off");
     ASSERT_NE(o, nullptr);
     auto* probe = o->GetComponents<Probe>().empty() ? nullptr : o->components()[0].get();
@@ -196,18 +198,21 @@ TEST_P(BadContentTest, NamesTheFileAndTheJsonPath) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadContentTest,
     ::testing::Values(
-        BadCase{"UnknownComponent", R"({"components": [{"type": "Nope"}]})", "/components/0/type", "unknown component"},
-        BadCase{"UnknownField", R"({"components": [{"type": "Probe", "hpp": 1}]})", "/components/0/hpp", "unknown field"},
+        BadCase{"UnknownComponent", R"({"components": [{"type": "Nope"}]})", "/components/0/type",
+                "unknown component"},
+        BadCase{"UnknownField", R"({"components": [{"type": "Probe", "hpp": 1}]})", "/components/0/hpp",
+                "unknown field"},
         BadCase{"WrongType", R"({"children": [{"components": [{"type": "Probe", "hp": "many"}]}]})",
                 "/children/0/components/0/hp", "expected an integer"},
-        BadCase{"WrongVector", R"({"components": [{"type": "Probe", "offset": [1, 2]}]})", "/components/0/offset",
-                "3 numbers"},
-        BadCase{"UnknownEnum", R"({"components": [{"type": "Probe", "flavour": "Salty"}]})", "/components/0/flavour",
-                "unknown Flavour value"},
+        BadCase{"WrongVector", R"({"components": [{"type": "Probe", "offset": [1, 2]}]})",
+                "/components/0/offset", "3 numbers"},
+        BadCase{"UnknownEnum", R"({"components": [{"type": "Probe", "flavour": "Salty"}]})",
+                "/components/0/flavour", "unknown Flavour value"},
         BadCase{"MissingNestedPrefab", R"({"children": [{"prefab": "Prefabs/Gone"}]})", "/children/0/prefab",
                 "missing template"},
-        BadCase{"MissingReferencedTemplate", R"({"components": [{"type": "Probe", "effect": "Effects/Gone"}]})",
-                "/components/0/effect", "missing template"},
+        BadCase{"MissingReferencedTemplate",
+                R"({"components": [{"type": "Probe", "effect": "Effects/Gone"}]})", "/components/0/effect",
+                "missing template"},
         BadCase{"MissingReferencedPath", R"({"components": [{"type": "Probe", "target": "No/Such"}]})",
                 "/components/0/target", "missing referenced path"},
         BadCase{"BadOverridePath", R"({"children": [{"prefab": "Prefabs/Lid", "overrides": {"Nope": {}}}]})",
@@ -219,9 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TemplateTest, MalformedJsonAndUnsafePathsAreErrorsNotCrashes) {
     const std::string dir = ::testing::TempDir() + "/rollover-template-test";
     std::filesystem::create_directories(dir + "/Prefabs");
-    {
-        std::ofstream(dir + "/Prefabs/Broken.json") << R"({"name": "x", )";
-    }
+    { std::ofstream(dir + "/Prefabs/Broken.json") << R"({"name": "x", )"; }
     library.SetRoot(dir);
     ContentError error;
     EXPECT_EQ(library.Load("Prefabs/Broken", error), nullptr);
@@ -247,7 +250,8 @@ TEST_F(TemplateTest, APrefabThatContainsItselfIsAnError) {
 TEST_F(TemplateTest, APreloaderReadsOneTemplatePerFrameAndPassesOverAMissingOne) {
     const std::string dir = ::testing::TempDir() + "/rollover-preload-test";
     std::filesystem::create_directories(dir + "/Prefabs");
-    for (const char* name : {"A", "B"}) std::ofstream(dir + "/Prefabs/" + name + ".json") << R"({"name": "x"})";
+    for (const char* name : {"A", "B"})
+        std::ofstream(dir + "/Prefabs/" + name + ".json") << R"({"name": "x"})";
     library.SetRoot(dir);
     auto* preloader = Object::Create("loader")->AddComponent<Preloader>();
     preloader->templates = {"Prefabs/A", "Prefabs/Absent", "Prefabs/B"};

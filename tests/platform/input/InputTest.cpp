@@ -33,7 +33,8 @@ TEST_F(InputTest, APressAndReleaseInOneFrameAreSpreadOverTwoFrames) {
     input.InjectPointerMove({30, 20});
     input.InjectPointerUp();
     Frames(3);
-    EXPECT_THAT(probe->seen, ::testing::ElementsAre("down held (30.00, 20.00)", "up (30.00, 20.00)", "(30.00, 20.00)"));
+    EXPECT_THAT(probe->seen,
+                ::testing::ElementsAre("down held (30.00, 20.00)", "up (30.00, 20.00)", "(30.00, 20.00)"));
 }
 
 TEST_F(InputTest, AFingerDrivesThePointerAndTouchesKeepTheirIdsAndDeltas) {
@@ -57,8 +58,9 @@ TEST_F(InputTest, AFingerDrivesThePointerAndTouchesKeepTheirIdsAndDeltas) {
     EXPECT_EQ(input.touchCount(), 1);  // ended touches are gone the frame after
     Frames(1);
     EXPECT_EQ(input.touchCount(), 0);
-    EXPECT_THAT(probe->seen, ::testing::ElementsAre("down held (100.00, 100.00)", "held (110.00, 95.00)",
-                                                    "up (110.00, 95.00)", "(110.00, 95.00)", "(110.00, 95.00)"));
+    EXPECT_THAT(probe->seen,
+                ::testing::ElementsAre("down held (100.00, 100.00)", "held (110.00, 95.00)",
+                                       "up (110.00, 95.00)", "(110.00, 95.00)", "(110.00, 95.00)"));
 }
 
 TEST_F(InputTest, TheUiHitTestIsAskedOncePerFrameAtThePointer) {

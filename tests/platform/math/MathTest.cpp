@@ -22,11 +22,9 @@ TEST(MathTest, EulerAnglesApplyZThenXThenYAndReadBackNormalised) {
         Vector3 in, out;
     };
     const Case cases[] = {
-        {{15, 135, 0}, {15, 135, 0}},
-        {{-10, -20, -30}, {350, 340, 330}},
-        {{0, 400, 0}, {0, 40, 0}},
-        {{100, 0, 0}, {80, 180, 180}},  // x is read back within [-90, 90]
-        {{90, 30, 20}, {90, 10, 0}},    // gimbal lock: z folded into y (y - z), z = 0
+        {{15, 135, 0}, {15, 135, 0}}, {{-10, -20, -30}, {350, 340, 330}},
+        {{0, 400, 0}, {0, 40, 0}},    {{100, 0, 0}, {80, 180, 180}},  // x is read back within [-90, 90]
+        {{90, 30, 20}, {90, 10, 0}},  // gimbal lock: z folded into y (y - z), z = 0
         {{0, 0, 0}, {0, 0, 0}},
     };
     for (const Case& c : cases) {

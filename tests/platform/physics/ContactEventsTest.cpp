@@ -32,7 +32,7 @@ TEST_F(ContactEventsTest, TriggerEnterReachesBothObjectsOncePerEntry) {
     body->SetVelocity({5, 0, 0});
     Steps(60);  // in and out the far side
     EXPECT_THAT(TakeContacts(), UnorderedElementsAre("gate.TriggerEnter(ball)", "ball.TriggerEnter(gate)"));
-    EXPECT_THAT(*muted, IsEmpty());  // disabled components are not told
+    EXPECT_THAT(*muted, IsEmpty());                   // disabled components are not told
     EXPECT_GT(ball->transform().position().x, 2.0f);  // a trigger does not stop it
 
     body->SetVelocity({-5, 0, 0});

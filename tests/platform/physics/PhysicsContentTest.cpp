@@ -26,7 +26,8 @@ TEST_F(PhysicsContentTest, BodiesAndCollidersLoadFromTemplatesAndWriteBackTheSam
     auto* body = crate->GetComponent<Rigidbody>();
     ASSERT_NE(body, nullptr);
     EXPECT_FLOAT_EQ(body->mass(), 2.0f);
-    EXPECT_EQ(body->constraints(), RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezeRotation);
+    EXPECT_EQ(body->constraints(),
+              RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezeRotation);
     auto* box = crate->GetComponent<BoxCollider>();
     EXPECT_EQ(box->size(), Vector3(1, 2, 1));
     EXPECT_EQ(box->center(), Vector3(0, 0.5f, 0));
@@ -36,13 +37,14 @@ TEST_F(PhysicsContentTest, BodiesAndCollidersLoadFromTemplatesAndWriteBackTheSam
     std::vector<Ref<Object>> externals;
     WriteContext w{crate, {}, true, &externals};
     const json written = Serialize(*crate, w);
-    EXPECT_EQ(written["components"][0]["constraints"], json::array({"FreezePositionX", "FreezeRotationX",
-                                                                     "FreezeRotationY", "FreezeRotationZ"}));
+    EXPECT_EQ(written["components"][0]["constraints"],
+              json::array({"FreezePositionX", "FreezeRotationX", "FreezeRotationY", "FreezeRotationZ"}));
     // It falls: gravity acts on the body built from content.
     Frames(30);
     EXPECT_LT(crate->transform().position().y, 3.0f);
 
-    library.Define("Prefabs/BadBody", json::parse(R"({"components": [{"type": "Rigidbody", "constraints": ["Sideways"]}]})"));
+    library.Define("Prefabs/BadBody",
+                   json::parse(R"({"components": [{"type": "Rigidbody", "constraints": ["Sideways"]}]})"));
     ContentError error;
     EXPECT_EQ(library.Load("Prefabs/BadBody", error), nullptr);
     EXPECT_EQ(error.jsonPath, "/components/0/constraints/0");

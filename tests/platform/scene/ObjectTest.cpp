@@ -52,7 +52,8 @@ TEST_F(ObjectTest, WorldSettersRoundTripThroughRotatedScaledParents) {
     EXPECT_TRUE(math::Approximately(b->transform().position(), {-4, 5, 6}, 1e-4f));
     EXPECT_TRUE(math::SameRotation(b->transform().rotation(), math::Euler(15, 135, 0), 1e-5f));
     const Vector3 p{0.5f, -1, 2};
-    EXPECT_TRUE(math::Approximately(b->transform().InverseTransformPoint(b->transform().TransformPoint(p)), p, 1e-4f));
+    EXPECT_TRUE(math::Approximately(b->transform().InverseTransformPoint(b->transform().TransformPoint(p)), p,
+                                    1e-4f));
     const Vector4 viaMatrix = b->transform().localToWorldMatrix() * Vector4(p, 1);
     EXPECT_TRUE(math::Approximately(Vector3(viaMatrix), b->transform().TransformPoint(p), 1e-4f));
 }
@@ -93,13 +94,28 @@ TEST_F(ObjectTest, AKeptWorldPoseFollowsEveryChangeAboveIt) {
     leaf->transform().SetLocalEulerAngles({0, 45, 0});
 
     const std::vector<std::pair<const char*, std::function<void()>>> changes = {
-        {"top moves", [&] { top->transform().SetLocalPosition({3, 1, 0}); }},
-        {"top turns", [&] { top->transform().SetLocalEulerAngles({0, 90, 0}); }},
-        {"mid scales", [&] { mid->transform().SetLocalScale({2, 1, 3}); }},
-        {"mid moves by a world write", [&] { mid->transform().SetPosition({-2, 0, 5}); }},
+        {"top moves",
+         [&] {
+             top->transform().SetLocalPosition({3, 1, 0});
+         }},
+        {"top turns",
+         [&] {
+             top->transform().SetLocalEulerAngles({0, 90, 0});
+         }},
+        {"mid scales",
+         [&] {
+             mid->transform().SetLocalScale({2, 1, 3});
+         }},
+        {"mid moves by a world write",
+         [&] {
+             mid->transform().SetPosition({-2, 0, 5});
+         }},
         {"mid changes parent, local pose kept",
          [&] { mid->transform().SetParent(&elsewhere->transform(), false); }},
-        {"the new parent turns", [&] { elsewhere->transform().SetLocalEulerAngles({10, 0, 0}); }},
+        {"the new parent turns",
+         [&] {
+             elsewhere->transform().SetLocalEulerAngles({10, 0, 0});
+         }},
         {"mid becomes a root, local pose kept", [&] { mid->transform().SetParent(nullptr, false); }},
     };
     for (const auto& [what, change] : changes) {
@@ -136,11 +152,13 @@ TEST_F(ObjectTest, LookupsMatchDerivedTypesInOrderAndSkipInactiveUnlessAsked) {
     EXPECT_EQ(a->GetComponent<Base>(), aDerived);
     EXPECT_EQ(root->GetComponent<Other>(), nullptr);
     EXPECT_THAT(root->GetComponentsInChildren<Base>(), ::testing::ElementsAre(rootBase, aDerived));
-    EXPECT_THAT(root->GetComponentsInChildren<Base>(true), ::testing::ElementsAre(rootBase, aDerived, bBase, cDerived));
+    EXPECT_THAT(root->GetComponentsInChildren<Base>(true),
+                ::testing::ElementsAre(rootBase, aDerived, bBase, cDerived));
     EXPECT_EQ(a->GetComponentInChildren<Derived>(), aDerived);
     EXPECT_EQ(b->GetComponentInParent<Derived>(), aDerived);
     EXPECT_THAT(engine.FindObjectsOfType<Derived>(), ::testing::ElementsAre(aDerived));
-    EXPECT_THAT(engine.FindObjectsOfType<Base>(true), ::testing::ElementsAre(rootBase, aDerived, bBase, cDerived));
+    EXPECT_THAT(engine.FindObjectsOfType<Base>(true),
+                ::testing::ElementsAre(rootBase, aDerived, bBase, cDerived));
     EXPECT_EQ(root->transform().Find("a/b"), &b->transform());
     EXPECT_EQ(root->transform().Find("a/x"), nullptr);
     EXPECT_EQ(root->transform().GetChild(1), &c->transform());

@@ -22,7 +22,8 @@ protected:
     }
     std::vector<std::string> SceneNames() {
         std::vector<std::string> out;
-        for (int i = 0; i < engine.scenes().sceneCount(); ++i) out.push_back(engine.scenes().GetSceneAt(i)->name());
+        for (int i = 0; i < engine.scenes().sceneCount(); ++i)
+            out.push_back(engine.scenes().GetSceneAt(i)->name());
         return out;
     }
     std::shared_ptr<CallLog> calls = std::make_shared<CallLog>();
@@ -38,8 +39,8 @@ TEST_F(SceneManagerTest, ASingleLoadReplacesEverySceneAtTheEndOfTheFrame) {
     Frames(1);
     EXPECT_THAT(SceneNames(), ::testing::ElementsAre("Game"));
     EXPECT_EQ(engine.scenes().GetActiveScene()->buildIndex(), 2);
-    EXPECT_THAT(*calls, ::testing::ElementsAre("old.Start", "old.OnDisable", "old.OnDestroy", "GameRoot.Awake",
-                                              "GameRoot.OnEnable"));
+    EXPECT_THAT(*calls, ::testing::ElementsAre("old.Start", "old.OnDisable", "old.OnDestroy",
+                                               "GameRoot.Awake", "GameRoot.OnEnable"));
     ASSERT_EQ(trace.size(), 2u);
     EXPECT_EQ(trace[0]["event"], "scene_unloaded");
     EXPECT_EQ(trace[1]["event"], "scene_loaded");

@@ -68,7 +68,8 @@ TEST(PreferenceCrashTest, AKilledSaveAlwaysLeavesALoadableFileWithTheOldOrNewVal
         // The delay counts from the child's first completed save, so on a busy machine the kill
         // still lands among saves rather than before the child got going.
         int first = loaded;
-        ASSERT_EQ(::read(report[0], &first, sizeof first), static_cast<ssize_t>(sizeof first)) << "round " << round;
+        ASSERT_EQ(::read(report[0], &first, sizeof first), static_cast<ssize_t>(sizeof first))
+            << "round " << round;
         ::usleep(static_cast<useconds_t>(random() % 4000));
         ::kill(child, SIGKILL);
         int status = 0;
