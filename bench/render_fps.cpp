@@ -152,11 +152,11 @@ std::vector<Kind> MakeKinds() {
     return kinds;
 }
 
-MeshRenderer* AddStatic(const std::string& name, Mesh mesh, const std::shared_ptr<Material>& material,
+MeshRenderer* AddStatic(const std::string& name, const Mesh& mesh, const std::shared_ptr<Material>& material,
                         const Vector3& position, bool shadow = false) {
     Object* o = Object::Create(name);
     o->transform().SetPosition(position);
-    o->AddComponent<MeshFilter>()->mesh = std::make_shared<Mesh>(std::move(mesh));
+    o->AddComponent<MeshFilter>()->mesh = std::make_shared<Mesh>(mesh);
     auto* r = o->AddComponent<MeshRenderer>();
     r->SetSharedMaterial(material);
     r->castShadows = shadow;

@@ -83,7 +83,7 @@ public:
         std::string list;
         for (const auto& a : allowed) list += (list.empty() ? "" : ", ") + a;
         if (!v->is_string()) Fail(key, "expected one of: " + list);
-        const auto s = v->get<std::string>();
+        auto s = v->get<std::string>();
         if (std::find(allowed.begin(), allowed.end(), s) == allowed.end()) {
             Fail(key, "unknown value \"" + s + "\" (expected one of: " + list + ")");
         }

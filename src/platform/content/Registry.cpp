@@ -24,7 +24,7 @@ const OperationInfo* TypeInfo::FindOperation(std::string_view operation) const {
     return base ? base->FindOperation(operation) : nullptr;
 }
 
-TypeInfo& ComponentRegistry::Insert(std::string name, std::type_index type, std::type_index base) {
+TypeInfo& ComponentRegistry::Insert(const std::string& name, std::type_index type, std::type_index base) {
     auto it = byType_.find(type);
     TypeInfo* info;
     if (it != byType_.end()) {

@@ -169,8 +169,8 @@ public:
     // Registers a concrete component type. Base is an already registered type whose fields and
     // operations this one inherits (Component for none).
     template <class T, class Base = Component>
-    TypeBuilder<T> Add(std::string name) {
-        TypeInfo& info = Insert(std::move(name), typeid(T), typeid(Base));
+    TypeBuilder<T> Add(const std::string& name) {
+        TypeInfo& info = Insert(name, typeid(T), typeid(Base));
         if constexpr (!std::is_abstract_v<T>) {
             info.add = [](Object& o) -> Component* { return o.AddComponent<T>(); };
         }
@@ -195,7 +195,7 @@ public:
     }
 
 private:
-    TypeInfo& Insert(std::string name, std::type_index type, std::type_index base);
+    TypeInfo& Insert(const std::string& name, std::type_index type, std::type_index base);
 
     std::vector<std::unique_ptr<TypeInfo>> types_;
     std::unordered_map<std::string, TypeInfo*> byName_;

@@ -43,6 +43,42 @@ Mesh& Mesh::operator=(const Mesh& other) {
     return *this;
 }
 
+Mesh::Mesh(Mesh&& other) noexcept {
+    *this = std::move(other);
+}
+
+Mesh& Mesh::operator=(Mesh&& other) noexcept {
+    if (this == &other) return *this;
+    name = std::move(other.name);
+    positions = std::move(other.positions);
+    normals = std::move(other.normals);
+    colors = std::move(other.colors);
+    uvs = std::move(other.uvs);
+    indices = std::move(other.indices);
+    parts = std::move(other.parts);
+    resourcePath = std::move(other.resourcePath);
+    blendShapes_ = std::move(other.blendShapes_);
+    bounds_ = other.bounds_;
+    deformedBounds_ = other.deformedBounds_;
+    shapeBounds_ = std::move(other.shapeBounds_);
+    version_ = gNextMeshVersion.fetch_add(1);
+    // Moved-from vectors are valid but unspecified: leave the other mesh plainly empty.
+    other.name.clear();
+    other.positions.clear();
+    other.normals.clear();
+    other.colors.clear();
+    other.uvs.clear();
+    other.indices.clear();
+    other.parts.clear();
+    other.resourcePath.clear();
+    other.blendShapes_.clear();
+    other.bounds_ = Bounds{};
+    other.deformedBounds_ = Bounds{};
+    other.shapeBounds_.clear();
+    other.version_ = gNextMeshVersion.fetch_add(1);
+    return *this;
+}
+
 void Mesh::MarkChanged() {
     bounds_ = Bounds{};
     for (const Vector3& p : positions) bounds_.Encapsulate(p);

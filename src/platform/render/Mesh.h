@@ -41,8 +41,12 @@ public:
     static constexpr int kMaxBlendShapes = 8;
 
     Mesh() = default;
+    // A copy or a moved-to mesh is new to the renderer (a fresh version); a moved-from mesh is
+    // left empty, with a fresh version too.
     Mesh(const Mesh& other);
     Mesh& operator=(const Mesh& other);
+    Mesh(Mesh&& other) noexcept;
+    Mesh& operator=(Mesh&& other) noexcept;
 
     std::string name;
     // Vertex data. After editing it, call MarkChanged() so bounds and the uploaded copy follow.

@@ -300,9 +300,10 @@ void RenderSystem::RenderFrame(Engine& engine, float interpolationAlpha) {
             RenderTexture* destination =
                 last ? &target : RenderTexture::TakeTemporary(target.width(), target.height());
             const uint64_t before = destination->writeCount();
-            effects[i]->OnRenderImage(*source, *destination);
+            Component& effect = *effects[i];
+            effect.OnRenderImage(*source, *destination);
             const bool wrote = destination->writeCount() != before;
-            m.effectTypes.emplace(std::type_index(typeid(*effects[i])), wrote);
+            m.effectTypes.emplace(std::type_index(typeid(effect)), wrote);
             // An effect that drew nothing this time still passes the image on.
             if (!wrote) m.Blit(*source, *destination, nullptr, 0);
             if (source != m.sceneTarget.get()) RenderTexture::ReleaseTemporary(source);

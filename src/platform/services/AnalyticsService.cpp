@@ -26,7 +26,7 @@ nlohmann::ordered_json AnalyticsReport::ToJson() const {
     if (kind == AnalyticsKind::Event) out["name"] = name;
     nlohmann::ordered_json params = nlohmann::ordered_json::object();
     for (const auto& [key, value] : parameters) {
-        std::visit([&params, &key](const auto& v) { params[key] = v; }, value);
+        std::visit([&params, &name = key](const auto& v) { params[name] = v; }, value);
     }
     out["params"] = std::move(params);
     return out;
@@ -39,8 +39,8 @@ AnalyticsService& AnalyticsService::Current() {
     return *engine.Service<AnalyticsService>();
 }
 
-FileAnalyticsService::FileAnalyticsService(Engine& engine, std::filesystem::path dataDirectory)
-    : engine_(engine), file_(engine, std::move(dataDirectory), kFileName, "Analytics") {}
+FileAnalyticsService::FileAnalyticsService(Engine& engine, const std::filesystem::path& dataDirectory)
+    : engine_(engine), file_(engine, dataDirectory, kFileName, "Analytics") {}
 
 void FileAnalyticsService::Send(const AnalyticsReport& report) {
     nlohmann::ordered_json line = nlohmann::ordered_json::object();

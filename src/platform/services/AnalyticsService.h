@@ -70,7 +70,7 @@ class FileAnalyticsService : public AnalyticsService {
 public:
     static constexpr std::string_view kFileName = "analytics.jsonl";
 
-    FileAnalyticsService(Engine& engine, std::filesystem::path dataDirectory);
+    FileAnalyticsService(Engine& engine, const std::filesystem::path& dataDirectory);
     void Send(const AnalyticsReport& report) override;
     // Writes what is queued now (otherwise done at the end of every frame and on destruction).
     void Flush() { file_.Flush(); }

@@ -22,8 +22,8 @@ AttributionService& AttributionService::Current() {
     return *engine.Service<AttributionService>();
 }
 
-FileAttributionService::FileAttributionService(Engine& engine, std::filesystem::path dataDirectory)
-    : engine_(engine), file_(engine, std::move(dataDirectory), kFileName, "Attribution") {}
+FileAttributionService::FileAttributionService(Engine& engine, const std::filesystem::path& dataDirectory)
+    : engine_(engine), file_(engine, dataDirectory, kFileName, "Attribution") {}
 
 void FileAttributionService::TrackEvent(std::string_view token) {
     if (!IsAttributionToken(token)) {

@@ -35,7 +35,7 @@ class FileAttributionService : public AttributionService {
 public:
     static constexpr std::string_view kFileName = "attribution.jsonl";
 
-    FileAttributionService(Engine& engine, std::filesystem::path dataDirectory);
+    FileAttributionService(Engine& engine, const std::filesystem::path& dataDirectory);
     void TrackEvent(std::string_view token) override;
     void Flush() { file_.Flush(); }
     [[nodiscard]] const std::filesystem::path& path() const { return file_.path(); }

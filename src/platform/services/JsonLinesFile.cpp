@@ -8,11 +8,11 @@
 
 namespace rollover {
 
-JsonLinesFile::JsonLinesFile(Engine& engine, std::filesystem::path directory, std::string_view fileName,
-                             std::string what)
+JsonLinesFile::JsonLinesFile(Engine& engine, const std::filesystem::path& directory,
+                             std::string_view fileName, std::string what)
     : engine_(engine), what_(std::move(what)) {
     if (directory.empty()) return;
-    path_ = std::move(directory) / std::string(fileName);
+    path_ = directory / std::string(fileName);
     // The engine runs a phase's hooks from a copy of the list: the token guards against this file
     // being destroyed by an earlier hook of the same phase.
     hookId_ = engine_.AddPhaseHook(FramePhase::EndOfFrame, HookOrder::ServiceFiles,

@@ -20,7 +20,7 @@ class Engine;
 class JsonLinesFile {
 public:
     // `what` names the reports in the warning ("Analytics"). An empty `directory` keeps nothing.
-    JsonLinesFile(Engine& engine, std::filesystem::path directory, std::string_view fileName,
+    JsonLinesFile(Engine& engine, const std::filesystem::path& directory, std::string_view fileName,
                   std::string what);
     ~JsonLinesFile();
     JsonLinesFile(const JsonLinesFile&) = delete;

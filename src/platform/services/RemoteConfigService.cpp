@@ -69,7 +69,7 @@ LocalRemoteConfigService::LocalRemoteConfigService(const TemplateLibrary& conten
     AddLayer(values_, layer, overridePath.string());
 }
 
-LocalRemoteConfigService::LocalRemoteConfigService(Json values) {
+LocalRemoteConfigService::LocalRemoteConfigService(const Json& values) {
     AddLayer(values_, values, "<remote config values>");
 }
 

@@ -45,7 +45,7 @@ public:
     // normal. An empty dataDirectory has no override layer.
     LocalRemoteConfigService(const TemplateLibrary& content, const std::filesystem::path& dataDirectory);
     // A service over values already in hand (tools and tests).
-    explicit LocalRemoteConfigService(nlohmann::json values);
+    explicit LocalRemoteConfigService(const nlohmann::json& values);
 
     [[nodiscard]] bool GetBool(std::string_view key, bool defaultValue) const override;
     [[nodiscard]] int32_t GetInt(std::string_view key, int32_t defaultValue) const override;

@@ -47,6 +47,7 @@ bool UiBinding::Invoke(std::string& error, const double* value) const {
 
 void InvokeBindings(const std::vector<UiBinding>& bindings, std::string_view element) {
     // A copy: an operation may change the element's own bindings.
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization)
     const std::vector<UiBinding> calls = bindings;
     for (const UiBinding& b : calls) {
         std::string error;
@@ -55,6 +56,7 @@ void InvokeBindings(const std::vector<UiBinding>& bindings, std::string_view ele
 }
 
 void InvokeBindings(const std::vector<UiValueBinding>& bindings, std::string_view element, double value) {
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): as above.
     const std::vector<UiValueBinding> calls = bindings;
     for (const UiValueBinding& b : calls) {
         std::string error;
