@@ -55,21 +55,21 @@ BALL_RADIUS = 0.3
 def ball(name, base, patch_colour, patch_dirs, patch_r, extra_parts=()):
     """A ball with round patches; flattens, then pops into eight shreds."""
     ball_r = BALL_RADIUS
-    parts = [sphere(ball_r, [0, ball_r, 0], base, seg=18, rings=12)]
+    parts = [sphere(ball_r, [0, ball_r, 0], base, segments=18, rings=12)]
     for d in patch_dirs:
         n = math.sqrt(sum(c * c for c in d))
         u = [c / n for c in d]
         # A flat disc sunk just enough that its rim meets the curve of the ball.
         rc = ball_r - 0.6 * patch_r * patch_r / (2 * ball_r)
         parts.append(sphere(patch_r, [u[0] * rc, ball_r + u[1] * rc, u[2] * rc],
-                            patch_colour, seg=8, rings=4, scale=[1, 0.25, 1], rot=up_to(u)))
+                            patch_colour, segments=8, rings=4, scale=[1, 0.25, 1], rot=up_to(u)))
     parts += list(extra_parts)
     obj(name, parts, [shape("Squash", squash(0.3, 0.85))])
     for k, d in enumerate(fib_dirs(8)):
         centre = [d[0] * ball_r, ball_r + d[1] * ball_r, d[2] * ball_r]
-        shred = [sphere(0.13, centre, base, seg=8, rings=4, scale=[1, 0.15, 1], rot=up_to(d)),
+        shred = [sphere(0.13, centre, base, segments=8, rings=4, scale=[1, 0.15, 1], rot=up_to(d)),
                  sphere(0.06, [centre[0] + d[0] * 0.015, centre[1] + d[1] * 0.015, centre[2] + d[2] * 0.015], patch_colour,
-                        seg=6, rings=3, scale=[1, 0.15, 1], rot=up_to(d))]
+                        segments=6, rings=3, scale=[1, 0.15, 1], rot=up_to(d))]
         piece(name, "Shred%d" % k, shred, centre)
 
 
@@ -81,43 +81,43 @@ def soccer_ball():
 def soccer_ball2():
     # The second ball: yellow with blue panels on the six axes and a red seam.
     ball("SoccerBall2", YELLOW, BLUE, [(1, 0, 0), (-1, 0, 0), (0, 1, 0), (0, -1, 0), (0, 0, 1), (0, 0, -1)], 0.13,
-         [torus(BALL_RADIUS, 0.012, [0, BALL_RADIUS, 0], RED, seg=28, tseg=4, rot=[45, 0, 45])])
+         [torus(BALL_RADIUS, 0.012, [0, BALL_RADIUS, 0], RED, segments=28, tube_segments=4, rot=[45, 0, 45])])
 
 
 def american_ball():
     # American ball: a brown spheroid across the track with white laces and stripes.
-    ab = [sphere(0.17, [0, 0.17, 0], BROWN, seg=18, rings=12, scale=[1.6, 1, 1]),
+    ab = [sphere(0.17, [0, 0.17, 0], BROWN, segments=18, rings=12, scale=[1.6, 1, 1]),
           box([0.2, 0.012, 0.02], [0, 0.338, 0], WHITE)]
     for k in range(5):
         ab.append(box([0.012, 0.012, 0.06], [-0.08 + k * 0.04, 0.338, 0], WHITE))
     for s in (-1, 1):
-        ab.append(torus(0.135, 0.012, [s * 0.18, 0.17, 0], WHITE, seg=18, tseg=4, rot=[0, 0, 90],
+        ab.append(torus(0.135, 0.012, [s * 0.18, 0.17, 0], WHITE, segments=18, tube_segments=4, rot=[0, 0, 90],
                         scale=[1, 1, 1]))
     obj("AmericanBall", ab, [shape("Squash", squash(0.32, 0.8))])
     for k, d in enumerate(fib_dirs(6)):
         centre = [d[0] * 0.25, 0.17 + d[1] * 0.16, d[2] * 0.16]
         piece("AmericanBall", "Shred%d" % k,
-              [sphere(0.12, centre, BROWN, seg=8, rings=4, scale=[1.3, 0.15, 1], rot=up_to(d))], centre)
+              [sphere(0.12, centre, BROWN, segments=8, rings=4, scale=[1.3, 0.15, 1], rot=up_to(d))], centre)
     piece("AmericanBall", "Laces", ab[1:7], [0, 0.338, 0])
 
 
 def train():
     # Train: a toy steam engine across the track.
     tr_base = [box([0.7, 0.08, 0.3], [0, 0.12, 0], BLUE)]
-    tr_boiler = [cyl(0.12, 0.4, [-0.12, 0.28, 0], RED, seg=14, rot=along_x()),
-                 cyl(0.125, 0.02, [-0.2, 0.28, 0], GOLD, seg=14, rot=along_x()),
-                 cyl(0.125, 0.02, [-0.05, 0.28, 0], GOLD, seg=14, rot=along_x())]
+    tr_boiler = [cyl(0.12, 0.4, [-0.12, 0.28, 0], RED, segments=14, rot=along_x()),
+                 cyl(0.125, 0.02, [-0.2, 0.28, 0], GOLD, segments=14, rot=along_x()),
+                 cyl(0.125, 0.02, [-0.05, 0.28, 0], GOLD, segments=14, rot=along_x())]
     tr_cab = [box([0.22, 0.3, 0.3], [0.22, 0.31, 0], YELLOW),
               box([0.28, 0.04, 0.34], [0.22, 0.48, 0], RED),
               box([0.1, 0.1, 0.01], [0.22, 0.36, -0.151], SKY)]
-    tr_chimney = [cyl(0.045, 0.14, [-0.24, 0.46, 0], BLACK, seg=10, top=0.06)]
-    tr_front = [cone(0.12, 0.14, [-0.39, 0.1, 0], GREY, seg=4, rot=[0, 45, 90], scale=[1, 1, 1])]
+    tr_chimney = [cyl(0.045, 0.14, [-0.24, 0.46, 0], BLACK, segments=10, top=0.06)]
+    tr_front = [cone(0.12, 0.14, [-0.39, 0.1, 0], GREY, segments=4, rot=[0, 45, 90], scale=[1, 1, 1])]
     obj_parts = tr_base + tr_boiler + tr_cab + tr_chimney + tr_front
     wheels = []
     for k, x in enumerate((-0.22, 0.0, 0.22)):
         for s in (-1, 1):
-            w = [cyl(0.08, 0.04, [x, 0.08, s * 0.16], RED if k != 1 else GOLD, seg=14, rot=[90, 0, 0]),
-                 cyl(0.03, 0.045, [x, 0.08, s * 0.16], LIGHT_GREY, seg=8, rot=[90, 0, 0])]
+            w = [cyl(0.08, 0.04, [x, 0.08, s * 0.16], RED if k != 1 else GOLD, segments=14, rot=[90, 0, 0]),
+                 cyl(0.03, 0.045, [x, 0.08, s * 0.16], LIGHT_GREY, segments=8, rot=[90, 0, 0])]
             wheels.append(w)
     train = obj_parts + [p for w in wheels for p in w]
     obj("Train", train, [shape("Squash", squash(0.3, 0.5), dent([0.22, 0.5, 0], 0.3, 0.06))])
@@ -138,30 +138,30 @@ def balloon_dog():
                 capsule(0.055, 0.16, [-0.31, 0.65, -0.05], c, rot=[0, 0, -20]),
                 capsule(0.055, 0.16, [-0.31, 0.65, 0.05], c, rot=[0, 0, -20])]
     dog_tail = [capsule(0.055, 0.18, [0.27, 0.43, 0], c, rot=[0, 0, -30]),
-                sphere(0.02, [0.31, 0.52, 0], tint(c, 0.8), seg=6, rings=4)]
+                sphere(0.02, [0.31, 0.52, 0], tint(c, 0.8), segments=6, rings=4)]
     dog = dog_body + [p for l in dog_legs for p in l] + dog_neck + dog_head + dog_tail
     obj("LongBalloon", dog, [shape("Squash", squash(0.22, 0.9))])
     for k, d in enumerate(fib_dirs(6)):
         centre = [d[0] * 0.3, 0.35 + d[1] * 0.15, d[2] * 0.12]
-        piece("LongBalloon", "Shred%d" % k, [sphere(0.07, centre, c, seg=8, rings=4, scale=[1.4, 0.2, 1], rot=up_to(d))],
+        piece("LongBalloon", "Shred%d" % k, [sphere(0.07, centre, c, segments=8, rings=4, scale=[1.4, 0.2, 1], rot=up_to(d))],
               centre)
-    piece("LongBalloon", "Knot", [sphere(0.025, [0.31, 0.52, 0], tint(c, 0.8), seg=6, rings=4)], [0.31, 0.52, 0])
+    piece("LongBalloon", "Knot", [sphere(0.025, [0.31, 0.52, 0], tint(c, 0.8), segments=6, rings=4)], [0.31, 0.52, 0])
 
 
 def octopus():
     # Octopus: a round head with big eyes and eight legs curling on the ground.
     oc = PURPLE
-    head = [sphere(0.2, [0, 0.32, 0], oc, seg=16, rings=10, scale=[1, 1.1, 1]),
-            sphere(0.06, [-0.07, 0.3, -0.17], WHITE, seg=10, rings=6),
-            sphere(0.06, [0.07, 0.3, -0.17], WHITE, seg=10, rings=6),
-            sphere(0.03, [-0.07, 0.3, -0.225], BLACK, seg=8, rings=4),
-            sphere(0.03, [0.07, 0.3, -0.225], BLACK, seg=8, rings=4),
-            sphere(0.05, [0.12, 0.43, -0.1], tint(oc, 1.25), seg=6, rings=4, scale=[1, 0.5, 1])]
+    head = [sphere(0.2, [0, 0.32, 0], oc, segments=16, rings=10, scale=[1, 1.1, 1]),
+            sphere(0.06, [-0.07, 0.3, -0.17], WHITE, segments=10, rings=6),
+            sphere(0.06, [0.07, 0.3, -0.17], WHITE, segments=10, rings=6),
+            sphere(0.03, [-0.07, 0.3, -0.225], BLACK, segments=8, rings=4),
+            sphere(0.03, [0.07, 0.3, -0.225], BLACK, segments=8, rings=4),
+            sphere(0.05, [0.12, 0.43, -0.1], tint(oc, 1.25), segments=6, rings=4, scale=[1, 0.5, 1])]
     legs = []
     for k in range(8):
         a = k * math.pi / 4 + math.pi / 8
         x, z = math.cos(a), math.sin(a)
-        legs.append([capsule(0.045, 0.3, [x * 0.22, 0.06, z * 0.22], tint(oc, 0.9), seg=10, rings=3,
+        legs.append([capsule(0.045, 0.3, [x * 0.22, 0.06, z * 0.22], tint(oc, 0.9), segments=10, rings=3,
                              rot=[0, -math.degrees(a), 75])])
     obj("Octopus", head + [p for l in legs for p in l], [shape("Squash", squash(0.2, 0.9, max_spread=1.3))])
     piece("Octopus", "Head", head, [0, 0.32, 0])
@@ -171,18 +171,18 @@ def octopus():
 
 def rubber_duck():
     # Rubber duck: the bath toy; pops into yellow shreds, the beak stays whole.
-    duck_body = [sphere(0.22, [0, 0.19, 0], YELLOW, seg=16, rings=10, scale=[1.25, 0.85, 1]),
-                 cone(0.08, 0.12, [0.27, 0.26, 0], YELLOW, seg=10, rot=[0, 0, -60])]
-    duck_head = [sphere(0.14, [-0.14, 0.42, 0], YELLOW, seg=14, rings=10)]
-    duck_face = [sphere(0.07, [-0.28, 0.41, 0], ORANGE, seg=10, rings=6, scale=[1.2, 0.45, 1]),
-                 sphere(0.025, [-0.22, 0.47, -0.1], BLACK, seg=6, rings=4),
-                 sphere(0.025, [-0.22, 0.47, 0.1], BLACK, seg=6, rings=4),
-                 sphere(0.07, [0.03, 0.25, -0.19], tint(YELLOW, 0.93), seg=8, rings=5, scale=[1.4, 0.7, 0.4]),
-                 sphere(0.07, [0.03, 0.25, 0.19], tint(YELLOW, 0.93), seg=8, rings=5, scale=[1.4, 0.7, 0.4])]
+    duck_body = [sphere(0.22, [0, 0.19, 0], YELLOW, segments=16, rings=10, scale=[1.25, 0.85, 1]),
+                 cone(0.08, 0.12, [0.27, 0.26, 0], YELLOW, segments=10, rot=[0, 0, -60])]
+    duck_head = [sphere(0.14, [-0.14, 0.42, 0], YELLOW, segments=14, rings=10)]
+    duck_face = [sphere(0.07, [-0.28, 0.41, 0], ORANGE, segments=10, rings=6, scale=[1.2, 0.45, 1]),
+                 sphere(0.025, [-0.22, 0.47, -0.1], BLACK, segments=6, rings=4),
+                 sphere(0.025, [-0.22, 0.47, 0.1], BLACK, segments=6, rings=4),
+                 sphere(0.07, [0.03, 0.25, -0.19], tint(YELLOW, 0.93), segments=8, rings=5, scale=[1.4, 0.7, 0.4]),
+                 sphere(0.07, [0.03, 0.25, 0.19], tint(YELLOW, 0.93), segments=8, rings=5, scale=[1.4, 0.7, 0.4])]
     obj("RubberDuck", duck_body + duck_head + duck_face, [shape("Squash", squash(0.25, 0.85, max_spread=1.35))])
     for k, d in enumerate(fib_dirs(7)):
         centre = [d[0] * 0.25, 0.25 + d[1] * 0.18, d[2] * 0.2]
-        piece("RubberDuck", "Shred%d" % k, [sphere(0.1, centre, YELLOW, seg=8, rings=4, scale=[1.2, 0.18, 1], rot=up_to(d))],
+        piece("RubberDuck", "Shred%d" % k, [sphere(0.1, centre, YELLOW, segments=8, rings=4, scale=[1.2, 0.18, 1], rot=up_to(d))],
               centre)
     piece("RubberDuck", "Beak", duck_face[:1], [-0.28, 0.41, 0])
 
@@ -190,16 +190,16 @@ def rubber_duck():
 def rubber_chicken():
     # Rubber chicken: long neck, floppy comb, thin legs, lying ready to squeak.
     ch = [capsule(0.12, 0.5, [0.05, 0.14, 0], LEMON, rot=along_x(), scale=[1, 1, 1.1]),
-          capsule(0.05, 0.32, [-0.27, 0.24, 0], LEMON, seg=10, rot=[0, 0, 60]),
-          sphere(0.08, [-0.38, 0.33, 0], LEMON, seg=12, rings=8),
-          cone(0.035, 0.1, [-0.47, 0.32, 0], ORANGE, seg=8, rot=[0, 0, 90]),
-          sphere(0.05, [-0.37, 0.42, 0], RED, seg=8, rings=5, scale=[1.4, 0.8, 0.4]),
-          sphere(0.035, [-0.44, 0.26, 0], RED, seg=6, rings=4, scale=[0.6, 1.2, 0.4]),
-          sphere(0.018, [-0.41, 0.36, -0.06], BLACK, seg=6, rings=4),
-          sphere(0.018, [-0.41, 0.36, 0.06], BLACK, seg=6, rings=4),
-          cone(0.09, 0.14, [0.36, 0.18, 0], LEMON, seg=10, rot=[0, 0, -80]),
-          cyl(0.02, 0.16, [0.1, 0.05, -0.07], ORANGE, seg=6, rot=[0, 0, 70]),
-          cyl(0.02, 0.16, [0.1, 0.05, 0.07], ORANGE, seg=6, rot=[0, 0, 70])]
+          capsule(0.05, 0.32, [-0.27, 0.24, 0], LEMON, segments=10, rot=[0, 0, 60]),
+          sphere(0.08, [-0.38, 0.33, 0], LEMON, segments=12, rings=8),
+          cone(0.035, 0.1, [-0.47, 0.32, 0], ORANGE, segments=8, rot=[0, 0, 90]),
+          sphere(0.05, [-0.37, 0.42, 0], RED, segments=8, rings=5, scale=[1.4, 0.8, 0.4]),
+          sphere(0.035, [-0.44, 0.26, 0], RED, segments=6, rings=4, scale=[0.6, 1.2, 0.4]),
+          sphere(0.018, [-0.41, 0.36, -0.06], BLACK, segments=6, rings=4),
+          sphere(0.018, [-0.41, 0.36, 0.06], BLACK, segments=6, rings=4),
+          cone(0.09, 0.14, [0.36, 0.18, 0], LEMON, segments=10, rot=[0, 0, -80]),
+          cyl(0.02, 0.16, [0.1, 0.05, -0.07], ORANGE, segments=6, rot=[0, 0, 70]),
+          cyl(0.02, 0.16, [0.1, 0.05, 0.07], ORANGE, segments=6, rot=[0, 0, 70])]
     obj("RubberChick", ch, [shape("Squash", squash(0.25, 0.85))])
 
 
@@ -249,11 +249,11 @@ def keyboard():
 
 def lighter():
     # Lighter: a translucent-looking plastic body, metal hood, flint wheel and button.
-    lt_body = [box([0.2, 0.42, 0.09], [0, 0.21, 0], hexc("ff3a5c"), div=1),
+    lt_body = [box([0.2, 0.42, 0.09], [0, 0.21, 0], hexc("ff3a5c"), divisions=1),
                box([0.16, 0.3, 0.092], [0, 0.2, 0], hexc("ff6b85"))]
     lt_hood = [box([0.2, 0.1, 0.095], [0, 0.47, 0], SILVER),
                box([0.012, 0.07, 0.096], [-0.05, 0.47, 0], GREY), box([0.012, 0.07, 0.096], [0.05, 0.47, 0], GREY)]
-    lt_wheel = [cyl(0.03, 0.05, [0.04, 0.54, 0], GREY, seg=10, rot=[90, 0, 0])]
+    lt_wheel = [cyl(0.03, 0.05, [0.04, 0.54, 0], GREY, segments=10, rot=[90, 0, 0])]
     lt_button = [box([0.07, 0.03, 0.07], [-0.05, 0.53, 0], BLACK)]
     obj("Lighter", lt_body + lt_hood + lt_wheel + lt_button, [])
     pieces_from("Lighter", [("Body", lt_body), ("Hood", lt_hood), ("Wheel", lt_wheel), ("Button", lt_button)])
@@ -261,77 +261,77 @@ def lighter():
 
 def light_bulb():
     # Light bulb: a glowing glass bulb on a screw base; shatters into shards.
-    bulb_glass = [sphere(0.2, [0, 0.45, 0], [1, 0.93, 0.55, 0.6], seg=16, rings=12),
-                  cyl(0.09, 0.12, [0, 0.25, 0], [1, 0.93, 0.55, 0.6], seg=14, top=0.15)]
-    bulb_base = [cyl(0.085, 0.16, [0, 0.1, 0], SILVER, seg=14),
-                 torus(0.087, 0.012, [0, 0.07, 0], GREY, seg=14, tseg=4),
-                 torus(0.087, 0.012, [0, 0.12, 0], GREY, seg=14, tseg=4),
-                 cyl(0.04, 0.03, [0, 0.015, 0], BLACK, seg=10),
-                 torus(0.05, 0.008, [0, 0.45, 0], hexc("ffae00"), seg=12, tseg=4, rot=[90, 0, 0]),
-                 cyl(0.006, 0.2, [-0.04, 0.33, 0], GREY, seg=4), cyl(0.006, 0.2, [0.04, 0.33, 0], GREY, seg=4)]
+    bulb_glass = [sphere(0.2, [0, 0.45, 0], [1, 0.93, 0.55, 0.6], segments=16, rings=12),
+                  cyl(0.09, 0.12, [0, 0.25, 0], [1, 0.93, 0.55, 0.6], segments=14, top=0.15)]
+    bulb_base = [cyl(0.085, 0.16, [0, 0.1, 0], SILVER, segments=14),
+                 torus(0.087, 0.012, [0, 0.07, 0], GREY, segments=14, tube_segments=4),
+                 torus(0.087, 0.012, [0, 0.12, 0], GREY, segments=14, tube_segments=4),
+                 cyl(0.04, 0.03, [0, 0.015, 0], BLACK, segments=10),
+                 torus(0.05, 0.008, [0, 0.45, 0], hexc("ffae00"), segments=12, tube_segments=4, rot=[90, 0, 0]),
+                 cyl(0.006, 0.2, [-0.04, 0.33, 0], GREY, segments=4), cyl(0.006, 0.2, [0.04, 0.33, 0], GREY, segments=4)]
     obj("LightBulb", bulb_glass + bulb_base, [], material=MAT_GLOW)
     piece("LightBulb", "Base", bulb_base, [0, 0.1, 0])
     for k, d in enumerate(fib_dirs(8)):
         if d[1] < -0.7:
             continue
         centre = [d[0] * 0.19, 0.45 + d[1] * 0.19, d[2] * 0.19]
-        piece("LightBulb", "Shard%d" % k, [cone(0.06, 0.02, centre, [1, 0.98, 0.85, 0.5], seg=3, rot=up_to(d))], centre)
+        piece("LightBulb", "Shard%d" % k, [cone(0.06, 0.02, centre, [1, 0.98, 0.85, 0.5], segments=3, rot=up_to(d))], centre)
 
 
 def diamond():
     # Diamond: a faceted gem standing on its point.
-    dia_crown = [cyl(0.26, 0.1, [0, 0.47, 0], [0.6, 0.93, 1, 0.7], seg=8, top=0.17)]
-    dia_pav = [cone(0.26, 0.42, [0, 0.21, 0], [0.45, 0.85, 1, 0.7], seg=8, rot=[180, 0, 0])]
+    dia_crown = [cyl(0.26, 0.1, [0, 0.47, 0], [0.6, 0.93, 1, 0.7], segments=8, top=0.17)]
+    dia_pav = [cone(0.26, 0.42, [0, 0.21, 0], [0.45, 0.85, 1, 0.7], segments=8, rot=[180, 0, 0])]
     obj("Diamond", dia_crown + dia_pav, [], material=MAT_GLASS)
     piece("Diamond", "Crown", dia_crown, [0, 0.47, 0])
     for k in range(4):
         a = k * 90 + 45
         cx, cz = 0.1 * math.cos(math.radians(a)), 0.1 * math.sin(math.radians(a))
         piece("Diamond", "Shard%d" % k,
-              [cone(0.14, 0.4, [cx, 0.22, cz], [0.45, 0.85, 1, 0.7], seg=3, rot=[180, -a, 0])], [cx, 0.22, cz])
+              [cone(0.14, 0.4, [cx, 0.22, cz], [0.45, 0.85, 1, 0.7], segments=3, rot=[180, -a, 0])], [cx, 0.22, cz])
 
 
 def piggy_bank():
     # Piggy bank: pink ceramic pig with a coin slot; shatters into chunks and coins.
     pg = PINK
-    pig_body = [sphere(0.24, [0, 0.3, 0], pg, seg=16, rings=10, scale=[1.3, 1, 1])]
-    pig_snout = [cyl(0.08, 0.06, [-0.33, 0.3, 0], tint(pg, 1.1), seg=12, rot=[0, 0, 90]),
-                 sphere(0.015, [-0.363, 0.31, -0.03], DARK_RED, seg=6, rings=4),
-                 sphere(0.015, [-0.363, 0.31, 0.03], DARK_RED, seg=6, rings=4),
-                 sphere(0.025, [-0.22, 0.4, -0.15], BLACK, seg=6, rings=4),
-                 sphere(0.025, [-0.22, 0.4, 0.15], BLACK, seg=6, rings=4)]
-    pig_ears = [cone(0.06, 0.1, [-0.16, 0.53, -0.1], tint(pg, 0.9), seg=6, rot=[-20, 0, 20]),
-                cone(0.06, 0.1, [-0.16, 0.53, 0.1], tint(pg, 0.9), seg=6, rot=[20, 0, 20])]
-    pig_legs = [[cyl(0.05, 0.1, [x, 0.05, z], tint(pg, 0.9), seg=10)] for x in (-0.15, 0.15) for z in (-0.11, 0.11)]
-    pig_tail = [torus(0.03, 0.01, [0.32, 0.35, 0], tint(pg, 0.9), seg=10, tseg=4, rot=[0, 0, 90])]
+    pig_body = [sphere(0.24, [0, 0.3, 0], pg, segments=16, rings=10, scale=[1.3, 1, 1])]
+    pig_snout = [cyl(0.08, 0.06, [-0.33, 0.3, 0], tint(pg, 1.1), segments=12, rot=[0, 0, 90]),
+                 sphere(0.015, [-0.363, 0.31, -0.03], DARK_RED, segments=6, rings=4),
+                 sphere(0.015, [-0.363, 0.31, 0.03], DARK_RED, segments=6, rings=4),
+                 sphere(0.025, [-0.22, 0.4, -0.15], BLACK, segments=6, rings=4),
+                 sphere(0.025, [-0.22, 0.4, 0.15], BLACK, segments=6, rings=4)]
+    pig_ears = [cone(0.06, 0.1, [-0.16, 0.53, -0.1], tint(pg, 0.9), segments=6, rot=[-20, 0, 20]),
+                cone(0.06, 0.1, [-0.16, 0.53, 0.1], tint(pg, 0.9), segments=6, rot=[20, 0, 20])]
+    pig_legs = [[cyl(0.05, 0.1, [x, 0.05, z], tint(pg, 0.9), segments=10)] for x in (-0.15, 0.15) for z in (-0.11, 0.11)]
+    pig_tail = [torus(0.03, 0.01, [0.32, 0.35, 0], tint(pg, 0.9), segments=10, tube_segments=4, rot=[0, 0, 90])]
     pig_slot = [box([0.12, 0.01, 0.025], [0.02, 0.545, 0], BLACK)]
     obj("PiggyBank", pig_body + pig_snout + pig_ears + [p for l in pig_legs for p in l] + pig_tail + pig_slot, [],
         material=MAT_GLOSSY)
     for k, d in enumerate(fib_dirs(6)):
         centre = [d[0] * 0.28, 0.3 + d[1] * 0.2, d[2] * 0.2]
         piece("PiggyBank", "Chunk%d" % k,
-              [sphere(0.15, centre, pg, seg=8, rings=4, scale=[1.1, 0.3, 1], rot=up_to(d))], centre)
+              [sphere(0.15, centre, pg, segments=8, rings=4, scale=[1.1, 0.3, 1], rot=up_to(d))], centre)
     pieces_from("PiggyBank", [("Snout", pig_snout), ("Ears", pig_ears), ("Tail", pig_tail)] +
                 [("Leg%d" % k, l) for k, l in enumerate(pig_legs)])
     for k in range(3):
         c = [-0.08 + k * 0.08, 0.28, 0.0]
-        piece("PiggyBank", "Coin%d" % k, [cyl(0.06, 0.015, c, GOLD, seg=12, rot=[90, 0, 0])], c)
+        piece("PiggyBank", "Coin%d" % k, [cyl(0.06, 0.015, c, GOLD, segments=12, rot=[90, 0, 0])], c)
 
 
 def bath_bomb():
     # Bath bomb: a fizzy ball with a mould seam and sprinkles; flattens and crumbles.
-    bb = [sphere(0.2, [0, 0.2, 0], hexc("c89bff"), seg=16, rings=12),
-          torus(0.2, 0.012, [0, 0.2, 0], hexc("f0e0ff"), seg=24, tseg=4)]
+    bb = [sphere(0.2, [0, 0.2, 0], hexc("c89bff"), segments=16, rings=12),
+          torus(0.2, 0.012, [0, 0.2, 0], hexc("f0e0ff"), segments=24, tube_segments=4)]
     for k, d in enumerate(fib_dirs(14)):
         if d[1] < -0.3:
             continue
         bb.append(sphere(0.018, [d[0] * 0.2, 0.2 + d[1] * 0.2, d[2] * 0.2], [HOT_PINK, YELLOW, SKY, GREEN][k % 4],
-                         seg=6, rings=3))
+                         segments=6, rings=3))
     obj("BathBomb", bb, [shape("Flat", squash(0.15, 1.2, max_spread=1.45))])
     for k, d in enumerate(fib_dirs(6)):
         centre = [d[0] * 0.17, 0.1 + abs(d[1]) * 0.1, d[2] * 0.17]
         piece("BathBomb", "Crumb%d" % k,
-              [sphere(0.08, centre, [hexc("c89bff"), hexc("b07ff7"), hexc("f0e0ff")][k % 3], seg=8, rings=5,
+              [sphere(0.08, centre, [hexc("c89bff"), hexc("b07ff7"), hexc("f0e0ff")][k % 3], segments=8, rings=5,
                       scale=[1, 0.6, 1], rot=[k * 20, k * 50, 0])], centre)
 
 
@@ -361,11 +361,11 @@ def spaghetti():
         a = k * 2.4
         rr = 0.055 * math.sqrt((k + 0.5) / 19)
         c = [((k * 37) % 7 - 3) * 0.01, 0.07 + rr * math.sin(a), rr * math.cos(a)]
-        sticks.append((cyl(0.012, 0.9, c, hexc("f2d27a"), seg=5, rot=along_x()), c))
-    band = [cyl(0.075, 0.16, [0, 0.07, 0], BLUE, seg=14, rot=along_x()),
-            cyl(0.076, 0.04, [0, 0.07, 0], WHITE, seg=14, rot=along_x())]
+        sticks.append((cyl(0.012, 0.9, c, hexc("f2d27a"), segments=5, rot=along_x()), c))
+    band = [cyl(0.075, 0.16, [0, 0.07, 0], BLUE, segments=14, rot=along_x()),
+            cyl(0.076, 0.04, [0, 0.07, 0], WHITE, segments=14, rot=along_x())]
     obj("Spagetti", [s[0] for s in sticks] + band, [])
-    write_mesh("SpagettiPieces/Stick", [cyl(0.012, 0.9, [0, 0, 0], hexc("f2d27a"), seg=5, rot=along_x())])
+    write_mesh("SpagettiPieces/Stick", [cyl(0.012, 0.9, [0, 0, 0], hexc("f2d27a"), segments=5, rot=along_x())])
     for k, (_, c) in enumerate(sticks):
         piece("Spagetti", "Stick%d" % k, None, c, mesh="SpagettiPieces/Stick")
     piece("Spagetti", "Band", band, [0, 0.07, 0])
@@ -377,7 +377,7 @@ def brick():
     for k, z in enumerate((0.1, 0.0, -0.1)):
         col = tint(hexc("c2452d"), 0.92 + 0.06 * k)
         part = [box([0.5, 0.18, 0.098], [0, 0.09, z], col)]
-        part.append(cyl(0.03, 0.005, [-0.14 + 0.14 * k, 0.1805, z], tint(col, 0.6), seg=10))
+        part.append(cyl(0.03, 0.005, [-0.14 + 0.14 * k, 0.1805, z], tint(col, 0.6), segments=10))
         bricks.append(part)
     obj("Brick", [p for b in bricks for p in b], [])
     pieces_from("Brick", [("Piece%d" % k, b) for k, b in enumerate(bricks)])

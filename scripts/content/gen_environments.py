@@ -26,17 +26,17 @@ def scatter(rng, step, jitter, near, far):
 def tree(x, z, trunk, leaves, h=1.0, kind="round"):
     p = [cyl(0.15 * h, 1.2 * h, [x, 0.6 * h, z], trunk, segments=6)]
     if kind == "round":
-        p.append(sphere(0.75 * h, [x, 1.6 * h, z], leaves, 8, 5))
-        p.append(sphere(0.5 * h, [x + 0.35 * h, 2.1 * h, z - 0.1], mix(leaves, [1, 1, 1], 0.12), 7, 5))
+        p.append(sphere(0.75 * h, [x, 1.6 * h, z], leaves, segments=8, rings=5))
+        p.append(sphere(0.5 * h, [x + 0.35 * h, 2.1 * h, z - 0.1], mix(leaves, [1, 1, 1], 0.12), segments=7, rings=5))
     elif kind == "pine":
         for i in range(3):
-            p.append(cone((0.9 - i * 0.22) * h, 1.0 * h, [x, (1.3 + i * 0.6) * h, z], leaves, 7))
+            p.append(cone((0.9 - i * 0.22) * h, 1.0 * h, [x, (1.3 + i * 0.6) * h, z], leaves, segments=7))
     elif kind == "palm":
         p = [cyl(0.12 * h, 2.6 * h, [x, 1.3 * h, z], trunk, segments=6, top=0.08 * h)]
         for i in range(6):
             a = 360 * i / 6
             dx, dz = math.cos(math.radians(a)) * 0.7 * h, math.sin(math.radians(a)) * 0.7 * h
-            p.append(box([1.5 * h, 0.06, 0.35 * h], [x + dx, 2.5 * h, z + dz], leaves, [0, -a, -20]))
+            p.append(box([1.5 * h, 0.06, 0.35 * h], [x + dx, 2.5 * h, z + dz], leaves, rot=[0, -a, -20]))
     return p
 
 
@@ -54,7 +54,7 @@ def city_props(rng, P):
         for s in (1,):
             P([cyl(0.06, 3.0, [s * 2.2, 0.8, z], c("#505660"), segments=6),
                box([0.7, 0.12, 0.25], [s * 1.95, 2.3, z], c("#505660")),
-               sphere(0.14, [s * 1.7, 2.2, z], c("#fff3a0"), 6, 4)])
+               sphere(0.14, [s * 1.7, 2.2, z], c("#fff3a0"), segments=6, rings=4)])
 
 
 def jungle_props(rng, P):
@@ -63,9 +63,9 @@ def jungle_props(rng, P):
         P(tree(x, z, c("#6b4a2a"), c(rng.choice(["#2e8b3a", "#3fa34d", "#1f7a30", "#58b84a"])),
                rng.uniform(0.9, 1.6), rng.choice(["round", "round", "palm"])))
         if rng.random() < 0.5:
-            P([sphere(rng.uniform(0.4, 0.7), [x * 0.8, -0.2, z + 1], c("#2f9a40"), 7, 4, [1.4, 0.7, 1])])
+            P([sphere(rng.uniform(0.4, 0.7), [x * 0.8, -0.2, z + 1], c("#2f9a40"), segments=7, rings=4, scale=[1.4, 0.7, 1])])
         if rng.random() < 0.15:
-            P([sphere(0.12, [x * 0.9, 0.1, z + 0.5], c("#ff4d8d"), 6, 4)])
+            P([sphere(0.12, [x * 0.9, 0.1, z + 0.5], c("#ff4d8d"), segments=6, rings=4)])
 
 
 def western_props(rng, P):
@@ -84,7 +84,7 @@ def western_props(rng, P):
                box([w + 0.2, 0.8, 0.2], [x + s * 1.5, h - 0.3, z - 1.55 * 0], mix(col, [1, 1, 1], 0.2)),
                box([0.8, 1.2, 0.06], [x + s * 0.05, 0.0, z], c("#4a2f1a"))])
         else:
-            P([sphere(rng.uniform(0.4, 0.9), [x, -0.4, z], c("#a0714a"), 6, 4, [1.3, 0.8, 1.1])])
+            P([sphere(rng.uniform(0.4, 0.9), [x, -0.4, z], c("#a0714a"), segments=6, rings=4, scale=[1.3, 0.8, 1.1])])
     for z in range(int(ENV_Z[0]), int(ENV_Z[1]), -3):
         for s in (1, -1):
             P([box([0.1, 0.9, 0.1], [s * 2.1, -0.25, z], c("#8a5a34")),
@@ -95,15 +95,15 @@ def snow_props(rng, P):
     c = hexc
     for x, z, s in scatter(rng, 3.0, 1.0, 2.8, 9.0):
         if rng.random() < 0.3:
-            P([sphere(0.5, [x, -0.3, z], c("#ffffff"), 10, 6), sphere(0.36, [x, 0.4, z], c("#ffffff"), 10, 6),
-               sphere(0.25, [x, 0.92, z], c("#ffffff"), 8, 6), cone(0.06, 0.3, [x - s * 0.25, 0.92, z], c("#ff7a1a"), 6, [0, 0, s * 90]),
+            P([sphere(0.5, [x, -0.3, z], c("#ffffff"), segments=10, rings=6), sphere(0.36, [x, 0.4, z], c("#ffffff"), segments=10, rings=6),
+               sphere(0.25, [x, 0.92, z], c("#ffffff"), segments=8, rings=6), cone(0.06, 0.3, [x - s * 0.25, 0.92, z], c("#ff7a1a"), segments=6, rot=[0, 0, s * 90]),
                cyl(0.2, 0.3, [x, 1.22, z], c("#202020"), segments=8)])
         else:
             h = rng.uniform(1.0, 1.8)
             P(tree(x, z, c("#5a3d25"), c(rng.choice(["#2f6b4a", "#3f7f5a", "#255e40"])), h, "pine"))
-            P([cone(0.45 * h, 0.4 * h, [x, 2.65 * h, z], c("#ffffff"), 7)])
+            P([cone(0.45 * h, 0.4 * h, [x, 2.65 * h, z], c("#ffffff"), segments=7)])
         if rng.random() < 0.4:
-            P([sphere(rng.uniform(0.6, 1.2), [x * 1.2, -0.6, z + 1], c("#f4f8ff"), 8, 4, [1.6, 0.5, 1.2])])
+            P([sphere(rng.uniform(0.6, 1.2), [x * 1.2, -0.6, z + 1], c("#f4f8ff"), segments=8, rings=4, scale=[1.6, 0.5, 1.2])])
 
 
 def desert_props(rng, P):
@@ -112,11 +112,11 @@ def desert_props(rng, P):
         roll = rng.random()
         if roll < 0.5:
             rad = rng.uniform(2, 4)
-            P([sphere(rad, [x, -0.7, z], c(rng.choice(["#e8c88a", "#dcb774", "#f0d49c"])), 10, 5, [1.6, 0.35, 1.0])])
+            P([sphere(rad, [x, -0.7, z], c(rng.choice(["#e8c88a", "#dcb774", "#f0d49c"])), segments=10, rings=5, scale=[1.6, 0.35, 1.0])])
         elif roll < 0.8:
             P(tree(x, z, c("#8a6a44"), c("#4f9a3a"), rng.uniform(1.0, 1.4), "palm"))
         else:
-            P([cone(3.0, 3.0, [x + s * 4, 0.8, z], c("#d9b26a"), 4, [0, 45, 0])])
+            P([cone(3.0, 3.0, [x + s * 4, 0.8, z], c("#d9b26a"), segments=4, rot=[0, 45, 0])])
 
 
 def japan_props(rng, P):
@@ -128,7 +128,7 @@ def japan_props(rng, P):
                 y = -0.7 + k * 1.4
                 P([box([2.0 - k * 0.4, 1.1, 2.0 - k * 0.4], [x + s * 1.3, y + 0.55, z], c("#f3e6d0")),
                    box([3.0 - k * 0.5, 0.2, 3.0 - k * 0.5], [x + s * 1.3, y + 1.2, z], c("#3a3f4a"))])
-            P([cone(0.3, 0.9, [x + s * 1.3, 3.8, z], base, 6)])
+            P([cone(0.3, 0.9, [x + s * 1.3, 3.8, z], base, segments=6)])
         elif i % 3 == 1:
             P(tree(x, z, c("#5a3d3a"), c(rng.choice(["#ffb7d0", "#ff9ec0", "#ffd0e0"])), rng.uniform(0.9, 1.3)))
         else:
@@ -143,14 +143,14 @@ def farm_props(rng, P):
         if i % 4 == 0:
             red = c("#c9352f")
             P([box([3.0, 2.2, 3.6], [x + s * 1.5, 0.4, z], red),
-               box([3.2, 0.2, 2.6], [x + s * 1.5, 1.9, z + 0.9], c("#5a4a44"), [45, 0, 0]),
-               box([3.2, 0.2, 2.6], [x + s * 1.5, 1.9, z - 0.9], c("#5a4a44"), [-45, 0, 0]),
+               box([3.2, 0.2, 2.6], [x + s * 1.5, 1.9, z + 0.9], c("#5a4a44"), rot=[45, 0, 0]),
+               box([3.2, 0.2, 2.6], [x + s * 1.5, 1.9, z - 0.9], c("#5a4a44"), rot=[-45, 0, 0]),
                box([1.2, 1.4, 0.06], [x + s * 1.5, 0.0, z - 1.82], c("#ffffff"))])
         elif i % 4 == 1:
-            P([cyl(0.8, 4.0, [x + s * 1.0, 1.3, z], c("#c8ccd2"), segments=10), sphere(0.8, [x + s * 1.0, 3.3, z], c("#9aa0a8"), 10, 5)])
+            P([cyl(0.8, 4.0, [x + s * 1.0, 1.3, z], c("#c8ccd2"), segments=10), sphere(0.8, [x + s * 1.0, 3.3, z], c("#9aa0a8"), segments=10, rings=5)])
         else:
             for k in range(rng.randint(1, 3)):
-                P([cyl(0.45, 0.8, [x + k * 0.9 * s, -0.25, z], c("#e8c35a"), [0, 0, 90], 10)])
+                P([cyl(0.45, 0.8, [x + k * 0.9 * s, -0.25, z], c("#e8c35a"), rot=[0, 0, 90], segments=10)])
     for z in range(int(ENV_Z[0]), int(ENV_Z[1]), -2):
         for s in (1, -1):
             P([box([0.1, 0.7, 0.1], [s * 2.2, -0.35, z], c("#f2efe8")),
@@ -166,7 +166,7 @@ def badlands_props(rng, P):
             P([cyl(w, h, [x + s * w * 0.5, h / 2 - 0.7, z], col, segments=7, top=w * 0.8),
                cyl(w * 0.8, 0.3, [x + s * w * 0.5, h - 0.55, z], mix(col, [1, 1, 1], 0.2), segments=7)])
         else:
-            P([sphere(rng.uniform(0.5, 1.3), [x, -0.5, z], c("#8a4a33"), 5, 4, [1.2, 0.8, 1.0])])
+            P([sphere(rng.uniform(0.5, 1.3), [x, -0.5, z], c("#8a4a33"), segments=5, rings=4, scale=[1.2, 0.8, 1.0])])
 
 
 def village_props(rng, P):
@@ -176,7 +176,7 @@ def village_props(rng, P):
         if i % 3 != 2:
             w, d, h = 2.4, 2.4, rng.uniform(1.6, 2.4)
             P([box([w, h, d], [x + s * 1.2, h / 2 - 0.7, z], c(rng.choice(["#f4ead6", "#e8dcc0", "#fff4e0"]))),
-               cone(2.0, 1.5, [x + s * 1.2, h + 0.05, z], c(rng.choice(roofs)), 4, [0, 45, 0]),
+               cone(2.0, 1.5, [x + s * 1.2, h + 0.05, z], c(rng.choice(roofs)), segments=4, rot=[0, 45, 0]),
                box([0.6, 1.0, 0.06], [x + s * 0.02, -0.2, z], c("#6b4a2a")),
                box([0.5, 0.5, 0.06], [x + s * 1.2, h * 0.55 - 0.7, z - d / 2 - 0.02], c("#9fd8ff"))])
         else:
@@ -196,10 +196,10 @@ def temple_props(rng, P):
             if not broken:
                 P([box([1.0, 0.35, 1.0], [x, 3.85, z], mix(stone, [0, 0, 0], 0.1))])
             if rng.random() < 0.3:
-                P([box([0.8, 0.5, 0.8], [x * 1.8, -0.45, z + 2], stone, [0, rng.uniform(0, 90), 8])])
+                P([box([0.8, 0.5, 0.8], [x * 1.8, -0.45, z + 2], stone, rot=[0, rng.uniform(0, 90), 8])])
     for x, z, s in scatter(rng, 12.0, 2.0, 7.0, 10.0):
         P([box([4, 0.5, 4], [x + s * 2, -0.45, z], c("#c9b88e")), box([3, 0.5, 3], [x + s * 2, 0.05, z], c("#d8c9a6")),
-           box([2, 2.0, 2], [x + s * 2, 1.3, z], c("#e8dcc0")), cone(1.6, 1.2, [x + s * 2, 2.9, z], c("#c24f45"), 4, [0, 45, 0])])
+           box([2, 2.0, 2], [x + s * 2, 1.3, z], c("#e8dcc0")), cone(1.6, 1.2, [x + s * 2, 2.9, z], c("#c24f45"), segments=4, rot=[0, 45, 0])])
 
 
 def chill_props(rng, P):
@@ -208,7 +208,7 @@ def chill_props(rng, P):
         P(tree(x, z, c("#9a7a4a"), c("#3fbf5a"), rng.uniform(1.0, 1.5), "palm"))
         if rng.random() < 0.3:
             P([cyl(0.06, 1.8, [x * 0.8, 0.2, z + 1], c("#ffffff"), segments=6),
-               cone(1.0, 0.5, [x * 0.8, 1.2, z + 1], c(rng.choice(["#ff5b5b", "#ffd21a", "#2ed3ff"])), 8)])
+               cone(1.0, 0.5, [x * 0.8, 1.2, z + 1], c(rng.choice(["#ff5b5b", "#ffd21a", "#2ed3ff"])), segments=8)])
 
 
 PROPS = {

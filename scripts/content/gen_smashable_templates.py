@@ -12,7 +12,9 @@ object's depth."""
 
 import math
 
+import mesh_kit
 from kit import dump_indented
+from mesh_kit import box, cyl, torus
 
 OUT = None  # the build's Output while generate() runs
 WHEEL_RADIUS = 0.9
@@ -526,20 +528,18 @@ BOX_COLOURS = [[0.93, 0.3, 0.35], [0.3, 0.62, 0.95], [0.45, 0.8, 0.4], [0.95, 0.
 def gift_meshes():
     for k, c in enumerate(BOX_COLOURS):
         ribbon = [1.0, 0.95, 0.8]
-        write_json("Meshes/GiftBoxes/Box%d" % k, {"parts": [
-            {"shape": "box", "size": [0.6, 0.5, 0.6], "position": [0, 0.25, 0], "color": c},
-            {"shape": "box", "size": [0.64, 0.08, 0.64], "position": [0, 0.5, 0], "color": [x * 0.85 for x in c]},
-            {"shape": "box", "size": [0.1, 0.545, 0.62], "position": [0, 0.27, 0], "color": ribbon},
-            {"shape": "box", "size": [0.62, 0.545, 0.1], "position": [0, 0.27, 0], "color": ribbon},
-            {"shape": "torus", "radius": 0.08, "tube": 0.03, "position": [-0.07, 0.56, 0], "rotation": [90, 0, 30],
-             "color": ribbon},
-            {"shape": "torus", "radius": 0.08, "tube": 0.03, "position": [0.07, 0.56, 0], "rotation": [90, 0, -30],
-             "color": ribbon}]})
-    write_json("Meshes/GiftBoxes/Coin", {"parts": [
-        {"shape": "cylinder", "radius": 0.28, "height": 0.07, "segments": 24, "rotation": [90, 0, 0],
-         "position": [0, 0.3, 0], "color": [1.0, 0.78, 0.2]},
-        {"shape": "cylinder", "radius": 0.2, "height": 0.08, "segments": 24, "rotation": [90, 0, 0],
-         "position": [0, 0.3, 0], "color": [0.95, 0.65, 0.1]}]})
+        # The bows keep the loader's torus detail (24 by 12), now written out.
+        bow = dict(segments=24, tube_segments=12)
+        mesh_kit.write_mesh(OUT, "Meshes/GiftBoxes/Box%d" % k, [
+            box([0.6, 0.5, 0.6], [0, 0.25, 0], c),
+            box([0.64, 0.08, 0.64], [0, 0.5, 0], [x * 0.85 for x in c]),
+            box([0.1, 0.545, 0.62], [0, 0.27, 0], ribbon),
+            box([0.62, 0.545, 0.1], [0, 0.27, 0], ribbon),
+            torus(0.08, 0.03, [-0.07, 0.56, 0], ribbon, rot=[90, 0, 30], **bow),
+            torus(0.08, 0.03, [0.07, 0.56, 0], ribbon, rot=[90, 0, -30], **bow)])
+    mesh_kit.write_mesh(OUT, "Meshes/GiftBoxes/Coin", [
+        cyl(0.28, 0.07, [0, 0.3, 0], [1.0, 0.78, 0.2], segments=24, rot=[90, 0, 0]),
+        cyl(0.2, 0.08, [0, 0.3, 0], [0.95, 0.65, 0.1], segments=24, rot=[90, 0, 0])])
 
 
 def gift_box(item, k):

@@ -12,6 +12,7 @@ import math
 import art_containers
 import art_food
 import art_toys
+import mesh_kit
 import smashable_art
 from kit import r4
 from smashable_art import (
@@ -208,8 +209,7 @@ def sounds():
 
 
 def gallery():
-    write_json("Meshes/Gallery/Floor", {"parts": [{"shape": "box", "size": [40, 1, 40], "position": [0, -0.5, 0],
-                                                    "color": [0.45, 0.56, 0.7]}]})
+    mesh_kit.write_mesh(smashable_art.OUT, "Meshes/Gallery/Floor", [mesh_kit.box([40, 1, 40], [0, -0.5, 0], [0.45, 0.56, 0.7])])
     extras = {}
     for owner, rel, mat, pos, w in EXTRA_MESHES:
         extras.setdefault(owner, []).append((rel, mat, pos, w))

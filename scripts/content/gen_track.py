@@ -162,7 +162,7 @@ def truck_finish(tile, arch):
         box([2.6, 2.2, 1.8], [0, 1.3, -5.3], blue), box([2.4, 0.9, 0.06], [0, 1.8, -4.38], glass),
         box([2.7, 0.3, 1.9], [0, 0.3, -5.3], hexc("#222222")),
         box([0.3, 0.2, 0.06], [0.9, 0.9, -6.21], hexc("#fff3a0")), box([0.3, 0.2, 0.06], [-0.9, 0.9, -6.21], hexc("#fff3a0")),
-    ] + [cyl(0.45, 0.35, [s * 1.3, 0.45, z], BLACK, AXLE, 12) for s in (1, -1) for z in (-1.0, -3.3, -5.3)])
+    ] + [cyl(0.45, 0.35, [s * 1.3, 0.45, z], BLACK, rot=AXLE, segments=12) for s in (1, -1) for z in (-1.0, -3.3, -5.3)])
     ramp = mesh("Meshes/Game/Roads/TruckRamp", [box([2.4, 0.08, 1.6], [0, 0, 0.8], hexc("#8d9198"))])
     clip("Animations/Levels/TruckWait", 1, [
         {"target": "Ramp", "property": "localEulerAngles.x", "keys": keys([(0, 8)])}], loop=False)
@@ -188,7 +188,7 @@ def truck_finish(tile, arch):
 def key():
     """The key on a track: collected by rolling through it."""
     key = mesh("Meshes/Game/Roads/Key", [
-        torus(0.22, 0.07, [0, 0.45, 0], [1, 1, 1], [90, 0, 0], 18, 6),
+        torus(0.22, 0.07, [0, 0.45, 0], [1, 1, 1], rot=[90, 0, 0], segments=18, tube_segments=6),
         cyl(0.06, 0.6, [0, -0.05, 0], [1, 1, 1], segments=8),
         box([0.18, 0.08, 0.1], [0.09, -0.2, 0], [1, 1, 1]),
         box([0.14, 0.08, 0.1], [0.07, -0.33, 0], [1, 1, 1]),
@@ -216,7 +216,7 @@ def key():
 def diamond():
     """The gem mesh of the diamonds behind the finish."""
     gem = mesh("Meshes/Game/Roads/Diamond", [
-        cone(0.25, 0.25, [0, 0.125, 0], hexc("#7fe8ff"), 6, [180, 0, 0]),
+        cone(0.25, 0.25, [0, 0.125, 0], hexc("#7fe8ff"), segments=6, rot=[180, 0, 0]),
         cyl(0.25, 0.08, [0, 0.29, 0], hexc("#b8f4ff"), segments=6, top=0.17),
     ])
     return gem
@@ -244,9 +244,9 @@ def hazard_meshes():
         box([0.5, 0.1, 0.5], [1.9, 0.05, 0], BLACK), box([0.5, 0.1, 0.5], [-1.9, 0.05, 0], BLACK)])
     meshes["Hammer"] = mesh("Meshes/Game/Hazards/Hammer", [
         cyl(0.08, 3.3, [0, -1.65, 0], steel, segments=8),
-        cyl(0.45, 1.1, [0, -3.6, 0], red, [0, 0, 90], 14),
-        cyl(0.47, 0.12, [0.5, -3.6, 0], yellow, [0, 0, 90], 14),
-        cyl(0.47, 0.12, [-0.5, -3.6, 0], yellow, [0, 0, 90], 14),
+        cyl(0.45, 1.1, [0, -3.6, 0], red, rot=[0, 0, 90], segments=14),
+        cyl(0.47, 0.12, [0.5, -3.6, 0], yellow, rot=[0, 0, 90], segments=14),
+        cyl(0.47, 0.12, [-0.5, -3.6, 0], yellow, rot=[0, 0, 90], segments=14),
         sphere(0.15, [0, 0, 0], yellow)])
     meshes["CrusherFrame"] = mesh("Meshes/Game/Hazards/CrusherFrame", [
         box([0.4, 4.6, 0.6], [1.85, 2.3, 0], steel), box([0.4, 4.6, 0.6], [-1.85, 2.3, 0], steel),

@@ -49,56 +49,56 @@ def wheel_meshes(name, tyre, rim, accent, spokes, style, width):
     tyre_c, rim_c, acc_c = hexc(tyre), hexc(rim), hexc(accent)
     t = []
     if style == "balloon":
-        t.append(torus(R - 0.26, 0.26, [0, 0, 0], tyre_c, AXLE, 28, 10))
-        t.append(cyl(R - 0.2, width * 0.7, [0, 0, 0], tyre_c, AXLE, 24, caps=False))
+        t.append(torus(R - 0.26, 0.26, [0, 0, 0], tyre_c, rot=AXLE, segments=28, tube_segments=10))
+        t.append(cyl(R - 0.2, width * 0.7, [0, 0, 0], tyre_c, rot=AXLE, segments=24, caps=False))
     else:
-        t.append(cyl(R - 0.04, width, [0, 0, 0], tyre_c, AXLE, 28))
-        t.append(torus(R - 0.08, 0.06, [width / 2 - 0.02, 0, 0], tyre_c, AXLE, 28, 6))
-        t.append(torus(R - 0.08, 0.06, [-width / 2 + 0.02, 0, 0], tyre_c, AXLE, 28, 6))
+        t.append(cyl(R - 0.04, width, [0, 0, 0], tyre_c, rot=AXLE, segments=28))
+        t.append(torus(R - 0.08, 0.06, [width / 2 - 0.02, 0, 0], tyre_c, rot=AXLE, segments=28, tube_segments=6))
+        t.append(torus(R - 0.08, 0.06, [-width / 2 + 0.02, 0, 0], tyre_c, rot=AXLE, segments=28, tube_segments=6))
     if style in ("treads", "stripe", "flame", "spikes", "rainbow"):
         n = 18
         for i in range(n):
             a = 2 * math.pi * i / n
             y, z = math.sin(a) * (R - 0.02), math.cos(a) * (R - 0.02)
             t.append(box([width * 0.9, 0.2, 0.07], [0, y, z], mix(tyre_c, [0, 0, 0], 0.3),
-                         [-math.degrees(a), 0, 0]))
+                         rot=[-math.degrees(a), 0, 0]))
     if style == "stripe":
         for s in (1, -1):
-            t.append(torus(R - 0.12, 0.035, [s * (width / 2 + 0.005), 0, 0], acc_c, AXLE, 28, 6))
+            t.append(torus(R - 0.12, 0.035, [s * (width / 2 + 0.005), 0, 0], acc_c, rot=AXLE, segments=28, tube_segments=6))
     if style == "rainbow":
         for i, c in enumerate(RAINBOW):
             for s in (1, -1):
-                t.append(torus(R - 0.1 - i * 0.025, 0.014, [s * (width / 2 + 0.01), 0, 0], hexc(c), AXLE, 28, 4))
+                t.append(torus(R - 0.1 - i * 0.025, 0.014, [s * (width / 2 + 0.01), 0, 0], hexc(c), rot=AXLE, segments=28, tube_segments=4))
     tire_path = mesh("Meshes/Game/Wheels/" + name + "Tire", t)
 
     m = []
     disc = R - 0.3
-    m.append(cyl(disc, width + 0.02, [0, 0, 0], mix(rim_c, [0, 0, 0], 0.45), AXLE, 24))
-    m.append(torus(disc, 0.05, [width / 2 + 0.02, 0, 0], rim_c, AXLE, 24, 6))
-    m.append(torus(disc, 0.05, [-width / 2 - 0.02, 0, 0], rim_c, AXLE, 24, 6))
+    m.append(cyl(disc, width + 0.02, [0, 0, 0], mix(rim_c, [0, 0, 0], 0.45), rot=AXLE, segments=24))
+    m.append(torus(disc, 0.05, [width / 2 + 0.02, 0, 0], rim_c, rot=AXLE, segments=24, tube_segments=6))
+    m.append(torus(disc, 0.05, [-width / 2 - 0.02, 0, 0], rim_c, rot=AXLE, segments=24, tube_segments=6))
     for i in range(spokes):
         a = 2 * math.pi * i / spokes
         y, z = math.sin(a) * disc * 0.5, math.cos(a) * disc * 0.5
-        m.append(box([width + 0.1, 0.09, disc * 1.0], [0, y, z], rim_c, [-math.degrees(a), 0, 0]))
-    m.append(cyl(0.16, width + 0.16, [0, 0, 0], acc_c, AXLE, 12))
-    m.append(cyl(0.07, width + 0.22, [0, 0, 0], rim_c, AXLE, 8))
+        m.append(box([width + 0.1, 0.09, disc * 1.0], [0, y, z], rim_c, rot=[-math.degrees(a), 0, 0]))
+    m.append(cyl(0.16, width + 0.16, [0, 0, 0], acc_c, rot=AXLE, segments=12))
+    m.append(cyl(0.07, width + 0.22, [0, 0, 0], rim_c, rot=AXLE, segments=8))
     if style == "flame":
         for i in range(8):
             a = 2 * math.pi * i / 8
             for s in (1, -1):
                 y, z = math.sin(a) * (R - 0.12), math.cos(a) * (R - 0.12)
-                m.append(cone(0.08, 0.3, [s * (width / 2 + 0.03), y, z], acc_c, 6,
-                              [-math.degrees(a) - 60, 0, 0]))
+                m.append(cone(0.08, 0.3, [s * (width / 2 + 0.03), y, z], acc_c, segments=6,
+                              rot=[-math.degrees(a) - 60, 0, 0]))
     if style == "spikes":
         for i in range(12):
             a = 2 * math.pi * i / 12
             y, z = math.sin(a) * (R + 0.02), math.cos(a) * (R + 0.02)
             for s in (1, -1):
-                m.append(cone(0.05, 0.18, [s * (width / 2 - 0.04), y, z], acc_c, 6,
-                              [90 - math.degrees(a), 0, 0]))
+                m.append(cone(0.05, 0.18, [s * (width / 2 - 0.04), y, z], acc_c, segments=6,
+                              rot=[90 - math.degrees(a), 0, 0]))
     if style == "rainbow":
-        m.append(sphere(0.2, [width / 2 + 0.08, 0, 0], acc_c, 10, 6, [0.5, 1, 1]))
-        m.append(sphere(0.2, [-width / 2 - 0.08, 0, 0], acc_c, 10, 6, [0.5, 1, 1]))
+        m.append(sphere(0.2, [width / 2 + 0.08, 0, 0], acc_c, segments=10, rings=6, scale=[0.5, 1, 1]))
+        m.append(sphere(0.2, [-width / 2 - 0.08, 0, 0], acc_c, segments=10, rings=6, scale=[0.5, 1, 1]))
     rim_path = mesh("Meshes/Game/Wheels/" + name + "Rim", m)
     return tire_path, rim_path
 
@@ -129,8 +129,8 @@ def stickman():
     body = mesh("Meshes/Game/Decorations/StickmanBody", [
         capsule(0.09, 0.55, [0, 0.4, 0], SHIRT),
         sphere(0.14, [0, 0.8, 0], SKIN),
-        capsule(0.04, 0.4, [0.16, 0.45, 0.05], SKIN, [40, 0, 20]),
-        capsule(0.04, 0.4, [-0.16, 0.45, 0.05], SKIN, [40, 0, -20]),
+        capsule(0.04, 0.4, [0.16, 0.45, 0.05], SKIN, rot=[40, 0, 20]),
+        capsule(0.04, 0.4, [-0.16, 0.45, 0.05], SKIN, rot=[40, 0, -20]),
     ])
     leg = mesh("Meshes/Game/Decorations/StickmanLeg", [capsule(0.05, 0.4, [0, -0.17, 0], PANTS)])
     decoration_clip("StickmanPedal", 0.8, [
@@ -153,11 +153,11 @@ def hamster():
     """A hamster running on top of the wheel."""
     fur, pink = hexc("#e8a65a"), hexc("#ff9fb0")
     ham = mesh("Meshes/Game/Decorations/Hamster", [
-        sphere(0.24, [0, 0.2, 0], fur, 12, 8, [1, 0.85, 1.25]),
-        sphere(0.16, [0, 0.28, -0.26], fur, 10, 6),
+        sphere(0.24, [0, 0.2, 0], fur, segments=12, rings=8, scale=[1, 0.85, 1.25]),
+        sphere(0.16, [0, 0.28, -0.26], fur, segments=10, rings=6),
         sphere(0.06, [0.1, 0.42, -0.26], pink), sphere(0.06, [-0.1, 0.42, -0.26], pink),
         sphere(0.03, [0.06, 0.3, -0.41], BLACK), sphere(0.03, [-0.06, 0.3, -0.41], BLACK),
-        sphere(0.12, [0, 0.17, 0.05], hexc("#fff1dc"), 8, 6, [1.2, 1, 1.4]),
+        sphere(0.12, [0, 0.17, 0.05], hexc("#fff1dc"), segments=8, rings=6, scale=[1.2, 1, 1.4]),
     ])
     decoration_clip("HamsterRun", 0.4, [
         {"target": "Body", "property": "localPosition.y", "interpolation": "smooth",
@@ -174,8 +174,8 @@ def vehicle(name, parts, small_wheel_color, rear_z, clip_name, bob):
     """A vehicle built around the big wheel: it is its front wheel or drum."""
     body_mesh = mesh("Meshes/Game/Decorations/" + name, parts)
     small = mesh("Meshes/Game/Decorations/" + name + "Wheel", [
-        cyl(0.32, 0.3, [0, 0, 0], small_wheel_color, AXLE, 14),
-        cyl(0.16, 0.32, [0, 0, 0], hexc("#d0d0d0"), AXLE, 10)])
+        cyl(0.32, 0.3, [0, 0, 0], small_wheel_color, rot=AXLE, segments=14),
+        cyl(0.16, 0.32, [0, 0, 0], hexc("#d0d0d0"), rot=AXLE, segments=10)])
     decoration_clip(clip_name, 0.6, [
         {"target": "Body", "property": "localPosition.y", "interpolation": "smooth",
          "keys": keys([(0, 0), (0.3, bob), (0.6, 0)])},
@@ -209,7 +209,7 @@ def jeep():
     green, sand = hexc("#5b8c3a"), hexc("#c9b48a")
     return vehicle("Jeep", [
         box([1.2, 0.5, 1.9], [0, 0.05, 1.6], green),
-        box([1.1, 0.05, 0.6], [0, 0.65, 1.15], GLASS, [-20, 0, 0]),
+        box([1.1, 0.05, 0.6], [0, 0.65, 1.15], GLASS, rot=[-20, 0, 0]),
         cyl(0.04, 0.7, [0.5, 0.65, 1.9], GREY), cyl(0.04, 0.7, [-0.5, 0.65, 1.9], GREY),
         box([1.04, 0.06, 0.06], [0, 1.0, 1.9], GREY),
         box([0.45, 0.35, 0.45], [0.25, 0.45, 1.85], sand), box([0.45, 0.35, 0.45], [-0.25, 0.45, 1.85], sand),

@@ -1,6 +1,7 @@
-"""The smashable art's own kit: its colours, mesh parts, blend-shape steps, the registries the
-gallery and the templates read, and the writers of meshes and pieces. The objects themselves are
-in art_food.py, art_toys.py and art_containers.py, one function each.
+"""The smashable art's own kit: its colours, its capsules' segment counts, blend-shape steps, the
+registries the gallery and the templates read, and the writers of meshes and pieces. The mesh
+parts come from mesh_kit.py; the objects themselves are in art_food.py, art_toys.py and
+art_containers.py, one function each.
 
 Conventions: mesh space is y up with the object standing on y = 0, long objects lie along x
 (across the track, so the wheel rolls over their width). Sizes suit a wheel about 1 unit across.
@@ -9,8 +10,11 @@ local position (and rotation, where a mesh is reused) of each piece inside its o
 """
 
 import math
+from functools import partial
 
+import mesh_kit
 from kit import dump_indented, dump_rows
+from mesh_kit import along_x, hexc  # noqa: F401 (the art modules import along_x from here)
 
 OUT = None  # the build's Output while generate() runs
 
@@ -24,12 +28,6 @@ def write_json(rel, data, compact_lists=True):
 
 # ---------------------------------------------------------------------------------------------
 # Colours
-
-def hexc(h, a=1.0):
-    h = h.lstrip("#")
-    c = [int(h[i:i + 2], 16) / 255.0 for i in (0, 2, 4)]
-    return c + [a] if a != 1.0 else c
-
 
 RED = hexc("e8262b")
 DARK_RED = hexc("a3161b")
@@ -66,65 +64,11 @@ def tint(c, k):
 
 
 # ---------------------------------------------------------------------------------------------
-# Parts
+# Parts: the shared primitives (mesh_kit.py); every round part here states its segment counts,
+# except capsules, which default to this family's 14 sides and 4 rings.
 
-
-def _pose(d, pos, rot, scale, color, name):
-    if name:
-        d = dict(name=name, **d)
-    if pos is not None:
-        d["position"] = list(pos)
-    if rot is not None and any(rot):
-        d["rotation"] = list(rot)
-    if scale is not None and list(scale) != [1, 1, 1]:
-        d["scale"] = list(scale)
-    if color is not None:
-        d["color"] = list(color)
-    return d
-
-
-def sphere(r, pos, color, seg=16, rings=10, rot=None, scale=None, name=None):
-    return _pose({"shape": "sphere", "radius": r, "segments": seg, "rings": rings}, pos, rot, scale, color, name)
-
-
-def box(size, pos, color, div=1, rot=None, scale=None, name=None):
-    d = {"shape": "box", "size": list(size)}
-    if div > 1:
-        d["divisions"] = div
-    return _pose(d, pos, rot, scale, color, name)
-
-
-def cyl(r, h, pos, color, seg=16, hseg=1, top=None, caps=True, rot=None, scale=None, name=None):
-    d = {"shape": "cylinder", "radius": r, "height": h, "segments": seg}
-    if hseg > 1:
-        d["heightSegments"] = hseg
-    if top is not None:
-        d["topRadius"] = top
-    if not caps:
-        d["caps"] = False
-    return _pose(d, pos, rot, scale, color, name)
-
-
-def cone(r, h, pos, color, seg=12, hseg=1, rot=None, scale=None, name=None):
-    d = {"shape": "cone", "radius": r, "height": h, "segments": seg}
-    if hseg > 1:
-        d["heightSegments"] = hseg
-    return _pose(d, pos, rot, scale, color, name)
-
-
-def capsule(r, h, pos, color, seg=14, rings=4, rot=None, scale=None, name=None):
-    return _pose({"shape": "capsule", "radius": r, "height": max(h, 2 * r), "segments": seg, "rings": rings},
-                 pos, rot, scale, color, name)
-
-
-def torus(r, tube, pos, color, seg=20, tseg=8, rot=None, scale=None, name=None):
-    return _pose({"shape": "torus", "radius": r, "tube": tube, "segments": seg, "tubeSegments": tseg},
-                 pos, rot, scale, color, name)
-
-
-def along_x(rot=None):
-    """Rotation that lays a part's y axis along x."""
-    return [0, 0, 90]
+box, cone, cyl, sphere, torus = mesh_kit.box, mesh_kit.cone, mesh_kit.cyl, mesh_kit.sphere, mesh_kit.torus
+capsule = partial(mesh_kit.capsule, segments=14, rings=4)
 
 
 def up_to(d):
@@ -254,15 +198,7 @@ def mesh_path(name):
 
 
 def write_mesh(rel_name, parts, shapes=()):
-    for p in parts:
-        if "position" not in p:
-            p["position"] = [0, 0, 0]
-    data = {"parts": parts}
-    if shapes:
-        names = [s["name"] for s in shapes]
-        assert len(names) == len(set(names)) and len(names) <= 8, rel_name
-        data["blendShapes"] = list(shapes)
-    write_json(mesh_path(rel_name), data)
+    mesh_kit.write_mesh(OUT, mesh_path(rel_name), parts, shapes)
     WRITTEN.add(rel_name)
 
 

@@ -1,7 +1,10 @@
-"""The mesh kit of the track's content (wheel, levels, hazards, finish, environments): its
-sizes, colours, mesh parts (rounded to 3 decimals as they are made), clips and the writer every
-module of that family writes through."""
+"""What the track's content (wheel, levels, hazards, finish, environments) shares: its sizes,
+colours (rounded to 3 decimals), segment counts, clips and the writer every module of that family
+writes through. The mesh parts themselves come from mesh_kit.py."""
 
+from functools import partial
+
+import mesh_kit
 from kit import r3 as r
 
 # One pan value rolls the wheel 0.6 degrees and moves it 1/100.8 units: a wheel of this radius
@@ -24,8 +27,7 @@ def write(path, data):
     OUT.content(path, data)
 
 def hexc(h):
-    h = h.lstrip("#")
-    return [round(int(h[i:i + 2], 16) / 255.0, 3) for i in (0, 2, 4)]
+    return r(mesh_kit.hexc(h))
 
 
 def mix(a, b, t):
@@ -34,67 +36,20 @@ def mix(a, b, t):
 BLACK = hexc("#24252a")
 
 # Turns a part whose axis is y (cylinder, torus) so that it lies along the wheel's axle (x).
-AXLE = [0, 0, 90]
+AXLE = mesh_kit.along_x()
 
 
 # ----------------------------------------------------------------------------------------------
-# Mesh parts
+# Mesh parts: the shared primitives with this family's low-poly segment counts.
 
-def box(size, pos, color, rot=None, **kw):
-    p = {"shape": "box", "size": r(size), "position": r(pos), "color": color}
-    if rot:
-        p["rotation"] = r(rot)
-    p.update(kw)
-    return p
-
-
-def cyl(radius, height, pos, color, rot=None, segments=8, top=None, caps=True):
-    p = {"shape": "cylinder", "radius": r(radius), "height": r(height), "segments": segments,
-         "position": r(pos), "color": color}
-    if top is not None:
-        p["topRadius"] = r(top)
-    if not caps:
-        p["caps"] = False
-    if rot:
-        p["rotation"] = r(rot)
-    return p
-
-
-def cone(radius, height, pos, color, segments=8, rot=None):
-    p = {"shape": "cone", "radius": r(radius), "height": r(height), "segments": segments,
-         "position": r(pos), "color": color}
-    if rot:
-        p["rotation"] = r(rot)
-    return p
-
-
-def sphere(radius, pos, color, segments=8, rings=6, scale=None):
-    p = {"shape": "sphere", "radius": r(radius), "segments": segments, "rings": rings,
-         "position": r(pos), "color": color}
-    if scale:
-        p["scale"] = r(scale)
-    return p
-
-
-def torus(radius, tube, pos, color, rot=None, segments=24, tube_segments=8):
-    p = {"shape": "torus", "radius": r(radius), "tube": r(tube), "segments": segments,
-         "tubeSegments": tube_segments, "position": r(pos), "color": color}
-    if rot:
-        p["rotation"] = r(rot)
-    return p
-
-
-def capsule(radius, height, pos, color, rot=None, segments=8):
-    p = {"shape": "capsule", "radius": r(radius), "height": r(height), "segments": segments,
-         "rings": 3, "position": r(pos), "color": color}
-    if rot:
-        p["rotation"] = r(rot)
-    return p
+box, cone, torus = mesh_kit.box, mesh_kit.cone, mesh_kit.torus
+cyl = partial(mesh_kit.cyl, segments=8)
+sphere = partial(mesh_kit.sphere, segments=8, rings=6)
+capsule = partial(mesh_kit.capsule, segments=8, rings=3)
 
 
 def mesh(path, parts):
-    write(path, {"parts": parts})
-    return path
+    return mesh_kit.write_mesh(OUT, path, parts)
 
 
 def renderer(mesh_path, material, shadows=True):
