@@ -159,9 +159,6 @@ private:
 
     // The loads. Each answers false, changing nothing, when its template cannot be used.
     bool LoadLevel(int levelIdx);
-    bool LoadRaceLevel(int levelIdx, Wheel wheel);
-    bool LoadArenaLevel(int levelIdx);
-    bool LoadChillLevel();
     bool LoadEditorLevel(int levelIdx, Environment environment);
     // The one path of every load: the template of the request's index replaces the current
     // level, which is adopted with the mode's steering, then the mode's own steps run and the load

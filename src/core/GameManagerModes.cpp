@@ -222,18 +222,6 @@ bool GameManager::LoadLevel(int levelIdx) {
     return Load(Mode(ModeId::Normal), {.index = levelIdx});
 }
 
-bool GameManager::LoadRaceLevel(int levelIdx, Wheel wheel) {
-    return Load(Mode(ModeId::Race), {.index = levelIdx, .opponent = wheel});
-}
-
-bool GameManager::LoadArenaLevel(int levelIdx) {
-    return Load(Mode(ModeId::Arena), {.index = levelIdx});
-}
-
-bool GameManager::LoadChillLevel() {
-    return Load(Mode(ModeId::Chill), {.index = 0});
-}
-
 bool GameManager::LoadEditorLevel(int levelIdx, Environment environment) {
     return Load(Mode(ModeId::Editor), {.index = levelIdx, .environment = environment});
 }
