@@ -1,12 +1,12 @@
-// The game manager's start-up, its stored progress and the level's reports. The loads and the
-// mode table are in GameManagerModes.cpp, the menu handlers in GameManagerMenus.cpp.
+// The game manager's start-up, its stored progress and the level's reports that all kinds of level
+// share. The loads, the mode table and the reports each mode answers in its own way are in
+// GameManagerModes.cpp, the menu handlers in GameManagerMenus.cpp.
 
 #include "core/GameManager.h"
 
 #include <array>
 #include <utility>
 
-#include "economy/Const.h"
 #include "economy/UnlockManager.h"
 #include "levels/Level.h"
 #include "monetisation/AdManager.h"
@@ -19,7 +19,6 @@
 #include "platform/services/Deployment.h"
 #include "platform/services/RemoteConfigService.h"
 #include "platform/store/Prefs.h"
-#include "player/CameraFollow.h"
 #include "player/Player.h"
 #include "ui/MenuManager.h"
 
@@ -37,10 +36,6 @@ struct Milestone {
 };
 constexpr std::array<Milestone, 4> kMilestones{
     {{2, "level_2"}, {9, "level_9"}, {49, "level_49"}, {99, "level_99"}}};
-
-AnalyticsParameters LevelType(std::string type) {
-    return {{"level_type", std::move(type)}};
-}
 
 }  // namespace
 
@@ -157,54 +152,6 @@ int GameManager::AdvanceLevel() {
 
 // --- the level's reports ---
 
-void GameManager::LevelDidMovePlayerFirstTime(Level& level) {
-    MenuManager* m = menuManager.get();
-    if (m) {
-        m->DisplayMainMenu(false);
-        m->DisplayTutorialPanel(false, isTapAndHold_);
-    }
-    AdService::Current().HideCrossPromo();
-    switch (level.type()) {
-        case Level::Type::Normal:
-        case Level::Type::Scale:
-            if (m) {
-                m->DisplayGamePanel(true);
-                m->UpdateLevelIndex(displayingLevelIdx_);
-                m->UpdateGamePanelCoins();
-                const UnlockManager* u = unlockManager.get();
-                m->UpdateGamePanelKeys(u ? u->GetCurrentKeyCount() : 0);
-            }
-            level.UpdateState(Level::State::Started);
-            break;
-        case Level::Type::Arena:
-            if (CameraFollow* follow = level.cameraFollow.get()) follow->isPlaying = false;
-            break;
-        case Level::Type::Race:
-        case Level::Type::Chill:
-            // These modes start themselves.
-            break;
-    }
-}
-
-void GameManager::LevelDidProgress(Level& level, float progress, float aiProgress) {
-    MenuManager* m = menuManager.get();
-    if (!m) return;
-    switch (level.type()) {
-        case Level::Type::Normal:
-            m->UpdateLevelProgress(progress, false);
-            break;
-        case Level::Type::Race:
-            m->UpdateRaceLevelProgress(progress, aiProgress);
-            break;
-        case Level::Type::Arena:
-            m->UpdateArenaLevelProgress(progress, true);
-            break;
-        case Level::Type::Chill:
-        case Level::Type::Scale:
-            break;
-    }
-}
-
 void GameManager::LevelDidCollectKey(Level& /*level*/) {
     // The key is paid on completion; until then the HUD shows it as held, at most a full set.
     MenuManager* m = menuManager.get();
@@ -220,49 +167,6 @@ void GameManager::LevelDidSmash(Level& level) {
 
 void GameManager::GenerateEmoji() {
     if (Object* emoji = Instantiate(kEmojiTemplate)) Object::Destroy(emoji, kEmojiLifetime);
-}
-
-void GameManager::LevelDidComplete(Level& level, float /*score*/) {
-    const Level::Type type = level.type();
-    lastEarnedCoins_ = Const::LevelCompletionPrice();
-    if (type == Level::Type::Normal && level.isBonusLevel) lastEarnedCoins_ = Const::BonusCoins;
-    if (type == Level::Type::Race) lastEarnedCoins_ = Const::RaceCoins;
-    if (type == Level::Type::Arena) lastEarnedCoins_ = Const::ArenaCoins;
-
-    UnlockManager* u = unlockManager.get();
-    if (u) {
-        u->IncreaseCoins(lastEarnedCoins_);
-        if (level.DidCollectKey()) u->IncreaseKeys(1);
-    }
-
-    AnalyticsService& analytics = AnalyticsService::Current();
-    switch (type) {
-        case Level::Type::Normal:
-            analytics.LevelCompleted(displayingLevelIdx_, LevelType("normal"));
-            if (u) {
-                u->IncreaseRaceCount();
-                u->IncreaseArenaCount();
-            }
-            break;
-        case Level::Type::Race:
-            analytics.LevelCompleted(lastLoadedLevelIdx_, LevelType("race"));
-            break;
-        case Level::Type::Arena:
-            analytics.LevelCompleted(lastLoadedLevelIdx_, LevelType("arena"));
-            break;
-        case Level::Type::Chill:
-        case Level::Type::Scale:
-            break;
-    }
-
-    ContinueAfterOutcome([self = Ref<GameManager>(this)] {
-        GameManager* game = self.get();
-        MenuManager* m = game ? game->menuManager.get() : nullptr;
-        if (!m) return;
-        m->DisplayTutorialPanel(false, game->isTapAndHold_);
-        m->DisplaySuccessPanel(game->displayingLevelIdx_, game->lastEarnedCoins_);
-        m->DisplaySwipeToFinishPanel(false);
-    });
 }
 
 void GameManager::LevelDidFail(Level& level) {

@@ -141,9 +141,10 @@ public:
     void AdManagerDidLoadBanner(AdManager& adManager) override;
 
 private:
-    // A way of loading a level: one row of the mode table (GameManagerModes.cpp).
+    // A way of loading a level and of answering its reports: one row of the mode table
+    // (GameManagerModes.cpp). The scale row only answers reports; its levels load as normal ones.
     struct LevelMode;
-    enum class ModeId { Normal, Race, Arena, Chill, Editor };
+    enum class ModeId { Normal, Race, Arena, Chill, Editor, Scale };
     struct LoadRequest {
         int index = 0;
         Environment environment = Environment::City;  // editor loads
@@ -151,14 +152,13 @@ private:
     };
     [[nodiscard]] static const LevelMode& Mode(ModeId id);
     [[nodiscard]] static std::span<const LevelMode> Modes();
+    // The row that answers the reports of a level of `kind`.
+    [[nodiscard]] static const LevelMode& ModeOfKind(LevelKind kind);
     // Reads back the last loaded index of every mode that keeps one.
     void RestoreLastIndices();
 
     // The loads. Each answers false, changing nothing, when its template cannot be used.
     bool LoadLevel(int levelIdx);
-    bool LoadRaceLevel(int levelIdx, Wheel wheel);
-    bool LoadArenaLevel(int levelIdx);
-    bool LoadChillLevel();
     bool LoadEditorLevel(int levelIdx, Environment environment);
     // The one path of every load: the template of the request's index replaces the current
     // level, which is adopted with the mode's steering, then the mode's own steps run and the load
@@ -168,6 +168,11 @@ private:
     void NormalSteps(const LevelMode& mode, Level& level, const LoadRequest& request);
     void EditorSteps(const LevelMode& mode, Level& level, const LoadRequest& request);
     void OfferedModeSteps(const LevelMode& mode, Level& level, const LoadRequest& request);
+    // The modes' own steps of the level's reports.
+    void StartWithGamePanel(Level& level);
+    void StopCameraFollow(Level& level);
+    void NormalCompletionSteps(const LevelMode& mode);
+    void OfferedCompletionSteps(const LevelMode& mode);
     // The main menu's steps over a race or arena offer, and over the chill run.
     void OfferOverMainMenu(const LevelMode& mode, MenuManager& m);
     void ChillOverMainMenu(const LevelMode& mode, MenuManager& m);

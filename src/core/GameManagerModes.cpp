@@ -1,13 +1,16 @@
-// The game manager's level modes: one row each in a table, and the one load path they all take.
-// A row holds what the modes differ in by value (template path, label, stored index, steering,
-// progress display, offer panels and counters) and names the mode's own steps, whose order is
-// behaviour: the menu calls, reports and stores of a load come in exactly that order. A new mode is
-// a new row plus its own steps.
+// The game manager's level modes: one row each in a table, the one load path they all take and the
+// level's reports that each mode answers in its own way. A row holds what the modes differ in by
+// value (template path, label, stored index, steering, progress display, offer panels and
+// counters, completion coins) and names the mode's own steps, whose order is behaviour: the menu
+// calls, reports and stores of a load or a report come in exactly that order. A new mode is a new
+// row plus its own steps.
 
 #include <array>
+#include <optional>
 #include <utility>
 
 #include "core/GameManager.h"
+#include "economy/Const.h"
 #include "economy/UnlockManager.h"
 #include "levels/Level.h"
 #include "platform/content/Instantiate.h"
@@ -17,6 +20,7 @@
 #include "platform/services/AdService.h"
 #include "platform/services/AnalyticsService.h"
 #include "platform/store/Prefs.h"
+#include "player/CameraFollow.h"
 #include "player/Player.h"
 #include "ui/MenuManager.h"
 
@@ -41,6 +45,11 @@ bool RootCarriesLevel(const Template& level) {
         if (entry.type && entry.Is(*levelType)) return true;
     }
     return false;
+}
+
+// The parameters of a level report that name the level's mode.
+AnalyticsParameters LevelType(std::string_view label) {
+    return {{"level_type", std::string(label)}};
 }
 
 }  // namespace
@@ -75,6 +84,19 @@ struct GameManager::LevelMode {
     // The main menu's steps over the loaded offer, and the event its button reports.
     void (GameManager::*mainMenuSteps)(const LevelMode&, MenuManager&) = nullptr;
     std::string_view mainMenuEvent;
+
+    // The level's reports. A level's kind picks the row that answers them (none: the row only
+    // loads, and its levels report as their own kind).
+    std::optional<Level::Type> kind;
+    // After the HUD-wide steps of the wheel's first move (nullptr: the level starts itself).
+    void (GameManager::*firstMoveSteps)(Level&) = nullptr;
+    // The progress display of a progress report (nullptr: none).
+    void (*showProgress)(MenuManager&, float progress, float aiProgress) = nullptr;
+    // The coins of a completion, given the price drawn for it (nullptr: that price). The price is
+    // drawn for every completion, so the random sequence does not depend on the mode.
+    int (*completionCoins)(const Level&, int price) = nullptr;
+    // After the coins and the key are paid: the completion report and counters (nullptr: none).
+    void (GameManager::*completionSteps)(const LevelMode&) = nullptr;
 };
 
 const GameManager::LevelMode& GameManager::Mode(ModeId id) {
@@ -83,7 +105,7 @@ const GameManager::LevelMode& GameManager::Mode(ModeId id) {
 
 std::span<const GameManager::LevelMode> GameManager::Modes() {
     // In ModeId order.
-    static const std::array<LevelMode, 5> modes{{
+    static const std::array<LevelMode, 6> modes{{
         {
             .pathPrefix = "Prefabs/ShortLevels/Level",
             .label = "normal",
@@ -91,6 +113,13 @@ std::span<const GameManager::LevelMode> GameManager::Modes() {
             .storeKey = CurrentLevelIndexKey,
             .resetProgress = [](MenuManager& m) { m.UpdateLevelProgress(0, true); },
             .steps = &GameManager::NormalSteps,
+            .kind = Level::Type::Normal,
+            .firstMoveSteps = &GameManager::StartWithGamePanel,
+            .showProgress = [](MenuManager& m, float progress,
+                               float) { m.UpdateLevelProgress(progress, false); },
+            .completionCoins = [](const Level& l,
+                                  int price) { return l.isBonusLevel ? Const::BonusCoins : price; },
+            .completionSteps = &GameManager::NormalCompletionSteps,
         },
         {
             .pathPrefix = "Prefabs/RaceLevels/Level",
@@ -109,6 +138,12 @@ std::span<const GameManager::LevelMode> GameManager::Modes() {
             .drawsOpponent = true,
             .mainMenuSteps = &GameManager::OfferOverMainMenu,
             .mainMenuEvent = "wheel_race_button_tapped",
+            // The race starts itself.
+            .kind = Level::Type::Race,
+            .showProgress = [](MenuManager& m, float progress,
+                               float aiProgress) { m.UpdateRaceLevelProgress(progress, aiProgress); },
+            .completionCoins = [](const Level&, int) { return Const::RaceCoins; },
+            .completionSteps = &GameManager::OfferedCompletionSteps,
         },
         {
             .pathPrefix = "Prefabs/ArenaLevels/Level",
@@ -127,6 +162,12 @@ std::span<const GameManager::LevelMode> GameManager::Modes() {
             .resetCount = &UnlockManager::ResetArenaCount,
             .mainMenuSteps = &GameManager::OfferOverMainMenu,
             .mainMenuEvent = "smash_arena_button_tapped",
+            .kind = Level::Type::Arena,
+            .firstMoveSteps = &GameManager::StopCameraFollow,
+            .showProgress = [](MenuManager& m, float progress,
+                               float) { m.UpdateArenaLevelProgress(progress, true); },
+            .completionCoins = [](const Level&, int) { return Const::ArenaCoins; },
+            .completionSteps = &GameManager::OfferedCompletionSteps,
         },
         {
             // One template, index 0.
@@ -138,6 +179,8 @@ std::span<const GameManager::LevelMode> GameManager::Modes() {
             .offerPanel = [](MenuManager& m, bool on) { m.DisplayWannaChillPanel(on); },
             .mainMenuSteps = &GameManager::ChillOverMainMenu,
             .mainMenuEvent = "chill_button_tapped",
+            // The chill run starts itself, shows no progress and reports no completion.
+            .kind = Level::Type::Chill,
         },
         {
             // A normal template with an environment chosen in the editor build.
@@ -147,8 +190,24 @@ std::span<const GameManager::LevelMode> GameManager::Modes() {
             .resetProgress = [](MenuManager& m) { m.UpdateLevelProgress(0, true); },
             .steps = &GameManager::EditorSteps,
         },
+        {
+            // Scale templates are normal templates, loaded through the normal row; only their
+            // reports are their own. They start like a normal level but show no progress and
+            // report no completion.
+            .label = "scale",
+            .kind = Level::Type::Scale,
+            .firstMoveSteps = &GameManager::StartWithGamePanel,
+        },
     }};
     return modes;
+}
+
+const GameManager::LevelMode& GameManager::ModeOfKind(Level::Type kind) {
+    for (const LevelMode& mode : Modes()) {
+        if (mode.kind == kind) return mode;
+    }
+    Log::Error("GameManager has no mode for level kind " + std::to_string(static_cast<int>(kind)));
+    return Mode(ModeId::Normal);
 }
 
 void GameManager::RestoreLastIndices() {
@@ -161,18 +220,6 @@ void GameManager::RestoreLastIndices() {
 
 bool GameManager::LoadLevel(int levelIdx) {
     return Load(Mode(ModeId::Normal), {.index = levelIdx});
-}
-
-bool GameManager::LoadRaceLevel(int levelIdx, Wheel wheel) {
-    return Load(Mode(ModeId::Race), {.index = levelIdx, .opponent = wheel});
-}
-
-bool GameManager::LoadArenaLevel(int levelIdx) {
-    return Load(Mode(ModeId::Arena), {.index = levelIdx});
-}
-
-bool GameManager::LoadChillLevel() {
-    return Load(Mode(ModeId::Chill), {.index = 0});
 }
 
 bool GameManager::LoadEditorLevel(int levelIdx, Environment environment) {
@@ -233,7 +280,7 @@ void GameManager::NormalSteps(const LevelMode& mode, Level& level, const LoadReq
 
     Prefs().SetInt(mode.storeKey, request.index);
     SavePrefs();
-    AnalyticsService::Current().LevelStarted(displayingLevelIdx_, {{"level_type", std::string(mode.label)}});
+    AnalyticsService::Current().LevelStarted(displayingLevelIdx_, LevelType(mode.label));
     SendAttributionMilestone();
     lastLoadedLevelIdx_ = request.index;
 }
@@ -257,7 +304,7 @@ void GameManager::OfferedModeSteps(const LevelMode& mode, Level& level, const Lo
         m->HideParticles();
     }
     lastEarnedCoins_ = 0;
-    AnalyticsService::Current().LevelStarted(request.index, {{"level_type", std::string(mode.label)}});
+    AnalyticsService::Current().LevelStarted(request.index, LevelType(mode.label));
     if (mode.lastIndex) {
         this->*mode.lastIndex = request.index;
         Prefs().SetInt(mode.storeKey, request.index);
@@ -358,6 +405,76 @@ void GameManager::ChillOverMainMenu(const LevelMode& mode, MenuManager& m) {
     m.DisplayArenaGamePanel(false);
     m.DisplayTutorialPanel(true, isTapAndHold_);
     mode.gamePanel(m, true);
+}
+
+// --- the level's reports, answered by the row of the level's kind ---
+
+void GameManager::LevelDidMovePlayerFirstTime(Level& level) {
+    if (MenuManager* m = menuManager.get()) {
+        m->DisplayMainMenu(false);
+        m->DisplayTutorialPanel(false, isTapAndHold_);
+    }
+    AdService::Current().HideCrossPromo();
+    const LevelMode& mode = ModeOfKind(level.type());
+    if (mode.firstMoveSteps) (this->*mode.firstMoveSteps)(level);
+}
+
+void GameManager::LevelDidProgress(Level& level, float progress, float aiProgress) {
+    MenuManager* m = menuManager.get();
+    if (!m) return;
+    const LevelMode& mode = ModeOfKind(level.type());
+    if (mode.showProgress) mode.showProgress(*m, progress, aiProgress);
+}
+
+void GameManager::LevelDidComplete(Level& level, float /*score*/) {
+    const LevelMode& mode = ModeOfKind(level.type());
+    lastEarnedCoins_ = Const::LevelCompletionPrice();
+    if (mode.completionCoins) lastEarnedCoins_ = mode.completionCoins(level, lastEarnedCoins_);
+
+    if (UnlockManager* u = unlockManager.get()) {
+        u->IncreaseCoins(lastEarnedCoins_);
+        if (level.DidCollectKey()) u->IncreaseKeys(1);
+    }
+    if (mode.completionSteps) (this->*mode.completionSteps)(mode);
+
+    ContinueAfterOutcome([self = Ref<GameManager>(this)] {
+        GameManager* game = self.get();
+        MenuManager* m = game ? game->menuManager.get() : nullptr;
+        if (!m) return;
+        m->DisplayTutorialPanel(false, game->isTapAndHold_);
+        m->DisplaySuccessPanel(game->displayingLevelIdx_, game->lastEarnedCoins_);
+        m->DisplaySwipeToFinishPanel(false);
+    });
+}
+
+// --- the modes' own report steps ---
+
+void GameManager::StartWithGamePanel(Level& level) {
+    if (MenuManager* m = menuManager.get()) {
+        m->DisplayGamePanel(true);
+        m->UpdateLevelIndex(displayingLevelIdx_);
+        m->UpdateGamePanelCoins();
+        const UnlockManager* u = unlockManager.get();
+        m->UpdateGamePanelKeys(u ? u->GetCurrentKeyCount() : 0);
+    }
+    level.UpdateState(Level::State::Started);
+}
+
+void GameManager::StopCameraFollow(Level& level) {
+    if (CameraFollow* follow = level.cameraFollow.get()) follow->isPlaying = false;
+}
+
+void GameManager::NormalCompletionSteps(const LevelMode& mode) {
+    AnalyticsService::Current().LevelCompleted(displayingLevelIdx_, LevelType(mode.label));
+    if (UnlockManager* u = unlockManager.get()) {
+        u->IncreaseRaceCount();
+        u->IncreaseArenaCount();
+    }
+}
+
+void GameManager::OfferedCompletionSteps(const LevelMode& mode) {
+    // The index of the last normal load: the offered modes' loads do not change it.
+    AnalyticsService::Current().LevelCompleted(lastLoadedLevelIdx_, LevelType(mode.label));
 }
 
 }  // namespace rollover

@@ -21,6 +21,7 @@
 #include "platform/content/TemplateLibrary.h"
 #include "platform/math/Random.h"
 #include "platform/store/Prefs.h"
+#include "player/CameraFollow.h"
 #include "player/Player.h"
 #include "support/EngineFixture.h"
 #include "support/ScriptedServices.h"
@@ -59,6 +60,20 @@ json LevelTemplate(bool bonus = false) {
     })");
 }
 
+// A level of a chosen kind, as the modes' own levels report theirs.
+class KindLevel : public Level {
+public:
+    LevelKind kind = LevelKind::Normal;
+    [[nodiscard]] Type type() const override { return kind; }
+};
+
+json KindLevelTemplate(LevelKind kind) {
+    json level = LevelTemplate();
+    level["components"][0]["type"] = "KindLevel";
+    level["components"][0]["kind"] = static_cast<int>(kind);
+    return level;
+}
+
 class GameManagerTest : public EngineFixture {
 protected:
     GameManagerTest() {
@@ -78,6 +93,12 @@ protected:
         for (int i = 0; i < 5; ++i) DefineNormal(i);
     }
 
+    static void DefineKind(int index, LevelKind kind) {
+        if (!Registry().Find("KindLevel"))
+            Registry().Add<KindLevel, Level>("KindLevel").Field("kind", &KindLevel::kind);
+        TemplateLibrary::Current().Define("Prefabs/ShortLevels/Level" + std::to_string(index),
+                                          KindLevelTemplate(kind));
+    }
     static void DefineNormal(int index, bool bonus = false) {
         TemplateLibrary::Current().Define("Prefabs/ShortLevels/Level" + std::to_string(index),
                                           LevelTemplate(bonus));
@@ -733,6 +754,99 @@ TEST_F(GameManagerTest, EveryModeLoadsItsTemplateWithItsOwnStepsLabelAndSteering
         if (!c.storeKey.empty()) {
             EXPECT_EQ(Prefs().GetInt(c.storeKey, -1), c.stored);
         }
+    }
+}
+
+// Every kind of level's reports, answered by its mode: the steps after the first move, the progress
+// display, the coins and the completion report and counters. Each is loaded as a normal template,
+// the way scale levels come, with the remote tap-and-hold setting on.
+TEST_F(GameManagerTest, EveryKindOfLevelAnswersItsReportsWithItsModesOwnSteps) {
+    remote->values["tap_and_hold"] = true;
+    Boot({{"DisplayingLevel_v1.6", 6}, {"CurrentLevelIndex_v1.6", 1}});
+    const std::vector<std::string> startsWithGamePanel = {"DisplayGamePanel[true]", "UpdateLevelIndex[6]",
+                                                          "UpdateGamePanelCoins[]", "UpdateGamePanelKeys[0]"};
+    struct Case {
+        LevelKind kind;
+        bool tapAndHold;
+        std::vector<std::string> firstMove;  // menu calls after the main menu and tutorial are hidden
+        bool started;                        // the first move starts the level
+        bool followsCamera;                  // the camera still follows after the first move
+        std::vector<std::string> progress;   // of a report of 0.25 with the computer wheel at 0.5
+        int coins;                           // 0: the drawn price
+        std::string completed;               // the completion report, empty for none
+        bool raisesCounters;
+    };
+    const Case cases[] = {
+        {LevelKind::Normal,
+         true,
+         startsWithGamePanel,
+         true,
+         true,
+         {"UpdateLevelProgress[0.25,false]"},
+         0,
+         R"({"kind":"level_completed","level":6,"params":{"level_type":"normal"}})",
+         true},
+        {LevelKind::Scale, false, startsWithGamePanel, true, true, {}, 0, "", false},
+        {LevelKind::Race,
+         true,
+         {},
+         false,
+         true,
+         {"UpdateRaceLevelProgress[0.25,0.5]"},
+         Const::RaceCoins,
+         R"({"kind":"level_completed","level":1,"params":{"level_type":"race"}})",
+         false},
+        {LevelKind::Arena,
+         true,
+         {},
+         false,
+         false,
+         {"UpdateArenaLevelProgress[0.25,true]"},
+         Const::ArenaCoins,
+         R"({"kind":"level_completed","level":1,"params":{"level_type":"arena"}})",
+         false},
+        {LevelKind::Chill, true, {}, false, true, {}, 0, "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        DefineKind(1, c.kind);
+        game->MenuManagerRestartLevelTapped(*menu);
+        Frames(1);
+        ASSERT_EQ(level()->type(), c.kind);
+        EXPECT_EQ(level()->isTapAndHold(), c.tapAndHold);
+        CameraFollow* follow = Object::Create("Camera")->AddComponent<CameraFollow>();
+        level()->cameraFollow = follow;
+
+        ClearTrace();
+        game->LevelDidMovePlayerFirstTime(*level());
+        std::vector<std::string> firstMove = {"DisplayMainMenu[false]", "DisplayTutorialPanel[false,true]"};
+        firstMove.insert(firstMove.end(), c.firstMove.begin(), c.firstMove.end());
+        EXPECT_EQ(MenuCalls(), firstMove);
+        EXPECT_EQ(level()->state == Level::State::Started, c.started);
+        EXPECT_EQ(follow->isPlaying, c.followsCamera);
+
+        ClearTrace();
+        game->LevelDidProgress(*level(), 0.25f, 0.5f);
+        EXPECT_EQ(MenuCalls(), c.progress);
+
+        ClearTrace();
+        const int coinsBefore = unlock->GetCurrentCoinCount();
+        const int raceCountBefore = unlock->GetRaceCount();
+        game->LevelDidComplete(*level(), 1);
+        const int earned = unlock->GetCurrentCoinCount() - coinsBefore;
+        EXPECT_EQ(earned, game->lastEarnedCoins());
+        if (c.coins) {
+            EXPECT_EQ(earned, c.coins);
+        } else {
+            EXPECT_GE(earned, 60);
+            EXPECT_LE(earned, 79);
+        }
+        EXPECT_EQ(analytics->Lines(),
+                  c.completed.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.completed});
+        EXPECT_EQ(unlock->GetRaceCount() - raceCountBefore, c.raisesCounters ? 1 : 0);
+        EXPECT_THAT(MenuCalls(), ElementsAre("DisplayTutorialPanel[false,true]",
+                                             "DisplaySuccessPanel[6," + std::to_string(earned) + "]",
+                                             "DisplaySwipeToFinishPanel[false]"));
     }
 }
 
