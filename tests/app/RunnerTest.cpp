@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include <nlohmann/json.hpp>
+#include "support/Paths.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ protected:
 
     Result Run(const std::string& args) {
         const std::string out = dir + "/stdout", err = dir + "/stderr";
-        const std::string cmd = std::string(ROLLOVER_BINARY) + " " + args + " >" + out + " 2>" + err;
+        const std::string cmd = rollover::testing::GameBinary() + " " + args + " >" + out + " 2>" + err;
         const int raw = std::system(cmd.c_str());
         return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Read(out), Read(err)};
     }
@@ -48,7 +49,7 @@ protected:
         for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
         return lines;
     }
-    std::string content = std::string(ROLLOVER_SOURCE_DIR) + "/content";
+    std::string content = rollover::testing::SourceDir() + "/content";
     std::string dir;
 };
 

@@ -14,6 +14,7 @@
 #define STB_IMAGE_STATIC
 #define STBI_ONLY_PNG
 #include <stb_image.h>
+#include "support/Paths.h"
 
 namespace {
 
@@ -52,9 +53,9 @@ Shot Render(const std::string& args) {
     const std::string dir = mkdtemp(pattern);
     const std::string png = dir + "/shot.png";
     // The GL driver leaks a little when its library unloads at exit; that is not ours to check.
-    const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 " + std::string(ROLLOVER_BINARY) + " --headless " +
-                            args + " --content-dir " ROLLOVER_SOURCE_DIR "/content --data-dir " + dir +
-                            " --screenshot " + png + " 2>" + dir + "/err";
+    const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 " + rollover::testing::GameBinary() +
+                            " --headless " + args + " --content-dir " + rollover::testing::SourceDir() +
+                            "/content --data-dir " + dir + " --screenshot " + png + " 2>" + dir + "/err";
     Shot shot;
     const int raw = std::system(cmd.c_str());
     int channels = 0;

@@ -12,6 +12,7 @@
 #include "platform/content/SceneFiles.h"
 #include "platform/content/TemplateLibrary.h"
 #include "support/EngineFixture.h"
+#include "support/Paths.h"
 
 namespace rollover::testing {
 namespace {
@@ -21,7 +22,7 @@ protected:
     ContentTest() {
         demo::RegisterDemoTypes(Registry());
         RegisterGameTypes(Registry());
-        library.SetRoot(std::string(ROLLOVER_SOURCE_DIR) + "/content");
+        library.SetRoot(SourceDir() + "/content");
     }
     // Templates are the JSON files outside the folders of other kinds of content.
     std::vector<std::string> Templates() const {
@@ -53,7 +54,7 @@ TEST_F(ContentTest, TheBuildListAndEverySceneLoad) {
 
 TEST_F(ContentTest, TheGameSceneFindsEveryResourceItLoadsByName) {
     // The scene's count is the number of rows of the level table it is generated from.
-    std::ifstream table(std::string(ROLLOVER_SOURCE_DIR) + "/scripts/content/levels.json");
+    std::ifstream table(SourceDir() + "/scripts/content/levels.json");
     const int rows = static_cast<int>(nlohmann::json::parse(table).at("levels").size());
     const int levelCount = LevelCountOfScene(library, "scenes/Game");
     EXPECT_EQ(levelCount, rows);

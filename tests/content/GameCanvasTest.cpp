@@ -13,6 +13,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/UiSystem.h"
 #include "support/EngineFixture.h"
+#include "support/Paths.h"
 #include "ui/MenuManager.h"
 #include "ui/MenuPanel.h"
 
@@ -25,7 +26,7 @@ class GameCanvasTest : public EngineFixture {
 protected:
     GameCanvasTest() {
         RegisterGameTypes(Registry());
-        TemplateLibrary::Current().SetRoot(std::string(ROLLOVER_SOURCE_DIR) + "/content");
+        TemplateLibrary::Current().SetRoot(SourceDir() + "/content");
     }
 
     Object* Load() {

@@ -31,6 +31,7 @@
 #include "player/Player.h"
 #include "player/PlayerDecoration.h"
 #include "support/EngineFixture.h"
+#include "support/Paths.h"
 
 namespace rollover::testing {
 namespace {
@@ -67,7 +68,7 @@ protected:
         // The build list reads every scene, the engine demo's too.
         demo::RegisterDemoTypes(Registry());
         RegisterGameTypes(Registry());
-        library.SetRoot(std::string(ROLLOVER_SOURCE_DIR) + "/content");
+        library.SetRoot(SourceDir() + "/content");
     }
 
     std::shared_ptr<const Template> Load(const std::string& path) {

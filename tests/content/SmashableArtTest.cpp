@@ -18,6 +18,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderTypes.h"
 #include "support/EngineFixture.h"
+#include "support/Paths.h"
 
 namespace rollover::testing {
 namespace {
@@ -26,7 +27,7 @@ class SmashableArtTest : public EngineFixture {
 protected:
     SmashableArtTest() {
         RegisterGameTypes(Registry());
-        library.SetRoot(std::string(ROLLOVER_SOURCE_DIR) + "/content");
+        library.SetRoot(SourceDir() + "/content");
     }
     static bool IsPiece(const std::string& path) { return path.find("Pieces/") != std::string::npos; }
     static float LowestY(const std::vector<Vector3>& positions) {

@@ -24,6 +24,7 @@
 #include "smashables/Smashable.h"
 #include "smashables/SoundManager.h"
 #include "support/EngineFixture.h"
+#include "support/Paths.h"
 
 namespace rollover::testing {
 namespace {
@@ -55,7 +56,7 @@ protected:
     SmashableContentTest() {
         demo::RegisterDemoTypes(Registry());
         RegisterGameTypes(Registry());
-        library.SetRoot(std::string(ROLLOVER_SOURCE_DIR) + "/content");
+        library.SetRoot(SourceDir() + "/content");
     }
 
     std::vector<std::string> Templates() {
@@ -66,7 +67,7 @@ protected:
 
     // The game scene's SoundManager root, as the scene file writes it.
     void AddGameSoundManager() {
-        std::ifstream in(std::string(ROLLOVER_SOURCE_DIR) + "/content/scenes/Game.json");
+        std::ifstream in(SourceDir() + "/content/scenes/Game.json");
         const json scene = json::parse(in);
         for (const json& root : scene.at("roots")) {
             if (root.value("name", "") == "SoundManager") library.Define("Tests/GameSoundManager", root);

@@ -19,6 +19,7 @@
 #include "platform/store/Prefs.h"
 #include "platform/ui/RectTransform.h"
 #include "support/EngineFixture.h"
+#include "support/Paths.h"
 #include "ui/MenuManager.h"
 
 namespace rollover::testing {
@@ -80,7 +81,7 @@ class MenuManagerTest : public EngineFixture {
 protected:
     MenuManagerTest() {
         RegisterGameTypes(Registry());
-        TemplateLibrary::Current().SetRoot(std::string(ROLLOVER_SOURCE_DIR) + "/content");
+        TemplateLibrary::Current().SetRoot(SourceDir() + "/content");
         Object* cameraObject = Object::Create("Main Camera");
         cameraObject->SetTag("MainCamera");
         camera = cameraObject->AddComponent<Camera>();

@@ -9,6 +9,7 @@
 #include "platform/services/AttributionService.h"
 #include "platform/services/Deployment.h"
 #include "support/EngineFixture.h"
+#include "support/Paths.h"
 
 namespace rollover::testing {
 namespace {
@@ -28,7 +29,7 @@ std::vector<std::string> Messages(const std::vector<ContentError>& errors) {
 class DeploymentTest : public EngineFixture {};
 
 TEST_F(DeploymentTest, TheShippedFileHasAValidTokenForEveryAttributionEventAndOneUnitOfEachKind) {
-    TemplateLibrary::Current().SetRoot(std::filesystem::path(ROLLOVER_SOURCE_DIR) / "content");
+    TemplateLibrary::Current().SetRoot(std::filesystem::path(SourceDir()) / "content");
     const Deployment& settings = Deployment::Current();
     EXPECT_TRUE(logs.empty()) << logs.front().text;
     for (const char* event :

@@ -7,6 +7,7 @@
 #include "platform/services/RemoteConfigService.h"
 #include "platform/store/StoreTestSupport.h"
 #include "support/EngineFixture.h"
+#include "support/Paths.h"
 
 namespace rollover::testing {
 namespace {
@@ -32,7 +33,7 @@ protected:
 };
 
 TEST_F(RemoteConfigServiceTest, TheShippedDefaultsMatchTheGamesDefaults) {
-    library.SetRoot(std::filesystem::path(ROLLOVER_SOURCE_DIR) / "content");
+    library.SetRoot(std::filesystem::path(SourceDir()) / "content");
     LocalRemoteConfigService config(library, {});
     EXPECT_FALSE(config.GetBool("tap_and_hold", true));
     EXPECT_FALSE(config.GetBool("display_interstitial_after_level", true));

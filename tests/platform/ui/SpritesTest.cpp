@@ -7,6 +7,7 @@
 #include "platform/content/TemplateLibrary.h"
 #include "platform/ui/Sprites.h"
 #include "support/EngineFixture.h"
+#include "support/Paths.h"
 
 namespace rollover::testing {
 namespace {
@@ -79,7 +80,7 @@ TEST_F(SpritesTest, ABadSpriteFileIsReportedWithItsJsonPathAndLeftOut) {
 }
 
 TEST_F(SpritesTest, TheGamesIconsAreContentSpritesThatDraw) {
-    TemplateLibrary::Current().SetRoot(std::filesystem::path(ROLLOVER_SOURCE_DIR) / "content");
+    TemplateLibrary::Current().SetRoot(std::filesystem::path(SourceDir()) / "content");
     const SpriteAtlas& atlas = SpriteAtlas::Of(engine);
     for (const char* name : {"Coin", "Key", "Chest", "Lock", "Star", "Gear", "Speaker", "Hand"}) {
         const SpriteInfo* s = atlas.Find(name);
