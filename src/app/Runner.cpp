@@ -25,6 +25,7 @@
 #include "platform/loop/Engine.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
+#include "platform/services/AdService.h"
 #include "platform/services/Haptics.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/Screen.h"
@@ -215,6 +216,10 @@ int Run(const Options& o) {
         return Fail("content is missing " + std::to_string(missing.size()) +
                     " file(s) the game needs: " + list);
     }
+    // The local ad service answers from the data folder's script when there is one.
+    auto ads = std::make_shared<LocalAdService>(engine, Deployment::Current().localAds);
+    if (!dataDir.empty()) ads->LoadScript(dataDir / "ad_script.json");
+    engine.SetService<AdService>(ads);
     const std::string scene = o.scene.empty() ? build.start : o.scene;
     if (!engine.scenes().IsRegistered(scene))
         return Fail("unknown scene '" + scene + "' (not in scenes/build.json)", 2);

@@ -3,13 +3,22 @@
 // countdown that ends at a frame's time is delivered in that same frame, like a sequence's wait.
 // Everything queued checks that the service still exists when it runs, since the engine may replace
 // a service while callbacks for it are queued.
+//
+// The overlay is a canvas of its own above every other, kept across scene loads: a dim backdrop that
+// takes every press, the seconds left in the middle and a close button in the top corner.
 
 #include "platform/services/AdService.h"
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <sstream>
 
 #include "platform/loop/Engine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 
 namespace rollover {
 
@@ -20,7 +29,81 @@ const std::string& FirstOrEmpty(const std::vector<std::string>& units) {
     return units.empty() ? kNone : units.front();
 }
 
+// Above every panel of the game.
+constexpr int kOverlaySortOrder = 1000;
+
+Object* OverlayPart(Object* parent, std::string name, Vector2 anchorMin, Vector2 anchorMax, Vector2 position,
+                    Vector2 size) {
+    Object* o = Object::Create(std::move(name));
+    o->transform().SetParent(&parent->transform(), false);
+    auto* rt = o->AddComponent<RectTransform>();
+    rt->anchorMin = anchorMin;
+    rt->anchorMax = anchorMax;
+    rt->pivot = {0.5f, 0.5f};
+    rt->anchoredPosition = position;
+    rt->sizeDelta = size;
+    return o;
+}
+
+Text* AddLabel(Object* o, std::string text, float size) {
+    auto* label = o->AddComponent<Text>();
+    label->text = std::move(text);
+    label->fontSize = size;
+    label->wrap = false;
+    return label;
+}
+
+bool ParseScriptEntry(const nlohmann::json& entry, ScriptedAnswer& out) {
+    using Kind = ScriptedAnswer::Kind;
+    if (entry.is_string()) {
+        static const std::pair<std::string_view, Kind> kNames[] = {
+            {"finished", Kind::Finished},
+            {"skipped", Kind::Skipped},
+            {"failed_to_load", Kind::FailedToLoad},
+            {"failed_to_play", Kind::FailedToPlay},
+            {"twice", Kind::Twice},
+            {"never", Kind::Never},
+        };
+        const auto& name = entry.get_ref<const std::string&>();
+        for (const auto& [text, kind] : kNames) {
+            if (name == text) {
+                out = {kind, 0};
+                return true;
+            }
+        }
+        return false;
+    }
+    if (entry.is_object() && entry.size() == 1 && entry.contains("late") && entry["late"].is_number()) {
+        const double seconds = entry["late"].get<double>();
+        if (!std::isfinite(seconds) || seconds < 0) return false;
+        out = {Kind::Late, seconds};
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+bool ParseAdScript(const nlohmann::json& root, std::vector<ScriptedAnswer>& out, std::string& error) {
+    if (!root.is_object() || !root.contains("rewarded") || !root["rewarded"].is_array()) {
+        error = "it must be an object with a \"rewarded\" array";
+        return false;
+    }
+    std::vector<ScriptedAnswer> answers;
+    const nlohmann::json& list = root["rewarded"];
+    for (size_t i = 0; i < list.size(); ++i) {
+        ScriptedAnswer answer;
+        if (!ParseScriptEntry(list[i], answer)) {
+            error = "rewarded[" + std::to_string(i) + "] is " + list[i].dump() +
+                    ", not finished, skipped, failed_to_load, failed_to_play, twice, never or {\"late\": "
+                    "seconds}";
+            return false;
+        }
+        answers.push_back(answer);
+    }
+    out = std::move(answers);
+    return true;
+}
 
 std::string_view ToString(RewardedResult result) {
     switch (result) {
@@ -53,6 +136,27 @@ LocalAdService::LocalAdService(Engine& engine, LocalAdSettings settings)
 
 LocalAdService::~LocalAdService() {
     engine_.RemovePhaseHook(hookId_);
+    CloseOverlayObject();
+}
+
+void LocalAdService::LoadScript(const std::filesystem::path& file) {
+    std::error_code exists;
+    if (!std::filesystem::exists(file, exists)) return;
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    std::vector<ScriptedAnswer> answers;
+    const nlohmann::json root = nlohmann::json::parse(text.str(), nullptr, false);
+    if (!in || root.is_discarded()) {
+        error = "it is not readable JSON";
+    } else if (ParseAdScript(root, answers, error)) {
+        SetScript(std::move(answers));
+        engine_.log().Write(LogLevel::Info, "Ads: " + std::to_string(script_.size()) +
+                                                " scripted rewarded answer(s) from " + file.string());
+        return;
+    }
+    engine_.log().Write(LogLevel::Warning, "Ads: " + file.string() + " is ignored: " + error);
 }
 
 void LocalAdService::Initialize(std::vector<std::string> rewardedVideoAdUnits,
@@ -83,20 +187,88 @@ void LocalAdService::ShowRewardedVideo() {
         DeliverResult(RewardedResult::Failed, unit, "a video is already showing");
     } else if (!settings_.rewardedAvailable) {
         DeliverResult(RewardedResult::Failed, unit, "no video available");
+    } else if (!script_.empty()) {
+        const ScriptedAnswer answer = script_.front();
+        script_.pop_front();
+        AnswerFromScript(answer, unit);
     } else {
         showing_ = Showing{unit, engine_.frameTime() + settings_.videoSeconds};
+        OpenOverlay();
+    }
+}
+
+void LocalAdService::AnswerFromScript(const ScriptedAnswer& answer, const std::string& unit) {
+    using Kind = ScriptedAnswer::Kind;
+    switch (answer.kind) {
+        case Kind::Finished:
+            DeliverResult(RewardedResult::Finished, unit, {});
+            break;
+        case Kind::Skipped:
+            DeliverResult(RewardedResult::Skipped, unit, {});
+            break;
+        case Kind::FailedToLoad:
+            engine_.log().Write(LogLevel::Info, "Ads: the scripted video failed to load");
+            DeliverResult(RewardedResult::Failed, unit, {});
+            break;
+        case Kind::FailedToPlay:
+            DeliverResult(RewardedResult::Failed, unit, "the scripted video failed to play");
+            break;
+        case Kind::Late:
+            showing_ = Showing{unit, engine_.frameTime() + answer.seconds, false};
+            break;
+        case Kind::Twice:
+            DeliverResult(RewardedResult::Finished, unit, {});
+            DeliverResult(RewardedResult::Finished, unit, {});
+            break;
+        case Kind::Never:
+            break;
     }
 }
 
 void LocalAdService::CloseOverlay() {
-    if (!showing_) return;
+    if (!showing_ || !showing_->overlay) return;
     std::string unit = std::move(showing_->adUnit);
     showing_.reset();
+    CloseOverlayObject();
     DeliverResult(RewardedResult::Skipped, std::move(unit), {});
 }
 
+void LocalAdService::OpenOverlay() {
+    CloseOverlayObject();
+    Object* root = Object::Create("RewardedVideoOverlay");
+    Object::DontDestroyOnLoad(root);
+    root->AddComponent<Canvas>()->sortOrder = kOverlaySortOrder;
+    Object* dim = OverlayPart(root, "Dim", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    dim->AddComponent<Image>()->color = Color(0, 0, 0, 0.85f);
+    Object* countdown = OverlayPart(root, "Countdown", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 200});
+    countdownText_ = AddLabel(countdown, {}, 160);
+    Object* caption = OverlayPart(root, "Caption", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 180}, {900, 80});
+    AddLabel(caption, "Video", 56)->color = Color(1, 1, 1, 0.7f);
+    Object* close = OverlayPart(root, "CloseButton", {1, 1}, {1, 1}, {-90, -90}, {120, 120});
+    close->AddComponent<Image>()->color = Color(1, 1, 1, 0.25f);
+    close->AddComponent<Button>()->AddListener([this, alive = std::weak_ptr<int>(alive_)] {
+        if (alive.lock()) CloseOverlay();
+    });
+    Object* cross = OverlayPart(close, "Label", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    AddLabel(cross, "X", 72);
+    overlayObject_ = root;
+    UpdateOverlay();
+}
+
+void LocalAdService::UpdateOverlay() {
+    Text* label = countdownText_.get();
+    const std::optional<RewardedOverlay> shown = overlay();
+    if (label && shown) label->text = std::to_string(shown->countdownLabel);
+}
+
+void LocalAdService::CloseOverlayObject() {
+    if (Object* o = overlayObject_.get()) Object::Destroy(o);
+    overlayObject_ = nullptr;
+    countdownText_ = nullptr;
+}
+
 std::optional<RewardedOverlay> LocalAdService::overlay() const {
-    if (!showing_) return std::nullopt;
+    if (!showing_ || !showing_->overlay) return std::nullopt;
     RewardedOverlay out;
     out.adUnit = showing_->adUnit;
     out.secondsRemaining = std::max(0.0, showing_->endsAt - engine_.frameTime());
@@ -143,8 +315,10 @@ void LocalAdService::CheckTimers() {
     if (showing_ && now + kTimeEpsilon >= showing_->endsAt) {
         std::string unit = std::move(showing_->adUnit);
         showing_.reset();
+        CloseOverlayObject();
         DeliverResult(RewardedResult::Finished, std::move(unit), {});
     }
+    UpdateOverlay();
 }
 
 void LocalAdService::Deliver(std::function<void()> work) {

@@ -9,16 +9,23 @@
 // The local service stands in for real advertising on the desktop and headless builds: it initialises
 // after a short delay, shows a rewarded video as a full-screen overlay with a countdown and a close
 // button, and shows the cross-promotion widget as a flag with an optional card for the UI to draw.
+// A script (the data folder's ad_script.json) can make it answer the next requests in a chosen way,
+// so every sequence a real network may produce can be tried by hand or in a test.
 
 #include <cstdint>
+#include <deque>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/scene/Object.h"
+#include "platform/scene/Ref.h"
 #include "platform/services/Deployment.h"
 #include "platform/services/Notification.h"
+#include "platform/ui/Text.h"
 
 namespace rollover {
 
@@ -96,6 +103,29 @@ struct CrossPromoCard {
     std::string sprite;  // resource path, empty for none
 };
 
+// How the local service answers one rewarded request (a line of ad_script.json).
+struct ScriptedAnswer {
+    enum class Kind : uint8_t {
+        Finished,      // finished at once
+        Skipped,       // skipped at once
+        FailedToLoad,  // failed at once; no failed-to-play notification
+        FailedToPlay,  // failed at once, then the failed-to-play notification
+        Late,          // finished after `seconds`; the service stays busy until then
+        Twice,         // finished, and a second finished right after it
+        Never,         // no answer at all
+    };
+    Kind kind = Kind::Finished;
+    double seconds = 0;
+
+    bool operator==(const ScriptedAnswer&) const = default;
+};
+
+// Reads ad_script.json's content: {"rewarded": [entry, ...]} where an entry is "finished",
+// "skipped", "failed_to_load", "failed_to_play", "twice", "never" or {"late": seconds}. Returns
+// false and sets `error` when anything in it is not one of these.
+[[nodiscard]] bool ParseAdScript(const nlohmann::json& root, std::vector<ScriptedAnswer>& out,
+                                 std::string& error);
+
 // Must not outlive `engine`.
 class LocalAdService : public AdService {
 public:
@@ -118,6 +148,16 @@ public:
     void CloseOverlay();
     // The overlay being shown, if any.
     [[nodiscard]] std::optional<RewardedOverlay> overlay() const;
+    // The scene object that draws the overlay (a canvas above every other), while one shows.
+    [[nodiscard]] Object* overlayObject() const { return overlayObject_.get(); }
+
+    // The next rewarded requests are answered by `answers`, in order; once they are used up videos
+    // play through the overlay again.
+    void SetScript(std::vector<ScriptedAnswer> answers) { script_.assign(answers.begin(), answers.end()); }
+    // Reads a script file. A missing file leaves the script as it is; a malformed one is ignored with
+    // one warning.
+    void LoadScript(const std::filesystem::path& file);
+    [[nodiscard]] size_t scriptedAnswersLeft() const { return script_.size(); }
 
     // Rewarded availability after initialisation; a change applies to the next request.
     void SetRewardedAvailable(bool available) { settings_.rewardedAvailable = available; }
@@ -135,6 +175,11 @@ private:
     // Queues work for the service-callback phase; it is dropped if this service is gone by then.
     void Deliver(std::function<void()> work);
     void DeliverResult(RewardedResult result, std::string adUnit, std::string failure);
+    // Answers a request from the script's next entry.
+    void AnswerFromScript(const ScriptedAnswer& answer, const std::string& unit);
+    void OpenOverlay();
+    void UpdateOverlay();
+    void CloseOverlayObject();
 
     Engine& engine_;
     LocalAdSettings settings_;
@@ -149,8 +194,12 @@ private:
     struct Showing {
         std::string adUnit;
         double endsAt;
+        bool overlay = true;  // false for a scripted late answer, which shows nothing
     };
     std::optional<Showing> showing_;
+    std::deque<ScriptedAnswer> script_;
+    Ref<Object> overlayObject_;
+    Ref<Text> countdownText_;
     bool bannerShown_ = false;
     bool crossPromoVisible_ = false;
 };

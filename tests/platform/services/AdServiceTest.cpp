@@ -4,7 +4,12 @@
 
 #include <gmock/gmock.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "platform/input/UiAutomation.h"
 #include "platform/services/AdService.h"
+#include "platform/ui/Text.h"
 #include "support/EngineFixture.h"
 #include "support/Recorder.h"
 #include "support/ScriptedServices.h"
@@ -13,6 +18,7 @@ namespace rollover::testing {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 
 const std::vector<std::string> kRewarded{"0123456789abcdef0123456789abcdef"};
 const std::vector<std::string> kBanner{"fedcba9876543210fedcba9876543210"};
@@ -117,6 +123,95 @@ TEST_F(AdServiceTest, ClosingTheOverlayEarlySkipsOnTheNextFrameAndNothingFinishe
     EXPECT_THAT(Events(), ElementsAre("result skipped"));
     Frames(400);
     EXPECT_THAT(Events(), ElementsAre("result skipped"));
+}
+
+TEST_F(AdServiceTest, TheOverlayCountsDownOnScreenAndItsCloseButtonSkipsWhenTapped) {
+    InitializeNow();
+    ads.ShowRewardedVideo();
+    Frames(1);
+    ASSERT_NE(ads.overlayObject(), nullptr);
+    const auto countdown = [&] {
+        Transform* t = ads.overlayObject()->transform().Find("Countdown");
+        return t ? t->object().GetComponent<Text>()->text : std::string("(none)");
+    };
+    EXPECT_EQ(countdown(), "5");
+    Frames(60);
+    EXPECT_EQ(countdown(), "4");
+
+    // A tap where a person would tap: the close button's place on screen.
+    Vector2 centre;
+    std::string error;
+    ASSERT_TRUE(engine.State<UiAutomation>().locate("CloseButton", centre, error)) << error;
+    EXPECT_EQ(engine.State<UiAutomation>().hitPath(centre), "CloseButton");
+    engine.input().InjectPointerDown(centre);
+    Frames(1);
+    engine.input().InjectPointerUp();
+    Frames(2);
+    EXPECT_THAT(Events(), ElementsAre("result skipped"));
+    EXPECT_EQ(ads.overlayObject(), nullptr);
+    EXPECT_FALSE(engine.State<UiAutomation>().locate("CloseButton", centre, error));
+
+    // Left alone, the next one runs to the end, finishes and takes its overlay away.
+    calls->clear();
+    ads.ShowRewardedVideo();
+    Frames(1);
+    ASSERT_NE(ads.overlayObject(), nullptr);
+    Frames(300);
+    EXPECT_THAT(Events(), ElementsAre("result finished"));
+    EXPECT_EQ(ads.overlayObject(), nullptr);
+}
+
+TEST_F(AdServiceTest, AScriptAnswersRequestsInTurnThenVideosPlayAgain) {
+    InitializeNow();
+    const std::string dir = ::testing::TempDir() + "ad_script_test";
+    std::filesystem::create_directories(dir);
+    {
+        std::ofstream(dir + "/ad_script.json")
+            << R"({"rewarded": ["skipped", "failed_to_load", "failed_to_play", {"late": 2}, "twice", "never"]})";
+    }
+    ads.LoadScript(dir + "/ad_script.json");
+    ASSERT_EQ(ads.scriptedAnswersLeft(), 6u);
+    const auto request = [&](int frames) {
+        calls->clear();
+        ads.ShowRewardedVideo();
+        EXPECT_EQ(ads.overlay(), std::nullopt);
+        Frames(frames);
+        return Events();
+    };
+    EXPECT_THAT(request(1), ElementsAre("result skipped"));
+    EXPECT_THAT(request(1), ElementsAre("result failed"));
+    EXPECT_THAT(request(1), ElementsAre("result failed", "failed to play " + kRewarded[0] +
+                                                             ": the scripted video failed to play"));
+    EXPECT_THAT(request(119), IsEmpty());
+    EXPECT_FALSE(ads.IsRewardedVideoAvailable());  // the late one is still out
+    Frames(1);
+    EXPECT_THAT(Events(), ElementsAre("result finished"));
+    EXPECT_THAT(request(1), ElementsAre("result finished", "result finished"));
+    EXPECT_THAT(request(600), IsEmpty());
+    ads.ShowRewardedVideo();
+    EXPECT_TRUE(ads.overlay().has_value());
+}
+
+TEST_F(AdServiceTest, AMalformedScriptIsIgnoredWithOneWarningAndAMissingOneChangesNothing) {
+    const std::string dir = ::testing::TempDir() + "ad_script_bad";
+    std::filesystem::create_directories(dir);
+    ads.SetScript({{ScriptedAnswer::Kind::Never}});
+    ads.LoadScript(dir + "/missing.json");
+    EXPECT_EQ(ads.scriptedAnswersLeft(), 1u);
+    for (const char* text :
+         {"{not json", R"([1, 2])", R"({"rewarded": "finished"})", R"({"rewarded": ["finished", "paid"]})",
+          R"({"rewarded": [{"late": -1}]})", R"({"rewarded": [{"late": "soon"}]})"}) {
+        SCOPED_TRACE(text);
+        std::ofstream(dir + "/ad_script.json") << text;
+        int warnings = 0;
+        const int sink = engine.log().AddSink([&](LogLevel level, std::string_view) {
+            if (level == LogLevel::Warning) ++warnings;
+        });
+        ads.LoadScript(dir + "/ad_script.json");
+        engine.log().RemoveSink(sink);
+        EXPECT_EQ(warnings, 1);
+        EXPECT_EQ(ads.scriptedAnswersLeft(), 1u);
+    }
 }
 
 TEST_F(AdServiceTest, AVideoThatCannotBeShownFailsThenSendsFailedToPlay) {
