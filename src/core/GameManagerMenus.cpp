@@ -122,15 +122,19 @@ void GameManager::MenuManagerMapShopButtonTapped(MenuManager& m) {
 }
 
 void GameManager::MenuManagerSecondChanceAdButtonTapped(MenuManager& m) {
-    RequestRewarded([self = Ref<GameManager>(this), menu = Ref<MenuManager>(&m)] {
-        GameManager* game = self.get();
-        Level* level = game ? game->GetCurrentLevel() : nullptr;
-        if (!level) return;
-        level->ApplySecondChance();
-        if (Player* player = level->player.get()) player->Recover();
-        if (MenuManager* mm = menu.get()) mm->DisplaySecondChance(false);
-        SendAttribution("second_chance");
-    });
+    // The answer may come late: it resumes only the level that failed, while it still waits.
+    Level* failed = GetCurrentLevel();
+    RequestRewarded(
+        [self = Ref<GameManager>(this), menu = Ref<MenuManager>(&m), failed = Ref<Level>(failed)] {
+            GameManager* game = self.get();
+            Level* level = failed.get();
+            if (!game || !level || level != game->GetCurrentLevel() || level->state != Level::State::Failed)
+                return;
+            level->ApplySecondChance();
+            if (Player* player = level->player.get()) player->Recover();
+            if (MenuManager* mm = menu.get()) mm->DisplaySecondChance(false);
+            SendAttribution("second_chance");
+        });
 }
 
 void GameManager::MenuManagerSecondChanceNoButtonTapped(MenuManager& m) {

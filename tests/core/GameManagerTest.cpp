@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
@@ -919,6 +920,43 @@ TEST_F(GameManagerTest, TheFirstFailureOffersTheSecondChanceAfterADelayTheNextSh
     Fail();
     Frames(48);
     EXPECT_THAT(MenuCalls(), ElementsAre("DisplaySecondChance[true]"));
+}
+
+TEST_F(GameManagerTest, ASecondChanceVideoResumesOnceAndALateOneNeverResumesANewerLevel) {
+    auto local = std::make_shared<LocalAdService>(engine);
+    engine.SetService<AdService>(local);
+    Boot({{"DisplayingLevel_v1.6", 5}});
+    Frames(60);  // the local service is ready a second after the game asks
+    ASSERT_TRUE(AdManager::Instance()->DidInitialize());
+    const auto failAndOffer = [&] {
+        Move();
+        Fail();
+        Frames(48);
+        ASSERT_EQ(level()->state, Level::State::Failed);
+    };
+
+    // A video answered twice resumes the level once.
+    failAndOffer();
+    local->SetScript({{ScriptedAnswer::Kind::Twice}});
+    game->MenuManagerSecondChanceAdButtonTapped(*menu);
+    Frames(2);
+    EXPECT_EQ(level()->state, Level::State::Started);
+    EXPECT_THAT(attribution->tokens, ElementsAre("second"));
+
+    // A late answer that comes once the player picked another level leaves that level alone.
+    game->MenuManagerLoadLevelTapped(*menu, 2);
+    Frames(1);
+    failAndOffer();
+    local->SetScript({{ScriptedAnswer::Kind::Late, 2}});
+    game->MenuManagerSecondChanceAdButtonTapped(*menu);
+    game->MenuManagerLoadLevelTapped(*menu, 3);
+    Frames(1);
+    Level* newer = level();
+    Frames(150);
+    EXPECT_EQ(level(), newer);
+    EXPECT_EQ(newer->state, Level::State::Loaded);
+    EXPECT_FALSE(newer->IsSecondChance());
+    EXPECT_EQ(std::count(attribution->tokens.begin(), attribution->tokens.end(), "second"), 1);
 }
 
 TEST_F(GameManagerTest, RefusalsAndRestartReloadTheCurrentNormalLevel) {
