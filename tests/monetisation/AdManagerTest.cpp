@@ -1,6 +1,7 @@
 // The ad manager over a hand-driven advertisement service: initialisation with the deployment's ad
 // units, one pending completion callback settled exactly once, interstitials that complete at once,
-// the banner kept out of sight, the widget shown only when the delegate allows it.
+// the banner kept out of sight, the widget shown only when the delegate allows it; and over the real
+// local service, every scripted sequence of answers.
 
 #include <gmock/gmock.h>
 
@@ -67,18 +68,21 @@ public:
     void AdManagerDidLoadBanner(AdManager& /*adManager*/) override { calls->emplace_back("DidLoadBanner"); }
 };
 
+void DefineDeployment() {
+    TemplateLibrary::Current().Define("config/deployment", json{{"adUnits",
+                                                                 {{"rewardedVideo", {std::string(32, 'a')}},
+                                                                  {"banner", {std::string(32, 'b')}},
+                                                                  {"interstitial", {std::string(32, 'c')}}}},
+                                                                {"attributionTokens", json::object()}});
+}
+
 class AdManagerTest : public EngineFixture {
 protected:
     AdManagerTest() {
         service = std::make_shared<ManualAdService>();
         engine.SetService<AdService>(service);
         engine.trace().SetSink([this](const json& line) { trace.push_back(line); });
-        TemplateLibrary::Current().Define("config/deployment",
-                                          json{{"adUnits",
-                                                {{"rewardedVideo", {std::string(32, 'a')}},
-                                                 {"banner", {std::string(32, 'b')}},
-                                                 {"interstitial", {std::string(32, 'c')}}}},
-                                               {"attributionTokens", json::object()}});
+        DefineDeployment();
         ads = AdManager::Instance();
     }
 
@@ -221,6 +225,70 @@ TEST_F(AdManagerTest, DestroyingTheManagerDetachesItFromTheSdk) {
     EXPECT_EQ(service->calls.back(), "ClearRewardedResultCallback");
     service->SendResult(RewardedResult::Finished);
     EXPECT_THAT(answers, IsEmpty());
+}
+
+// The real local service answering from a script: every answer a network may give (finished,
+// skipped, failed to load or play, late, twice, never), each followed by what a player may do
+// meanwhile, pays a finished video exactly once and nothing else ever.
+class AdManagerScriptTest : public EngineFixture {
+protected:
+    AdManagerScriptTest() {
+        engine.SetService<AdService>(service);
+        DefineDeployment();
+        ads = AdManager::Instance();
+        ads->InitializeAds();
+        Frames(61);
+    }
+
+    std::shared_ptr<LocalAdService> service = std::make_shared<LocalAdService>(engine);
+    AdManager* ads = nullptr;
+};
+
+TEST_F(AdManagerScriptTest, EveryScriptedSequencePaysOnlyAFinishedVideoAndOnlyOnce) {
+    using Kind = ScriptedAnswer::Kind;
+    // What happens after the first request: at `frame` (counted from it) a second rewarded request,
+    // or an interstitial as when the offering panel closes; -1 for none.
+    struct Case {
+        const char* name;
+        std::vector<ScriptedAnswer> script;
+        int secondRequestAt;
+        int interstitialAt;
+        std::vector<bool> first;   // what the first request's callback receives, in order
+        std::vector<bool> second;  // what the second request's callback receives
+    };
+    const std::vector<Case> cases = {
+        {"finished", {{Kind::Finished}}, -1, -1, {true}, {}},
+        {"skipped", {{Kind::Skipped}}, -1, -1, {false}, {}},
+        {"failed to load", {{Kind::FailedToLoad}}, -1, -1, {false}, {}},
+        {"failed to play", {{Kind::FailedToPlay}}, -1, -1, {false}, {}},
+        {"late", {{Kind::Late, 3}}, -1, -1, {true}, {}},
+        {"twice", {{Kind::Twice}}, -1, -1, {true}, {}},
+        {"twice, then a request that is never answered", {{Kind::Twice}, {Kind::Never}}, 1, -1, {true}, {}},
+        {"never, until the panel closes", {{Kind::Never}}, -1, 120, {false}, {}},
+        {"never, then a finished video", {{Kind::Never}, {Kind::Finished}}, 60, -1, {false}, {true}},
+        {"late, after the panel closed", {{Kind::Late, 3}}, -1, 60, {false}, {}},
+        // The late video is still out, so the second request finds none available.
+        {"late, while a second request waits", {{Kind::Late, 3}, {Kind::Finished}}, 60, -1, {false}, {false}},
+        {"skipped, then finished", {{Kind::Skipped}, {Kind::Finished}}, 30, -1, {false}, {true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        service->SetScript(c.script);
+        std::vector<bool> first;
+        std::vector<bool> second;
+        ads->displayRewardedAd([&first](bool watched) { first.push_back(watched); });
+        for (int frame = 1; frame <= 400; ++frame) {
+            Frames(1);
+            if (frame == c.secondRequestAt)
+                ads->displayRewardedAd([&second](bool watched) { second.push_back(watched); });
+            if (frame == c.interstitialAt) ads->displayInterstitialAd([](bool) {});
+        }
+        EXPECT_THAT(first, ::testing::ElementsAreArray(c.first));
+        EXPECT_THAT(second, ::testing::ElementsAreArray(c.second));
+        // Settle whatever is left so the next case starts clean.
+        ads->displayInterstitialAd([](bool) {});
+        service->SetScript({});
+    }
 }
 
 }  // namespace
