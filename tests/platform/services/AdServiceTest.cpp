@@ -291,6 +291,18 @@ TEST_F(AdServiceTest, ResultsQueuedForAServiceThatWasReplacedAreDropped) {
     EXPECT_TRUE(Events().empty());
 }
 
+TEST_F(AdServiceTest, AServiceReplacedWhileItsOverlayShowsTakesTheOverlayAlong) {
+    InitializeNow();
+    ads.ShowRewardedVideo();
+    const Ref<Object> overlay = ads.overlayObject();
+    ASSERT_NE(overlay.get(), nullptr);
+    service.reset();
+    engine.SetService<AdService>(std::make_shared<LocalAdService>(engine));
+    Frames(1);
+    EXPECT_EQ(overlay.get(), nullptr);
+    EXPECT_TRUE(Events().empty());
+}
+
 class AdServiceDoubleTest : public EngineFixture {};
 
 TEST_F(AdServiceDoubleTest, TheScriptedServicePlaysItsScriptInTheServicePhaseAndRecordsEveryCall) {
