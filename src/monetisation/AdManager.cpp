@@ -65,11 +65,18 @@ void AdManager::OnBannerLoaded(const std::string& /*adId*/, float /*height*/) {
 }
 
 void AdManager::OnRewardedResult(RewardedResult result) {
+    // Only the first answer to a request counts; a second one finds the request settled.
+    if (!awaitingAnswer_) return;
+    awaitingAnswer_ = false;
+    settlingAnswer_ = true;
     SettlePending(result == RewardedResult::Finished);
+    settlingAnswer_ = false;
 }
 
 void AdManager::OnRewardedVideoFailedToPlay(const std::string& /*adUnit*/, const std::string& /*reason*/) {
     // Settled for good: a result arriving after this must not call the same callback again.
+    if (!awaitingAnswer_) return;
+    awaitingAnswer_ = false;
     SettlePending(false);
 }
 
@@ -84,7 +91,19 @@ void AdManager::displayRewardedAd(CompletionCallback callback) {
         return;
     }
     adCompletionCallback_ = std::move(callback);
-    ads.ShowRewardedVideo();
+    if (!settlingAnswer_) {
+        awaitingAnswer_ = true;
+        ads.ShowRewardedVideo();
+        return;
+    }
+    // Asked from inside the answer to the previous video: the SDK is asked once the answers already
+    // queued have arrived, so that a second answer to that video cannot settle this request.
+    Engine::Current().Post([self = Ref<AdManager>(this), request = ++requestSerial_] {
+        AdManager* manager = self.get();
+        if (!manager || manager->requestSerial_ != request || !manager->adCompletionCallback_) return;
+        manager->awaitingAnswer_ = true;
+        AdService::Current().ShowRewardedVideo();
+    });
 }
 
 void AdManager::displayInterstitialAd(const CompletionCallback& callback) {
@@ -95,6 +114,7 @@ void AdManager::displayInterstitialAd(const CompletionCallback& callback) {
 }
 
 void AdManager::SettlePending(bool value) {
+    ++requestSerial_;  // a request waiting to reach the SDK is dropped with its callback
     if (CompletionCallback pending = std::exchange(adCompletionCallback_, nullptr)) pending(value);
 }
 

@@ -73,6 +73,12 @@ private:
     Subscription initialized_;
     Subscription adLoaded_;
     bool installedResultCallback_ = false;
+    // The SDK was asked for a video and has not answered yet.
+    bool awaitingAnswer_ = false;
+    // A pending callback is running from an SDK answer.
+    bool settlingAnswer_ = false;
+    // Tells a request deferred to the next service phase whether it was cancelled meanwhile.
+    unsigned requestSerial_ = 0;
 };
 
 void RegisterAdManager(ComponentRegistry& registry);

@@ -253,8 +253,9 @@ TEST_F(AdManagerScriptTest, EveryScriptedSequencePaysOnlyAFinishedVideoAndOnlyOn
         std::vector<ScriptedAnswer> script;
         int secondRequestAt;
         int interstitialAt;
-        std::vector<bool> first;   // what the first request's callback receives, in order
-        std::vector<bool> second;  // what the second request's callback receives
+        std::vector<bool> first;        // what the first request's callback receives, in order
+        std::vector<bool> second;       // what the second request's callback receives
+        bool secondFromAnswer = false;  // the second request is made inside the first one's answer
     };
     const std::vector<Case> cases = {
         {"finished", {{Kind::Finished}}, -1, -1, {true}, {}},
@@ -270,17 +271,34 @@ TEST_F(AdManagerScriptTest, EveryScriptedSequencePaysOnlyAFinishedVideoAndOnlyOn
         // The late video is still out, so the second request finds none available.
         {"late, while a second request waits", {{Kind::Late, 3}, {Kind::Finished}}, 60, -1, {false}, {false}},
         {"skipped, then finished", {{Kind::Skipped}, {Kind::Finished}}, 30, -1, {false}, {true}},
+        {"twice, asked again inside the first answer, then never",
+         {{Kind::Twice}, {Kind::Never}},
+         -1,
+         -1,
+         {true},
+         {},
+         true},
+        {"twice, asked again inside the first answer, then skipped",
+         {{Kind::Twice}, {Kind::Skipped}},
+         -1,
+         -1,
+         {true},
+         {false},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         service->SetScript(c.script);
         std::vector<bool> first;
         std::vector<bool> second;
-        ads->displayRewardedAd([&first](bool watched) { first.push_back(watched); });
+        const auto toSecond = [&second](bool watched) { second.push_back(watched); };
+        ads->displayRewardedAd([&, toSecond](bool watched) {
+            first.push_back(watched);
+            if (c.secondFromAnswer) ads->displayRewardedAd(toSecond);
+        });
         for (int frame = 1; frame <= 400; ++frame) {
             Frames(1);
-            if (frame == c.secondRequestAt)
-                ads->displayRewardedAd([&second](bool watched) { second.push_back(watched); });
+            if (frame == c.secondRequestAt) ads->displayRewardedAd(toSecond);
             if (frame == c.interstitialAt) ads->displayInterstitialAd([](bool) {});
         }
         EXPECT_THAT(first, ::testing::ElementsAreArray(c.first));
