@@ -310,8 +310,9 @@ float Width(const Font& font, std::u32string_view s, float scale) {
     return w;
 }
 
+// `brokeWord` (if given) tells whether a word had to be broken between characters.
 std::vector<Line> BreakLines(const Font& font, const std::u32string& text, float maxWidth, bool wrap,
-                             float scale) {
+                             float scale, bool* brokeWord = nullptr) {
     std::vector<Line> lines;
     size_t start = 0;
     while (start <= text.size()) {
@@ -350,6 +351,7 @@ std::vector<Line> BreakLines(const Font& font, const std::u32string& text, float
                 flush();
             }
             // A word too wide for an empty line: break it between characters.
+            if (brokeWord) *brokeWord = true;
             for (char32_t c : word) {
                 if (!line.chars.empty() && Width(font, line.chars + c, scale) > maxWidth) flush();
                 line.chars += c;
@@ -366,15 +368,31 @@ std::vector<Line> BreakLines(const Font& font, const std::u32string& text, float
 std::vector<PlacedGlyph> LayoutText(const Font& font, std::string_view utf8, const UiRect& box,
                                     const TextLayoutOptions& options, int* lineCount) {
     std::vector<PlacedGlyph> out;
-    const float scale = options.pixelSize / font.bakeSize();
-    const std::vector<Line> lines =
-        BreakLines(font, DecodeUtf8(utf8), box.size().x + 0.01f, options.wrap, scale);
+    const std::u32string chars = DecodeUtf8(utf8);
+    const float maxWidth = box.size().x + 0.01f;
+    float scale = options.pixelSize / font.bakeSize();
+    auto blockHeight = [&](size_t count, float s) {
+        const float lineHeight = (font.ascent() - font.descent() + font.lineGap()) * s * options.lineSpacing;
+        return static_cast<float>(count - 1) * lineHeight + (font.ascent() - font.descent()) * s;
+    };
+    std::vector<Line> lines;
+    // Each try shrinks by 10%; the smallest allowed size is a quarter of the asked one.
+    const float smallest = scale * 0.25f;
+    for (;;) {
+        bool broke = false;
+        lines = BreakLines(font, chars, maxWidth, options.wrap, scale, &broke);
+        if (!options.shrinkToFit || lines.empty() || scale <= smallest) break;
+        bool fits = !broke && blockHeight(lines.size(), scale) <= box.size().y + 0.01f;
+        for (const Line& line : lines) fits = fits && line.width <= maxWidth;
+        if (fits) break;
+        scale = std::max(smallest, scale * 0.9f);
+    }
     if (lineCount) *lineCount = static_cast<int>(lines.size());
     if (lines.empty() || scale <= 0) return out;
 
-    const float ascent = font.ascent() * scale, descent = font.descent() * scale;
+    const float ascent = font.ascent() * scale;
     const float lineHeight = (font.ascent() - font.descent() + font.lineGap()) * scale * options.lineSpacing;
-    const float block = static_cast<float>(lines.size() - 1) * lineHeight + (ascent - descent);
+    const float block = blockHeight(lines.size(), scale);
     float top = box.max.y;
     if (options.verticalAlignment == TextVerticalAlignment::Middle) top = box.centre().y + block * 0.5f;
     if (options.verticalAlignment == TextVerticalAlignment::Bottom) top = box.min.y + block;

@@ -82,11 +82,15 @@ struct TextLayoutOptions {
     TextVerticalAlignment verticalAlignment = TextVerticalAlignment::Top;
     bool wrap = true;
     float lineSpacing = 1.0f;
+    // Make the text smaller, down to a quarter of pixelSize, until every line fits the box's width
+    // without breaking a word and the lines fit its height.
+    bool shrinkToFit = false;
 };
 
 // Splits UTF-8 text into lines (at '\n', and at spaces where a line would pass the box's width when
 // wrapping; a word wider than the box is broken between characters) and places the glyphs in the box.
-// Invalid UTF-8 and characters the font lacks draw as '?'.
+// Invalid UTF-8 and characters the font lacks draw as '?'. With shrinkToFit, a text too big for the box
+// is laid out at the largest size that fits (or the smallest allowed).
 [[nodiscard]] std::vector<PlacedGlyph> LayoutText(const Font& font, std::string_view utf8, const UiRect& box,
                                                   const TextLayoutOptions& options, int* lineCount = nullptr);
 

@@ -326,6 +326,7 @@ void UiRenderer::Draw(Engine& engine) {
                 o.verticalAlignment = text->verticalAlignment;
                 o.wrap = text->wrap;
                 o.lineSpacing = text->lineSpacing;
+                o.shrinkToFit = text->shrinkToFit;
                 DrawText(*font, text->text, e.rect, o, text->color);
             } else if (auto* slider = dynamic_cast<const Slider*>(c.get())) {
                 DrawSlider(*slider, e.rect, tint);

@@ -84,6 +84,58 @@ TEST_F(UiFontTest, TextWrapsAtSpacesInsideItsBoxAndAlignsEachLine) {
     for (const PlacedGlyph& g : broken) EXPECT_LE(g.rect.max.x, 62);
 }
 
+TEST_F(UiFontTest, ALabelTooBigForItsBoxShrinksToFit) {
+    const Font* font = UiFont(engine);
+    ASSERT_NE(font, nullptr);
+    auto extent = [](const std::vector<PlacedGlyph>& glyphs) {
+        UiRect r{{1e9f, 1e9f}, {-1e9f, -1e9f}};
+        for (const PlacedGlyph& g : glyphs) {
+            r.min = {std::min(r.min.x, g.rect.min.x), std::min(r.min.y, g.rect.min.y)};
+            r.max = {std::max(r.max.x, g.rect.max.x), std::max(r.max.y, g.rect.max.y)};
+        }
+        return r;
+    };
+    struct Case {
+        const char* text;
+        UiRect box;
+        bool wrap;
+        int lines;  // expected once shrunk
+    };
+    const Case cases[] = {
+        {"Geschwindigkeitsbegrenzung", {{0, 0}, {200, 60}}, false, 1},   // one line, too wide
+        {"Geschwindigkeitsbegrenzung", {{0, 0}, {200, 60}}, true, 1},    // not broken mid-word
+        {"Smash every toy on the track", {{0, 0}, {160, 70}}, true, 2},  // too many lines for the height
+    };
+    for (const Case& c : cases) {
+        TextLayoutOptions o;
+        o.pixelSize = 40;
+        o.alignment = TextAlignment::Center;
+        o.verticalAlignment = TextVerticalAlignment::Middle;
+        o.wrap = c.wrap;
+        o.shrinkToFit = true;
+        int lines = 0;
+        const UiRect r = extent(LayoutText(*font, c.text, c.box, o, &lines));
+        EXPECT_LE(lines, c.lines) << c.text;
+        EXPECT_GE(r.min.x, c.box.min.x - 1) << c.text;
+        EXPECT_LE(r.max.x, c.box.max.x + 1) << c.text;
+        EXPECT_GE(r.min.y, c.box.min.y - 1) << c.text;
+        EXPECT_LE(r.max.y, c.box.max.y + 1) << c.text;
+        // Shrunk only as far as needed: the text still spans most of the box one way.
+        EXPECT_GT(std::max((r.max.x - r.min.x) / c.box.size().x, (r.max.y - r.min.y) / c.box.size().y), 0.75f)
+            << c.text;
+    }
+
+    // A text that fits keeps its size exactly.
+    TextLayoutOptions o;
+    o.pixelSize = 30;
+    const UiRect box{{0, 0}, {400, 100}};
+    const auto plain = LayoutText(*font, "Play", box, o);
+    o.shrinkToFit = true;
+    const auto fitted = LayoutText(*font, "Play", box, o);
+    ASSERT_EQ(plain.size(), fitted.size());
+    for (size_t i = 0; i < plain.size(); ++i) EXPECT_EQ(plain[i].rect.max.x, fitted[i].rect.max.x);
+}
+
 TEST_F(UiFontTest, InvalidUtf8DecodesAsReplacementCharacters) {
     EXPECT_EQ(DecodeUtf8("a\xC3\xA9"), U"aé");
     EXPECT_EQ(DecodeUtf8("\xFF"
