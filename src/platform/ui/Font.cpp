@@ -13,6 +13,7 @@
 #include <iterator>
 #include <map>
 #include <mutex>
+#include <optional>
 
 // The rasteriser's functions stay private to this file so that no other use of it can clash.
 #define STBTT_STATIC
@@ -22,12 +23,28 @@
 namespace rollover {
 
 struct Font::Face {
+    std::string file;
     std::vector<unsigned char> data;
     stbtt_fontinfo info{};
     float scale = 1.0f;  // font units to bake pixels
 };
 
-Font::Font() = default;
+// Fallback fonts and the glyphs taken from them (an empty entry: no font has the character). New
+// glyphs go on shelves below the baked glyphs; the atlas doubles in height when they run out.
+struct Font::Fallbacks {
+    std::mutex mutex;
+    FcConfig* config = nullptr;
+    bool configTried = false;
+    std::vector<std::unique_ptr<Face>> faces;
+    std::vector<std::string> failedFiles;
+    std::unordered_map<char32_t, std::optional<FontGlyph>> glyphs;
+    int shelfX = 0, shelfY = -1, shelfHeight = 0;
+    ~Fallbacks() {
+        if (config) FcConfigDestroy(config);
+    }
+};
+
+Font::Font() : fallbacks_(std::make_unique<Fallbacks>()) {}
 Font::~Font() = default;
 
 namespace {
@@ -62,20 +79,22 @@ struct Candidate {
     std::vector<std::string> families;
 };
 
+// The system's fontconfig set-up, or the one a configuration file describes; null when it fails.
+FcConfig* OpenConfig(const std::string& configFile) {
+    if (configFile.empty()) return FcInitLoadConfigAndFonts();
+    FcConfig* config = FcConfigCreate();
+    if (config &&
+        (!FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8*>(configFile.c_str()), FcTrue) ||
+         !FcConfigBuildFonts(config))) {
+        FcConfigDestroy(config);
+        config = nullptr;
+    }
+    return config;
+}
+
 // Installed fonts, closest to the family first.
 bool ListCandidates(const FontRequest& request, std::vector<Candidate>& out, std::string& error) {
-    FcConfig* config = nullptr;
-    if (request.configFile.empty()) {
-        config = FcInitLoadConfigAndFonts();
-    } else {
-        config = FcConfigCreate();
-        if (config && (!FcConfigParseAndLoad(
-                           config, reinterpret_cast<const FcChar8*>(request.configFile.c_str()), FcTrue) ||
-                       !FcConfigBuildFonts(config))) {
-            FcConfigDestroy(config);
-            config = nullptr;
-        }
-    }
+    FcConfig* config = OpenConfig(request.configFile);
     if (!config) {
         error = "fontconfig could not be set up";
         return false;
@@ -210,6 +229,7 @@ std::shared_ptr<const Font> Font::Load(const FontRequest& request, std::string& 
             auto font = std::make_shared<Font>();
             const std::string family = c.families.empty() ? c.file : c.families.front();
             if (!font->Bake(std::move(data), c.file, family)) continue;
+            font->configFile_ = request.configFile;
             const bool exact = std::any_of(c.families.begin(), c.families.end(),
                                            [&](const std::string& f) { return Lower(f) == wanted; });
             if (!exact) {
@@ -230,7 +250,139 @@ std::shared_ptr<const Font> Font::Load(const FontRequest& request, std::string& 
 
 const FontGlyph* Font::Glyph(char32_t codepoint) const {
     auto it = glyphs_.find(codepoint);
-    return it == glyphs_.end() ? nullptr : &it->second;
+    if (it != glyphs_.end()) return &it->second;
+    // Controls and the replacement character never look further.
+    if (codepoint < 0x20 || codepoint == 0xFFFD || !fallbacks_) return nullptr;
+    return FallbackGlyph(codepoint);
+}
+
+std::vector<std::string> Font::fallbackFiles() const {
+    std::lock_guard<std::mutex> lock(fallbacks_->mutex);
+    std::vector<std::string> files;
+    for (const auto& face : fallbacks_->faces) files.push_back(face->file);
+    return files;
+}
+
+const FontGlyph* Font::FallbackGlyph(char32_t codepoint) const {
+    Fallbacks& fb = *fallbacks_;
+    std::lock_guard<std::mutex> lock(fb.mutex);
+    if (auto it = fb.glyphs.find(codepoint); it != fb.glyphs.end())
+        return it->second ? &*it->second : nullptr;
+    std::optional<FontGlyph>& entry = fb.glyphs[codepoint];
+    const int cp = static_cast<int>(codepoint);
+
+    // A loaded fallback that has the character, or else the installed fonts fontconfig says have it.
+    const Face* face = nullptr;
+    for (const auto& f : fb.faces) {
+        if (stbtt_FindGlyphIndex(&f->info, cp)) {
+            face = f.get();
+            break;
+        }
+    }
+    if (!face && !fb.configTried) {
+        fb.configTried = true;
+        fb.config = OpenConfig(configFile_);
+    }
+    if (!face && fb.config) {
+        FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
+        FcCharSet* wanted = FcCharSetCreate();
+        FcCharSetAddChar(wanted, codepoint);
+        FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
+        FcCharSetDestroy(wanted);
+        FcConfigSubstitute(fb.config, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        FcFontSet* set = FcFontSort(fb.config, pattern, FcFalse, nullptr, &result);
+        for (int i = 0; set && !face && i < set->nfont; ++i) {
+            FcCharSet* has = nullptr;
+            FcChar8* file = nullptr;
+            int index = 0;
+            if (FcPatternGetCharSet(set->fonts[i], FC_CHARSET, 0, &has) != FcResultMatch ||
+                !FcCharSetHasChar(has, codepoint) ||
+                FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) != FcResultMatch || !file) {
+                continue;
+            }
+            FcPatternGetInteger(set->fonts[i], FC_INDEX, 0, &index);
+            const std::string path = reinterpret_cast<const char*>(file);
+            const std::string key = path + "#" + std::to_string(index);
+            if (path == file_ ||
+                std::find(fb.failedFiles.begin(), fb.failedFiles.end(), key) != fb.failedFiles.end())
+                continue;
+            auto f = std::make_unique<Face>();
+            f->file = path;
+            const int offset =
+                ReadFile(path, f->data) ? stbtt_GetFontOffsetForIndex(f->data.data(), index) : -1;
+            if (offset < 0 || !stbtt_InitFont(&f->info, f->data.data(), offset)) {
+                fb.failedFiles.push_back(key);
+                continue;
+            }
+            f->scale = stbtt_ScaleForPixelHeight(&f->info, bakeSize_);
+            if (!stbtt_FindGlyphIndex(&f->info, cp)) continue;
+            fb.faces.push_back(std::move(f));
+            face = fb.faces.back().get();
+        }
+        if (set) FcFontSetDestroy(set);
+        FcPatternDestroy(pattern);
+    }
+    if (!face) return nullptr;
+
+    const int glyph = stbtt_FindGlyphIndex(&face->info, cp);
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0, advance = 0, bearing = 0;
+    stbtt_GetGlyphBitmapBox(&face->info, glyph, face->scale, face->scale, &x0, &y0, &x1, &y1);
+    stbtt_GetGlyphHMetrics(&face->info, glyph, &advance, &bearing);
+    const int w = x1 - x0, h = y1 - y0;
+    if (w > atlasWidth_) return nullptr;
+
+    // The first shelf starts below the lowest baked glyph.
+    if (fb.shelfY < 0) {
+        float bottom = 0;
+        for (const auto& [c, g] : glyphs_) bottom = std::max(bottom, g.v1);
+        fb.shelfY = static_cast<int>(std::ceil(bottom * static_cast<float>(atlasHeight_))) + 2;
+    }
+    if (fb.shelfX + w + 2 > atlasWidth_) {
+        fb.shelfY += fb.shelfHeight + 2;
+        fb.shelfX = 0;
+        fb.shelfHeight = 0;
+    }
+    if (fb.shelfY + h + 2 > atlasHeight_) {
+        // Double the height; every glyph's v coordinates halve.
+        const int old = atlasHeight_;
+        int grown = old;
+        while (fb.shelfY + h + 2 > grown) grown *= 2;
+        atlas_.resize(static_cast<size_t>(atlasWidth_) * static_cast<size_t>(grown), 0);
+        atlasHeight_ = grown;
+        const float k = static_cast<float>(old) / static_cast<float>(grown);
+        auto rescale = [k](FontGlyph& g) {
+            g.v0 *= k;
+            g.v1 *= k;
+        };
+        for (auto& [c, g] : glyphs_) rescale(g);
+        for (auto& [c, g] : fb.glyphs) {
+            if (g) rescale(*g);
+        }
+    }
+    FontGlyph g;
+    if (w > 0 && h > 0) {
+        unsigned char* at = atlas_.data() +
+                            static_cast<size_t>(fb.shelfY) * static_cast<size_t>(atlasWidth_) +
+                            static_cast<size_t>(fb.shelfX);
+        stbtt_MakeGlyphBitmap(&face->info, at, w, h, atlasWidth_, face->scale, face->scale, glyph);
+    }
+    const float aw = static_cast<float>(atlasWidth_), ah = static_cast<float>(atlasHeight_);
+    g.x0 = static_cast<float>(x0);
+    g.y0 = static_cast<float>(y0);
+    g.x1 = static_cast<float>(x1);
+    g.y1 = static_cast<float>(y1);
+    g.u0 = static_cast<float>(fb.shelfX) / aw;
+    g.v0 = static_cast<float>(fb.shelfY) / ah;
+    g.u1 = static_cast<float>(fb.shelfX + w) / aw;
+    g.v1 = static_cast<float>(fb.shelfY + h) / ah;
+    g.advance = static_cast<float>(advance) * face->scale;
+    fb.shelfX += w + 2;
+    fb.shelfHeight = std::max(fb.shelfHeight, h);
+    ++atlasVersion_;
+    entry = g;
+    return &*entry;
 }
 
 float Font::Kerning(char32_t left, char32_t right) const {

@@ -31,6 +31,44 @@ TEST_F(UiFontTest, TheDefaultFontCoversLatinGreekAndCyrillic) {
         EXPECT_NE(font->Glyph(c), nullptr) << static_cast<int>(c);
 }
 
+TEST_F(UiFontTest, CharactersTheFontLacksComeFromFallbackFontsLoadedOnFirstUse) {
+    const Font* font = UiFont(engine);
+    ASSERT_NE(font, nullptr);
+    EXPECT_NE(font->Glyph(U'A'), nullptr);
+    EXPECT_TRUE(font->fallbackFiles().empty()) << "nothing beyond the UI font is loaded for Latin";
+    const int heightBefore = font->atlasHeight();
+    const uint64_t versionBefore = font->atlasVersion();
+
+    // Japanese, Chinese and Korean: every glyph is found in some installed font.
+    for (char32_t c : std::u32string(U"新しいレベル开始游戏새로운 레벨")) {
+        const FontGlyph* g = font->Glyph(c);
+        ASSERT_NE(g, nullptr) << std::hex << static_cast<int>(c);
+        if (c == U' ') continue;
+        EXPECT_GT(g->x1, g->x0);
+        EXPECT_GT(g->advance, 0.0f);
+        EXPECT_GE(g->v0, 0.0f);
+        EXPECT_LE(g->v1, 1.0f);
+    }
+    const std::vector<std::string> files = font->fallbackFiles();
+    ASSERT_FALSE(files.empty());
+    EXPECT_THAT(files.front(), HasSubstr("CJK"));
+    EXPECT_GT(font->atlasVersion(), versionBefore);
+    EXPECT_GE(font->atlasHeight(), heightBefore);
+    // Coverage was rasterised where the fallback glyph says.
+    const FontGlyph* g = font->Glyph(U'新');
+    const int x = static_cast<int>((g->u0 + g->u1) * 0.5f * static_cast<float>(font->atlasWidth()));
+    const int y0 = static_cast<int>(g->v0 * static_cast<float>(font->atlasHeight()));
+    const int y1 = static_cast<int>(g->v1 * static_cast<float>(font->atlasHeight()));
+    int inked = 0;
+    for (int y = y0; y < y1; ++y)
+        inked += font->atlas()[static_cast<size_t>(y * font->atlasWidth() + x)] > 128;
+    EXPECT_GT(inked, 0);
+    // A repeat lookup gives the same glyph and loads nothing more.
+    EXPECT_EQ(font->Glyph(U'新'), g);
+    EXPECT_EQ(font->fallbackFiles(), files);
+    EXPECT_EQ(font->Glyph(U'\uFFFD'), nullptr);
+}
+
 TEST_F(UiFontTest, AMissingFamilyFallsBackToAnotherFontWithOneWarning) {
     engine.State<FontRequest>().family = "Rollover Missing Sans";
     const Font* font = UiFont(engine);
