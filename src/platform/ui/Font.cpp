@@ -5,6 +5,8 @@
 #include "platform/ui/Font.h"
 
 #include <fontconfig/fontconfig.h>
+#include <hb.h>
+#include <unicode/ubidi.h>
 
 #include <algorithm>
 #include <cctype>
@@ -24,9 +26,14 @@ namespace rollover {
 
 struct Font::Face {
     std::string file;
+    int index = 0;  // in a font collection
     std::vector<unsigned char> data;
     stbtt_fontinfo info{};
-    float scale = 1.0f;  // font units to bake pixels
+    float scale = 1.0f;           // font units to bake pixels
+    hb_font_t* shaper = nullptr;  // made on the first shaped text, in font units
+    ~Face() {
+        if (shaper) hb_font_destroy(shaper);
+    }
 };
 
 // Fallback fonts and the glyphs taken from them (an empty entry: no font has the character). New
@@ -38,6 +45,7 @@ struct Font::Fallbacks {
     std::vector<std::unique_ptr<Face>> faces;
     std::vector<std::string> failedFiles;
     std::unordered_map<char32_t, std::optional<FontGlyph>> glyphs;
+    std::map<std::pair<const Face*, int>, FontGlyph> byIndex;  // by face and glyph index
     int shelfX = 0, shelfY = -1, shelfHeight = 0;
     ~Fallbacks() {
         if (config) FcConfigDestroy(config);
@@ -269,6 +277,18 @@ const FontGlyph* Font::FallbackGlyph(char32_t codepoint) const {
     if (auto it = fb.glyphs.find(codepoint); it != fb.glyphs.end())
         return it->second ? &*it->second : nullptr;
     std::optional<FontGlyph>& entry = fb.glyphs[codepoint];
+    const Face* face = FaceFor(codepoint);
+    if (!face) return nullptr;
+    const FontGlyph* g =
+        RasteriseLocked(*face, stbtt_FindGlyphIndex(&face->info, static_cast<int>(codepoint)));
+    if (!g) return nullptr;
+    entry = *g;
+    return &*entry;
+}
+
+const Font::Face* Font::FaceFor(char32_t codepoint) const {
+    if (glyphs_.count(codepoint)) return face_.get();
+    Fallbacks& fb = *fallbacks_;
     const int cp = static_cast<int>(codepoint);
 
     // A loaded fallback that has the character, or else the installed fonts fontconfig says have it.
@@ -310,6 +330,7 @@ const FontGlyph* Font::FallbackGlyph(char32_t codepoint) const {
                 continue;
             auto f = std::make_unique<Face>();
             f->file = path;
+            f->index = index;
             const int offset =
                 ReadFile(path, f->data) ? stbtt_GetFontOffsetForIndex(f->data.data(), index) : -1;
             if (offset < 0 || !stbtt_InitFont(&f->info, f->data.data(), offset)) {
@@ -324,9 +345,14 @@ const FontGlyph* Font::FallbackGlyph(char32_t codepoint) const {
         if (set) FcFontSetDestroy(set);
         FcPatternDestroy(pattern);
     }
-    if (!face) return nullptr;
+    return face;
+}
 
-    const int glyph = stbtt_FindGlyphIndex(&face->info, cp);
+const FontGlyph* Font::RasteriseLocked(const Face& f, int glyph) const {
+    Fallbacks& fb = *fallbacks_;
+    const auto key = std::make_pair(&f, glyph);
+    if (auto it = fb.byIndex.find(key); it != fb.byIndex.end()) return &it->second;
+    const Face* face = &f;
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0, advance = 0, bearing = 0;
     stbtt_GetGlyphBitmapBox(&face->info, glyph, face->scale, face->scale, &x0, &y0, &x1, &y1);
     stbtt_GetGlyphHMetrics(&face->info, glyph, &advance, &bearing);
@@ -360,6 +386,7 @@ const FontGlyph* Font::FallbackGlyph(char32_t codepoint) const {
         for (auto& [c, g] : fb.glyphs) {
             if (g) rescale(*g);
         }
+        for (auto& [unused, g] : fb.byIndex) rescale(g);
     }
     FontGlyph g;
     if (w > 0 && h > 0) {
@@ -381,8 +408,7 @@ const FontGlyph* Font::FallbackGlyph(char32_t codepoint) const {
     fb.shelfX += w + 2;
     fb.shelfHeight = std::max(fb.shelfHeight, h);
     ++atlasVersion_;
-    entry = g;
-    return &*entry;
+    return &fb.byIndex.emplace(key, g).first->second;
 }
 
 float Font::Kerning(char32_t left, char32_t right) const {
@@ -437,28 +463,144 @@ std::u32string DecodeUtf8(std::string_view s) {
     return out;
 }
 
+// A glyph of a line in drawing order, in bake pixels: the kerning before it, its advance and its
+// offset from the pen (y down).
+struct VisualGlyph {
+    const FontGlyph* glyph = nullptr;
+    float kern = 0, advance = 0, dx = 0, dy = 0;
+};
+
+struct Shaper {
+    // A run of one direction: characters of the font's baked set in a left-to-right run are placed
+    // one by one with the font's kerning; any other stretch of one face is shaped by HarfBuzz (which
+    // joins and substitutes, and gives right-to-left runs in drawing order).
+    static void Run(const Font& font, std::u32string_view run, bool rtl, std::vector<VisualGlyph>& out) {
+        // Stretches of one face, in logical order.
+        std::vector<std::pair<size_t, size_t>> pieces;
+        std::vector<const Font::Face*> faces;
+        {
+            std::lock_guard<std::mutex> lock(font.fallbacks_->mutex);
+            for (size_t i = 0; i < run.size(); ++i) {
+                const Font::Face* face = font.FaceFor(run[i]);
+                if (!faces.empty() && faces.back() == face) {
+                    ++pieces.back().second;
+                } else {
+                    pieces.emplace_back(i, 1);
+                    faces.push_back(face);
+                }
+            }
+        }
+        if (rtl) {
+            std::reverse(pieces.begin(), pieces.end());
+            std::reverse(faces.begin(), faces.end());
+        }
+        for (size_t p = 0; p < pieces.size(); ++p) {
+            const std::u32string_view piece = run.substr(pieces[p].first, pieces[p].second);
+            const Font::Face* face = faces[p];
+            if (!face || (face == font.face_.get() && !rtl)) {
+                char32_t prev = 0;
+                for (char32_t c : piece) {
+                    VisualGlyph v;
+                    v.glyph = font.Glyph(c);
+                    if (!v.glyph) v.glyph = font.Glyph(U'?');
+                    v.kern = prev ? font.Kerning(prev, c) : 0.0f;
+                    v.advance = v.glyph ? v.glyph->advance : 0.0f;
+                    out.push_back(v);
+                    prev = c;
+                }
+                continue;
+            }
+            Shape(font, *face, piece, rtl, out);
+        }
+    }
+
+    static void Shape(const Font& font, const Font::Face& face, std::u32string_view piece, bool rtl,
+                      std::vector<VisualGlyph>& out) {
+        std::lock_guard<std::mutex> lock(font.fallbacks_->mutex);
+        auto& f = const_cast<Font::Face&>(face);
+        if (!f.shaper) {
+            hb_blob_t* blob = hb_blob_create(reinterpret_cast<const char*>(f.data.data()),
+                                             static_cast<unsigned>(f.data.size()), HB_MEMORY_MODE_READONLY,
+                                             nullptr, nullptr);
+            hb_face_t* hbFace = hb_face_create(blob, static_cast<unsigned>(f.index));
+            f.shaper = hb_font_create(hbFace);
+            hb_face_destroy(hbFace);
+            hb_blob_destroy(blob);
+        }
+        hb_buffer_t* buffer = hb_buffer_create();
+        hb_buffer_add_utf32(buffer, reinterpret_cast<const uint32_t*>(piece.data()),
+                            static_cast<int>(piece.size()), 0, static_cast<int>(piece.size()));
+        hb_buffer_set_direction(buffer, rtl ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+        hb_buffer_guess_segment_properties(buffer);
+        hb_shape(f.shaper, buffer, nullptr, 0);
+        unsigned count = 0;
+        const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
+        const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer, &count);
+        for (unsigned i = 0; i < count; ++i) {
+            VisualGlyph v;
+            v.glyph = font.RasteriseLocked(face, static_cast<int>(info[i].codepoint));
+            v.advance = static_cast<float>(pos[i].x_advance) * face.scale;
+            v.dx = static_cast<float>(pos[i].x_offset) * face.scale;
+            v.dy = -static_cast<float>(pos[i].y_offset) * face.scale;
+            out.push_back(v);
+        }
+        hb_buffer_destroy(buffer);
+    }
+};
+
 namespace {
+
+// A line's glyphs in drawing order: its runs put in visual order by the bidirectional algorithm
+// (the paragraph's direction from its first strong character), each run shaped.
+std::vector<VisualGlyph> VisualLine(const Font& font, std::u32string_view line) {
+    std::vector<VisualGlyph> out;
+    const bool simple = std::all_of(line.begin(), line.end(), [&](char32_t c) { return c < 0x590; });
+    if (simple) {
+        Shaper::Run(font, line, false, out);
+        return out;
+    }
+    std::u16string utf16;
+    std::vector<size_t> from;  // UTF-16 unit -> character
+    for (size_t i = 0; i < line.size(); ++i) {
+        const char32_t c = line[i];
+        if (c >= 0x10000) {
+            utf16.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
+            utf16.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+            from.push_back(i);
+        } else {
+            utf16.push_back(static_cast<char16_t>(c));
+        }
+        from.push_back(i);
+    }
+    from.push_back(line.size());
+    UErrorCode status = U_ZERO_ERROR;
+    UBiDi* bidi = ubidi_openSized(static_cast<int32_t>(utf16.size()), 0, &status);
+    ubidi_setPara(bidi, utf16.data(), static_cast<int32_t>(utf16.size()), UBIDI_DEFAULT_LTR, nullptr,
+                  &status);
+    const int32_t runs = U_SUCCESS(status) ? ubidi_countRuns(bidi, &status) : 0;
+    if (U_FAILURE(status)) {
+        Shaper::Run(font, line, false, out);
+    } else {
+        for (int32_t r = 0; r < runs; ++r) {
+            int32_t start = 0, length = 0;
+            const UBiDiDirection dir = ubidi_getVisualRun(bidi, r, &start, &length);
+            const size_t first = from[static_cast<size_t>(start)];
+            const size_t last = from[static_cast<size_t>(start + length)];
+            Shaper::Run(font, line.substr(first, last - first), dir == UBIDI_RTL, out);
+        }
+    }
+    ubidi_close(bidi);
+    return out;
+}
 
 struct Line {
     std::u32string chars;
     float width = 0;
 };
 
-float Advance(const Font& font, char32_t c, char32_t previous, float scale) {
-    const FontGlyph* g = font.Glyph(c);
-    if (!g) g = font.Glyph(U'?');
-    float a = g ? g->advance : 0.0f;
-    if (previous) a += font.Kerning(previous, c);
-    return a * scale;
-}
-
 float Width(const Font& font, std::u32string_view s, float scale) {
     float w = 0;
-    char32_t prev = 0;
-    for (char32_t c : s) {
-        w += Advance(font, c, prev, scale);
-        prev = c;
-    }
+    for (const VisualGlyph& v : VisualLine(font, s)) w += (v.advance + v.kern) * scale;
     return w;
 }
 
@@ -556,23 +698,21 @@ std::vector<PlacedGlyph> LayoutText(const Font& font, std::string_view utf8, con
         if (options.alignment == TextAlignment::Center) x = box.centre().x - line.width * 0.5f;
         if (options.alignment == TextAlignment::Right) x = box.max.x - line.width;
         x = std::round(x);
-        char32_t prev = 0;
-        for (char32_t c : line.chars) {
-            const FontGlyph* g = font.Glyph(c);
-            if (!g) g = font.Glyph(U'?');
-            if (prev) x += font.Kerning(prev, c) * scale;
+        for (const VisualGlyph& v : VisualLine(font, line.chars)) {
+            const FontGlyph* g = v.glyph;
+            if (v.kern != 0.0f) x += v.kern * scale;
             if (g && g->x1 > g->x0) {
+                const float gx = x + v.dx * scale, gy = baseline - v.dy * scale;
                 PlacedGlyph p;
-                p.rect.min = {x + g->x0 * scale, baseline - g->y1 * scale};
-                p.rect.max = {x + g->x1 * scale, baseline - g->y0 * scale};
+                p.rect.min = {gx + g->x0 * scale, gy - g->y1 * scale};
+                p.rect.max = {gx + g->x1 * scale, gy - g->y0 * scale};
                 p.u0 = g->u0;
                 p.v0 = g->v0;
                 p.u1 = g->u1;
                 p.v1 = g->v1;
                 out.push_back(p);
             }
-            x += (g ? g->advance : 0.0f) * scale;
-            prev = c;
+            x += v.advance * scale;
         }
     }
     return out;

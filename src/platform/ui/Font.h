@@ -71,7 +71,12 @@ private:
     bool Bake(std::vector<unsigned char> data, std::string file, std::string family);
 
     struct Fallbacks;
+    friend struct Shaper;
     const FontGlyph* FallbackGlyph(char32_t codepoint) const;
+    // The face that draws a character (this font's or a fallback, loaded if need be); null for none.
+    const Face* FaceFor(char32_t codepoint) const;
+    // A glyph of a face by its index, rasterised into the atlas on first use (call with the lock held).
+    const FontGlyph* RasteriseLocked(const Face& face, int glyph) const;
 
     std::unique_ptr<Face> face_;
     mutable std::unordered_map<char32_t, FontGlyph> glyphs_;  // its v coordinates change as the atlas grows

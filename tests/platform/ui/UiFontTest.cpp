@@ -69,6 +69,56 @@ TEST_F(UiFontTest, CharactersTheFontLacksComeFromFallbackFontsLoadedOnFirstUse) 
     EXPECT_EQ(font->Glyph(U'\uFFFD'), nullptr);
 }
 
+// Which character each placed glyph shows, by its atlas position (the glyphs of these letters are the
+// characters' own, not substitutes).
+std::u32string Shown(const Font& font, const std::vector<PlacedGlyph>& placed, std::u32string_view alphabet) {
+    std::u32string out;
+    for (const PlacedGlyph& p : placed) {
+        char32_t shown = U'?';
+        for (char32_t c : alphabet) {
+            const FontGlyph* g = font.Glyph(c);
+            if (g && g->u0 == p.u0 && g->v0 == p.v0) shown = c;
+        }
+        out += shown;
+    }
+    return out;
+}
+
+TEST_F(UiFontTest, HebrewRunsAreLaidOutRightToLeftAmongLeftToRightText) {
+    const Font* font = UiFont(engine);
+    ASSERT_NE(font, nullptr);
+    const UiRect box{{0, 0}, {1000, 100}};
+    TextLayoutOptions o;
+    o.pixelSize = 30;
+    o.wrap = false;
+    // Drawn left to right: the last letter of each word first, the second word to the left of the first.
+    EXPECT_EQ(Shown(*font, LayoutText(*font, "שלום עולם", box, o), U"שלוםעו"), U"םלועםולש");
+    // In a left-to-right sentence the Hebrew word alone is reversed.
+    EXPECT_EQ(Shown(*font, LayoutText(*font, "ab שלום cd", box, o), U"abcdשלום"), U"abםולשcd");
+}
+
+TEST_F(UiFontTest, ArabicLettersTakeTheirJoinedForms) {
+    const Font* font = UiFont(engine);
+    ASSERT_NE(font, nullptr);
+    const UiRect box{{0, 0}, {1000, 100}};
+    TextLayoutOptions o;
+    o.pixelSize = 30;
+    o.wrap = false;
+    // Three beh letters joined: none of the drawn glyphs is the isolated letter's, while the letter
+    // alone is drawn with exactly that glyph.
+    const auto alone = LayoutText(*font, "ب", box, o);
+    ASSERT_EQ(alone.size(), 1u);
+    EXPECT_EQ(Shown(*font, alone, U"ب"), U"ب");
+    const auto joined = LayoutText(*font, "ببب", box, o);
+    ASSERT_EQ(joined.size(), 3u);
+    EXPECT_EQ(Shown(*font, joined, U"ب"), U"???");
+    // Initial, medial and final forms differ from each other too.
+    EXPECT_NE(joined[0].u0, joined[1].u0);
+    EXPECT_NE(joined[1].u0, joined[2].u0);
+    // And the word reads right to left: its first letter (the initial form) is the rightmost glyph.
+    EXPECT_GT(joined[2].rect.min.x, joined[0].rect.min.x);
+}
+
 TEST_F(UiFontTest, AMissingFamilyFallsBackToAnotherFontWithOneWarning) {
     engine.State<FontRequest>().family = "Rollover Missing Sans";
     const Font* font = UiFont(engine);
