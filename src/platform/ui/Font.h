@@ -109,7 +109,8 @@ struct TextLayoutOptions {
 };
 
 // Splits UTF-8 text into lines (at '\n', and at spaces where a line would pass the box's width when
-// wrapping; a word wider than the box is broken between characters) and places the glyphs in the box.
+// wrapping; a word wider than the box is broken between characters) and places the glyphs in the box:
+// each line's runs in bidirectional visual order, shaped where the script needs it.
 // Invalid UTF-8 and characters the font lacks draw as '?'. With shrinkToFit, a text too big for the box
 // is laid out at the largest size that fits (or the smallest allowed).
 [[nodiscard]] std::vector<PlacedGlyph> LayoutText(const Font& font, std::string_view utf8, const UiRect& box,

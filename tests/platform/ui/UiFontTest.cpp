@@ -84,39 +84,39 @@ std::u32string Shown(const Font& font, const std::vector<PlacedGlyph>& placed, s
     return out;
 }
 
-TEST_F(UiFontTest, HebrewRunsAreLaidOutRightToLeftAmongLeftToRightText) {
-    const Font* font = UiFont(engine);
-    ASSERT_NE(font, nullptr);
-    const UiRect box{{0, 0}, {1000, 100}};
+// One line of 30-pixel text in a wide box.
+std::vector<PlacedGlyph> OneLine(const Font& font, std::string_view text) {
     TextLayoutOptions o;
     o.pixelSize = 30;
     o.wrap = false;
+    return LayoutText(font, text, {{0, 0}, {1000, 100}}, o);
+}
+
+TEST_F(UiFontTest, HebrewRunsAreLaidOutRightToLeftAmongLeftToRightText) {
+    const Font* font = UiFont(engine);
+    ASSERT_NE(font, nullptr);
     // Drawn left to right: the last letter of each word first, the second word to the left of the first.
-    EXPECT_EQ(Shown(*font, LayoutText(*font, "שלום עולם", box, o), U"שלוםעו"), U"םלועםולש");
+    EXPECT_EQ(Shown(*font, OneLine(*font, "שלום עולם"), U"שלוםעו"), U"םלועםולש");
     // In a left-to-right sentence the Hebrew word alone is reversed.
-    EXPECT_EQ(Shown(*font, LayoutText(*font, "ab שלום cd", box, o), U"abcdשלום"), U"abםולשcd");
+    EXPECT_EQ(Shown(*font, OneLine(*font, "ab שלום cd"), U"abcdשלום"), U"abםולשcd");
 }
 
 TEST_F(UiFontTest, ArabicLettersTakeTheirJoinedForms) {
     const Font* font = UiFont(engine);
     ASSERT_NE(font, nullptr);
-    const UiRect box{{0, 0}, {1000, 100}};
-    TextLayoutOptions o;
-    o.pixelSize = 30;
-    o.wrap = false;
     // Three beh letters joined: none of the drawn glyphs is the isolated letter's, while the letter
     // alone is drawn with exactly that glyph.
-    const auto alone = LayoutText(*font, "ب", box, o);
+    const auto alone = OneLine(*font, "ب");
     ASSERT_EQ(alone.size(), 1u);
     EXPECT_EQ(Shown(*font, alone, U"ب"), U"ب");
-    const auto joined = LayoutText(*font, "ببب", box, o);
+    const auto joined = OneLine(*font, "ببب");
     ASSERT_EQ(joined.size(), 3u);
     EXPECT_EQ(Shown(*font, joined, U"ب"), U"???");
     // Initial, medial and final forms differ from each other too.
     EXPECT_NE(joined[0].u0, joined[1].u0);
     EXPECT_NE(joined[1].u0, joined[2].u0);
-    // And the word reads right to left: its first letter (the initial form) is the rightmost glyph.
-    EXPECT_GT(joined[2].rect.min.x, joined[0].rect.min.x);
+    // Alef does not join the letter after it: both stay isolated, the first on the right.
+    EXPECT_EQ(Shown(*font, OneLine(*font, "اب"), U"اب"), U"با");
 }
 
 TEST_F(UiFontTest, AMissingFamilyFallsBackToAnotherFontWithOneWarning) {
