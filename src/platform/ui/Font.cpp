@@ -337,7 +337,10 @@ const Font::Face* Font::FaceFor(char32_t codepoint) const {
                 fb.failedFiles.push_back(key);
                 continue;
             }
-            f->scale = stbtt_ScaleForPixelHeight(&f->info, bakeSize_);
+            // The same em size as the UI font's, so that mixed scripts match (fonts with tall
+            // ascenders, as CJK ones, would come out small at the same pixel height).
+            const float emPixels = face_->scale / stbtt_ScaleForMappingEmToPixels(&face_->info, 1.0f);
+            f->scale = stbtt_ScaleForMappingEmToPixels(&f->info, emPixels);
             if (!stbtt_FindGlyphIndex(&f->info, cp)) continue;
             fb.faces.push_back(std::move(f));
             face = fb.faces.back().get();
