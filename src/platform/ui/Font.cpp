@@ -5,6 +5,8 @@
 #include "platform/ui/Font.h"
 
 #include <fontconfig/fontconfig.h>
+#include <hb.h>
+#include <unicode/ubidi.h>
 
 #include <algorithm>
 #include <cctype>
@@ -13,6 +15,7 @@
 #include <iterator>
 #include <map>
 #include <mutex>
+#include <optional>
 
 // The rasteriser's functions stay private to this file so that no other use of it can clash.
 #define STBTT_STATIC
@@ -22,12 +25,34 @@
 namespace rollover {
 
 struct Font::Face {
+    std::string file;
+    int index = 0;  // in a font collection
     std::vector<unsigned char> data;
     stbtt_fontinfo info{};
-    float scale = 1.0f;  // font units to bake pixels
+    float scale = 1.0f;           // font units to bake pixels
+    hb_font_t* shaper = nullptr;  // made on the first shaped text, in font units
+    ~Face() {
+        if (shaper) hb_font_destroy(shaper);
+    }
 };
 
-Font::Font() = default;
+// Fallback fonts and the glyphs taken from them (an empty entry: no font has the character). New
+// glyphs go on shelves below the baked glyphs; the atlas doubles in height when they run out.
+struct Font::Fallbacks {
+    std::mutex mutex;
+    FcConfig* config = nullptr;
+    bool configTried = false;
+    std::vector<std::unique_ptr<Face>> faces;
+    std::vector<std::string> failedFiles;
+    std::unordered_map<char32_t, std::optional<FontGlyph>> glyphs;
+    std::map<std::pair<const Face*, int>, FontGlyph> byIndex;  // by face and glyph index
+    int shelfX = 0, shelfY = -1, shelfHeight = 0;
+    ~Fallbacks() {
+        if (config) FcConfigDestroy(config);
+    }
+};
+
+Font::Font() : fallbacks_(std::make_unique<Fallbacks>()) {}
 Font::~Font() = default;
 
 namespace {
@@ -62,20 +87,22 @@ struct Candidate {
     std::vector<std::string> families;
 };
 
+// The system's fontconfig set-up, or the one a configuration file describes; null when it fails.
+FcConfig* OpenConfig(const std::string& configFile) {
+    if (configFile.empty()) return FcInitLoadConfigAndFonts();
+    FcConfig* config = FcConfigCreate();
+    if (config &&
+        (!FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8*>(configFile.c_str()), FcTrue) ||
+         !FcConfigBuildFonts(config))) {
+        FcConfigDestroy(config);
+        config = nullptr;
+    }
+    return config;
+}
+
 // Installed fonts, closest to the family first.
 bool ListCandidates(const FontRequest& request, std::vector<Candidate>& out, std::string& error) {
-    FcConfig* config = nullptr;
-    if (request.configFile.empty()) {
-        config = FcInitLoadConfigAndFonts();
-    } else {
-        config = FcConfigCreate();
-        if (config && (!FcConfigParseAndLoad(
-                           config, reinterpret_cast<const FcChar8*>(request.configFile.c_str()), FcTrue) ||
-                       !FcConfigBuildFonts(config))) {
-            FcConfigDestroy(config);
-            config = nullptr;
-        }
-    }
+    FcConfig* config = OpenConfig(request.configFile);
     if (!config) {
         error = "fontconfig could not be set up";
         return false;
@@ -210,6 +237,7 @@ std::shared_ptr<const Font> Font::Load(const FontRequest& request, std::string& 
             auto font = std::make_shared<Font>();
             const std::string family = c.families.empty() ? c.file : c.families.front();
             if (!font->Bake(std::move(data), c.file, family)) continue;
+            font->configFile_ = request.configFile;
             const bool exact = std::any_of(c.families.begin(), c.families.end(),
                                            [&](const std::string& f) { return Lower(f) == wanted; });
             if (!exact) {
@@ -230,7 +258,160 @@ std::shared_ptr<const Font> Font::Load(const FontRequest& request, std::string& 
 
 const FontGlyph* Font::Glyph(char32_t codepoint) const {
     auto it = glyphs_.find(codepoint);
-    return it == glyphs_.end() ? nullptr : &it->second;
+    if (it != glyphs_.end()) return &it->second;
+    // Controls and the replacement character never look further.
+    if (codepoint < 0x20 || codepoint == 0xFFFD || !fallbacks_) return nullptr;
+    return FallbackGlyph(codepoint);
+}
+
+std::vector<std::string> Font::fallbackFiles() const {
+    std::lock_guard<std::mutex> lock(fallbacks_->mutex);
+    std::vector<std::string> files;
+    for (const auto& face : fallbacks_->faces) files.push_back(face->file);
+    return files;
+}
+
+const FontGlyph* Font::FallbackGlyph(char32_t codepoint) const {
+    Fallbacks& fb = *fallbacks_;
+    std::lock_guard<std::mutex> lock(fb.mutex);
+    if (auto it = fb.glyphs.find(codepoint); it != fb.glyphs.end())
+        return it->second ? &*it->second : nullptr;
+    std::optional<FontGlyph>& entry = fb.glyphs[codepoint];
+    const Face* face = FaceFor(codepoint);
+    if (!face) return nullptr;
+    const FontGlyph* g =
+        RasteriseLocked(*face, stbtt_FindGlyphIndex(&face->info, static_cast<int>(codepoint)));
+    if (!g) return nullptr;
+    entry = *g;
+    return &*entry;
+}
+
+const Font::Face* Font::FaceFor(char32_t codepoint) const {
+    if (glyphs_.count(codepoint)) return face_.get();
+    Fallbacks& fb = *fallbacks_;
+    const int cp = static_cast<int>(codepoint);
+
+    // A loaded fallback that has the character, or else the installed fonts fontconfig says have it.
+    const Face* face = nullptr;
+    for (const auto& f : fb.faces) {
+        if (stbtt_FindGlyphIndex(&f->info, cp)) {
+            face = f.get();
+            break;
+        }
+    }
+    if (!face && !fb.configTried) {
+        fb.configTried = true;
+        fb.config = OpenConfig(configFile_);
+    }
+    if (!face && fb.config) {
+        FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
+        FcCharSet* wanted = FcCharSetCreate();
+        FcCharSetAddChar(wanted, codepoint);
+        FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
+        FcCharSetDestroy(wanted);
+        FcConfigSubstitute(fb.config, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        FcFontSet* set = FcFontSort(fb.config, pattern, FcFalse, nullptr, &result);
+        for (int i = 0; set && !face && i < set->nfont; ++i) {
+            FcCharSet* has = nullptr;
+            FcChar8* file = nullptr;
+            int index = 0;
+            if (FcPatternGetCharSet(set->fonts[i], FC_CHARSET, 0, &has) != FcResultMatch ||
+                !FcCharSetHasChar(has, codepoint) ||
+                FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) != FcResultMatch || !file) {
+                continue;
+            }
+            FcPatternGetInteger(set->fonts[i], FC_INDEX, 0, &index);
+            const std::string path = reinterpret_cast<const char*>(file);
+            const std::string key = path + "#" + std::to_string(index);
+            if (path == file_ ||
+                std::find(fb.failedFiles.begin(), fb.failedFiles.end(), key) != fb.failedFiles.end())
+                continue;
+            auto f = std::make_unique<Face>();
+            f->file = path;
+            f->index = index;
+            const int offset =
+                ReadFile(path, f->data) ? stbtt_GetFontOffsetForIndex(f->data.data(), index) : -1;
+            if (offset < 0 || !stbtt_InitFont(&f->info, f->data.data(), offset)) {
+                fb.failedFiles.push_back(key);
+                continue;
+            }
+            // The same em size as the UI font's, so that mixed scripts match (fonts with tall
+            // ascenders, as CJK ones, would come out small at the same pixel height).
+            const float emPixels = face_->scale / stbtt_ScaleForMappingEmToPixels(&face_->info, 1.0f);
+            f->scale = stbtt_ScaleForMappingEmToPixels(&f->info, emPixels);
+            if (!stbtt_FindGlyphIndex(&f->info, cp)) continue;
+            fb.faces.push_back(std::move(f));
+            face = fb.faces.back().get();
+        }
+        if (set) FcFontSetDestroy(set);
+        FcPatternDestroy(pattern);
+    }
+    return face;
+}
+
+const FontGlyph* Font::RasteriseLocked(const Face& f, int glyph) const {
+    Fallbacks& fb = *fallbacks_;
+    const auto key = std::make_pair(&f, glyph);
+    if (auto it = fb.byIndex.find(key); it != fb.byIndex.end()) return &it->second;
+    const Face* face = &f;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0, advance = 0, bearing = 0;
+    stbtt_GetGlyphBitmapBox(&face->info, glyph, face->scale, face->scale, &x0, &y0, &x1, &y1);
+    stbtt_GetGlyphHMetrics(&face->info, glyph, &advance, &bearing);
+    const int w = x1 - x0, h = y1 - y0;
+    if (w > atlasWidth_) return nullptr;
+
+    // The first shelf starts below the lowest baked glyph.
+    if (fb.shelfY < 0) {
+        float bottom = 0;
+        for (const auto& [c, g] : glyphs_) bottom = std::max(bottom, g.v1);
+        fb.shelfY = static_cast<int>(std::ceil(bottom * static_cast<float>(atlasHeight_))) + 2;
+    }
+    if (fb.shelfX + w + 2 > atlasWidth_) {
+        fb.shelfY += fb.shelfHeight + 2;
+        fb.shelfX = 0;
+        fb.shelfHeight = 0;
+    }
+    if (fb.shelfY + h + 2 > atlasHeight_) {
+        // Double the height; every glyph's v coordinates halve.
+        const int old = atlasHeight_;
+        int grown = old;
+        while (fb.shelfY + h + 2 > grown) grown *= 2;
+        atlas_.resize(static_cast<size_t>(atlasWidth_) * static_cast<size_t>(grown), 0);
+        atlasHeight_ = grown;
+        const float k = static_cast<float>(old) / static_cast<float>(grown);
+        auto rescale = [k](FontGlyph& g) {
+            g.v0 *= k;
+            g.v1 *= k;
+        };
+        for (auto& [c, g] : glyphs_) rescale(g);
+        for (auto& [c, g] : fb.glyphs) {
+            if (g) rescale(*g);
+        }
+        for (auto& [unused, g] : fb.byIndex) rescale(g);
+    }
+    FontGlyph g;
+    if (w > 0 && h > 0) {
+        unsigned char* at = atlas_.data() +
+                            static_cast<size_t>(fb.shelfY) * static_cast<size_t>(atlasWidth_) +
+                            static_cast<size_t>(fb.shelfX);
+        stbtt_MakeGlyphBitmap(&face->info, at, w, h, atlasWidth_, face->scale, face->scale, glyph);
+    }
+    const float aw = static_cast<float>(atlasWidth_), ah = static_cast<float>(atlasHeight_);
+    g.x0 = static_cast<float>(x0);
+    g.y0 = static_cast<float>(y0);
+    g.x1 = static_cast<float>(x1);
+    g.y1 = static_cast<float>(y1);
+    g.u0 = static_cast<float>(fb.shelfX) / aw;
+    g.v0 = static_cast<float>(fb.shelfY) / ah;
+    g.u1 = static_cast<float>(fb.shelfX + w) / aw;
+    g.v1 = static_cast<float>(fb.shelfY + h) / ah;
+    g.advance = static_cast<float>(advance) * face->scale;
+    fb.shelfX += w + 2;
+    fb.shelfHeight = std::max(fb.shelfHeight, h);
+    ++atlasVersion_;
+    return &fb.byIndex.emplace(key, g).first->second;
 }
 
 float Font::Kerning(char32_t left, char32_t right) const {
@@ -285,33 +466,150 @@ std::u32string DecodeUtf8(std::string_view s) {
     return out;
 }
 
+// A glyph of a line in drawing order, in bake pixels: the kerning before it, its advance and its
+// offset from the pen (y down).
+struct VisualGlyph {
+    const FontGlyph* glyph = nullptr;
+    float kern = 0, advance = 0, dx = 0, dy = 0;
+};
+
+struct Shaper {
+    // A run of one direction: characters of the font's baked set in a left-to-right run are placed
+    // one by one with the font's kerning; any other stretch of one face is shaped by HarfBuzz (which
+    // joins and substitutes, and gives right-to-left runs in drawing order).
+    static void Run(const Font& font, std::u32string_view run, bool rtl, std::vector<VisualGlyph>& out) {
+        // Stretches of one face, in logical order.
+        std::vector<std::pair<size_t, size_t>> pieces;
+        std::vector<const Font::Face*> faces;
+        {
+            std::lock_guard<std::mutex> lock(font.fallbacks_->mutex);
+            for (size_t i = 0; i < run.size(); ++i) {
+                const Font::Face* face = font.FaceFor(run[i]);
+                if (!faces.empty() && faces.back() == face) {
+                    ++pieces.back().second;
+                } else {
+                    pieces.emplace_back(i, 1);
+                    faces.push_back(face);
+                }
+            }
+        }
+        if (rtl) {
+            std::reverse(pieces.begin(), pieces.end());
+            std::reverse(faces.begin(), faces.end());
+        }
+        for (size_t p = 0; p < pieces.size(); ++p) {
+            const std::u32string_view piece = run.substr(pieces[p].first, pieces[p].second);
+            const Font::Face* face = faces[p];
+            if (!face || (face == font.face_.get() && !rtl)) {
+                char32_t prev = 0;
+                for (char32_t c : piece) {
+                    VisualGlyph v;
+                    v.glyph = font.Glyph(c);
+                    if (!v.glyph) v.glyph = font.Glyph(U'?');
+                    v.kern = prev ? font.Kerning(prev, c) : 0.0f;
+                    v.advance = v.glyph ? v.glyph->advance : 0.0f;
+                    out.push_back(v);
+                    prev = c;
+                }
+                continue;
+            }
+            Shape(font, *face, piece, rtl, out);
+        }
+    }
+
+    static void Shape(const Font& font, const Font::Face& face, std::u32string_view piece, bool rtl,
+                      std::vector<VisualGlyph>& out) {
+        std::lock_guard<std::mutex> lock(font.fallbacks_->mutex);
+        auto& f = const_cast<Font::Face&>(face);
+        if (!f.shaper) {
+            hb_blob_t* blob = hb_blob_create(reinterpret_cast<const char*>(f.data.data()),
+                                             static_cast<unsigned>(f.data.size()), HB_MEMORY_MODE_READONLY,
+                                             nullptr, nullptr);
+            hb_face_t* hbFace = hb_face_create(blob, static_cast<unsigned>(f.index));
+            f.shaper = hb_font_create(hbFace);
+            hb_face_destroy(hbFace);
+            hb_blob_destroy(blob);
+        }
+        hb_buffer_t* buffer = hb_buffer_create();
+        hb_buffer_add_utf32(buffer, reinterpret_cast<const uint32_t*>(piece.data()),
+                            static_cast<int>(piece.size()), 0, static_cast<int>(piece.size()));
+        hb_buffer_set_direction(buffer, rtl ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+        hb_buffer_guess_segment_properties(buffer);
+        hb_shape(f.shaper, buffer, nullptr, 0);
+        unsigned count = 0;
+        const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
+        const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer, &count);
+        for (unsigned i = 0; i < count; ++i) {
+            VisualGlyph v;
+            v.glyph = font.RasteriseLocked(face, static_cast<int>(info[i].codepoint));
+            v.advance = static_cast<float>(pos[i].x_advance) * face.scale;
+            v.dx = static_cast<float>(pos[i].x_offset) * face.scale;
+            v.dy = -static_cast<float>(pos[i].y_offset) * face.scale;
+            out.push_back(v);
+        }
+        hb_buffer_destroy(buffer);
+    }
+};
+
 namespace {
+
+// A line's glyphs in drawing order: its runs put in visual order by the bidirectional algorithm
+// (the paragraph's direction from its first strong character), each run shaped.
+std::vector<VisualGlyph> VisualLine(const Font& font, std::u32string_view line) {
+    std::vector<VisualGlyph> out;
+    const bool simple = std::all_of(line.begin(), line.end(), [&](char32_t c) { return c < 0x590; });
+    if (simple) {
+        Shaper::Run(font, line, false, out);
+        return out;
+    }
+    std::u16string utf16;
+    std::vector<size_t> from;  // UTF-16 unit -> character
+    for (size_t i = 0; i < line.size(); ++i) {
+        const char32_t c = line[i];
+        if (c >= 0x10000) {
+            utf16.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
+            utf16.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+            from.push_back(i);
+        } else {
+            utf16.push_back(static_cast<char16_t>(c));
+        }
+        from.push_back(i);
+    }
+    from.push_back(line.size());
+    UErrorCode status = U_ZERO_ERROR;
+    UBiDi* bidi = ubidi_openSized(static_cast<int32_t>(utf16.size()), 0, &status);
+    ubidi_setPara(bidi, utf16.data(), static_cast<int32_t>(utf16.size()), UBIDI_DEFAULT_LTR, nullptr,
+                  &status);
+    const int32_t runs = U_SUCCESS(status) ? ubidi_countRuns(bidi, &status) : 0;
+    if (U_FAILURE(status)) {
+        Shaper::Run(font, line, false, out);
+    } else {
+        for (int32_t r = 0; r < runs; ++r) {
+            int32_t start = 0, length = 0;
+            const UBiDiDirection dir = ubidi_getVisualRun(bidi, r, &start, &length);
+            const size_t first = from[static_cast<size_t>(start)];
+            const size_t last = from[static_cast<size_t>(start + length)];
+            Shaper::Run(font, line.substr(first, last - first), dir == UBIDI_RTL, out);
+        }
+    }
+    ubidi_close(bidi);
+    return out;
+}
 
 struct Line {
     std::u32string chars;
     float width = 0;
 };
 
-float Advance(const Font& font, char32_t c, char32_t previous, float scale) {
-    const FontGlyph* g = font.Glyph(c);
-    if (!g) g = font.Glyph(U'?');
-    float a = g ? g->advance : 0.0f;
-    if (previous) a += font.Kerning(previous, c);
-    return a * scale;
-}
-
 float Width(const Font& font, std::u32string_view s, float scale) {
     float w = 0;
-    char32_t prev = 0;
-    for (char32_t c : s) {
-        w += Advance(font, c, prev, scale);
-        prev = c;
-    }
+    for (const VisualGlyph& v : VisualLine(font, s)) w += (v.advance + v.kern) * scale;
     return w;
 }
 
+// `brokeWord` (if given) tells whether a word had to be broken between characters.
 std::vector<Line> BreakLines(const Font& font, const std::u32string& text, float maxWidth, bool wrap,
-                             float scale) {
+                             float scale, bool* brokeWord = nullptr) {
     std::vector<Line> lines;
     size_t start = 0;
     while (start <= text.size()) {
@@ -350,6 +648,7 @@ std::vector<Line> BreakLines(const Font& font, const std::u32string& text, float
                 flush();
             }
             // A word too wide for an empty line: break it between characters.
+            if (brokeWord) *brokeWord = true;
             for (char32_t c : word) {
                 if (!line.chars.empty() && Width(font, line.chars + c, scale) > maxWidth) flush();
                 line.chars += c;
@@ -366,15 +665,31 @@ std::vector<Line> BreakLines(const Font& font, const std::u32string& text, float
 std::vector<PlacedGlyph> LayoutText(const Font& font, std::string_view utf8, const UiRect& box,
                                     const TextLayoutOptions& options, int* lineCount) {
     std::vector<PlacedGlyph> out;
-    const float scale = options.pixelSize / font.bakeSize();
-    const std::vector<Line> lines =
-        BreakLines(font, DecodeUtf8(utf8), box.size().x + 0.01f, options.wrap, scale);
+    const std::u32string chars = DecodeUtf8(utf8);
+    const float maxWidth = box.size().x + 0.01f;
+    float scale = options.pixelSize / font.bakeSize();
+    auto blockHeight = [&](size_t count, float s) {
+        const float lineHeight = (font.ascent() - font.descent() + font.lineGap()) * s * options.lineSpacing;
+        return static_cast<float>(count - 1) * lineHeight + (font.ascent() - font.descent()) * s;
+    };
+    std::vector<Line> lines;
+    // Each try shrinks by 10%; the smallest allowed size is a quarter of the asked one.
+    const float smallest = scale * 0.25f;
+    for (;;) {
+        bool broke = false;
+        lines = BreakLines(font, chars, maxWidth, options.wrap, scale, &broke);
+        if (!options.shrinkToFit || lines.empty() || scale <= smallest) break;
+        bool fits = !broke && blockHeight(lines.size(), scale) <= box.size().y + 0.01f;
+        for (const Line& line : lines) fits = fits && line.width <= maxWidth;
+        if (fits) break;
+        scale = std::max(smallest, scale * 0.9f);
+    }
     if (lineCount) *lineCount = static_cast<int>(lines.size());
     if (lines.empty() || scale <= 0) return out;
 
-    const float ascent = font.ascent() * scale, descent = font.descent() * scale;
+    const float ascent = font.ascent() * scale;
     const float lineHeight = (font.ascent() - font.descent() + font.lineGap()) * scale * options.lineSpacing;
-    const float block = static_cast<float>(lines.size() - 1) * lineHeight + (ascent - descent);
+    const float block = blockHeight(lines.size(), scale);
     float top = box.max.y;
     if (options.verticalAlignment == TextVerticalAlignment::Middle) top = box.centre().y + block * 0.5f;
     if (options.verticalAlignment == TextVerticalAlignment::Bottom) top = box.min.y + block;
@@ -386,23 +701,21 @@ std::vector<PlacedGlyph> LayoutText(const Font& font, std::string_view utf8, con
         if (options.alignment == TextAlignment::Center) x = box.centre().x - line.width * 0.5f;
         if (options.alignment == TextAlignment::Right) x = box.max.x - line.width;
         x = std::round(x);
-        char32_t prev = 0;
-        for (char32_t c : line.chars) {
-            const FontGlyph* g = font.Glyph(c);
-            if (!g) g = font.Glyph(U'?');
-            if (prev) x += font.Kerning(prev, c) * scale;
+        for (const VisualGlyph& v : VisualLine(font, line.chars)) {
+            const FontGlyph* g = v.glyph;
+            if (v.kern != 0.0f) x += v.kern * scale;
             if (g && g->x1 > g->x0) {
+                const float gx = x + v.dx * scale, gy = baseline - v.dy * scale;
                 PlacedGlyph p;
-                p.rect.min = {x + g->x0 * scale, baseline - g->y1 * scale};
-                p.rect.max = {x + g->x1 * scale, baseline - g->y0 * scale};
+                p.rect.min = {gx + g->x0 * scale, gy - g->y1 * scale};
+                p.rect.max = {gx + g->x1 * scale, gy - g->y0 * scale};
                 p.u0 = g->u0;
                 p.v0 = g->v0;
                 p.u1 = g->u1;
                 p.v1 = g->v1;
                 out.push_back(p);
             }
-            x += (g ? g->advance : 0.0f) * scale;
-            prev = c;
+            x += v.advance * scale;
         }
     }
     return out;

@@ -1,9 +1,11 @@
 #pragma once
 // The UI font: a TrueType file found through fontconfig, rasterised once per process into a coverage
 // atlas (one byte per pixel, rows from the top) holding Latin, Greek, Cyrillic and common punctuation
-// at a fixed bake size; texts of any size scale it. Fonts are immutable once loaded and shared by
-// every engine of the process.
+// at a fixed bake size; texts of any size scale it. Characters it lacks (CJK, Arabic, Hebrew, ...)
+// come from fallback fonts, loaded and rasterised into the same atlas when first needed. Fonts are
+// shared by every engine of the process.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,6 +39,9 @@ public:
     static std::shared_ptr<const Font> Load(const FontRequest& request, std::string& warning,
                                             std::string& error);
 
+    // The glyph of a character: from the baked atlas, or else from a fallback font that has it
+    // (found through fontconfig and loaded on the first character that needs it), rasterised into
+    // the atlas then. Null when no installed font has it.
     [[nodiscard]] const FontGlyph* Glyph(char32_t codepoint) const;
     // Extra advance between two characters, in bake pixels.
     [[nodiscard]] float Kerning(char32_t left, char32_t right) const;
@@ -49,6 +54,10 @@ public:
     [[nodiscard]] int atlasWidth() const { return atlasWidth_; }
     [[nodiscard]] int atlasHeight() const { return atlasHeight_; }
     [[nodiscard]] const std::vector<unsigned char>& atlas() const { return atlas_; }
+    // Changes whenever fallback glyphs are added to the atlas (which may then be taller).
+    [[nodiscard]] uint64_t atlasVersion() const { return atlasVersion_; }
+    // Files of the fallback fonts loaded so far.
+    [[nodiscard]] std::vector<std::string> fallbackFiles() const;
     [[nodiscard]] const std::string& file() const { return file_; }
     [[nodiscard]] const std::string& family() const { return family_; }
 
@@ -61,12 +70,24 @@ private:
     struct Face;
     bool Bake(std::vector<unsigned char> data, std::string file, std::string family);
 
+    struct Fallbacks;
+    friend struct Shaper;
+    const FontGlyph* FallbackGlyph(char32_t codepoint) const;
+    // The face that draws a character (this font's or a fallback, loaded if need be); null for none.
+    const Face* FaceFor(char32_t codepoint) const;
+    // A glyph of a face by its index, rasterised into the atlas on first use (call with the lock held).
+    const FontGlyph* RasteriseLocked(const Face& face, int glyph) const;
+
     std::unique_ptr<Face> face_;
-    std::unordered_map<char32_t, FontGlyph> glyphs_;
+    mutable std::unordered_map<char32_t, FontGlyph> glyphs_;  // its v coordinates change as the atlas grows
+    std::unique_ptr<Fallbacks> fallbacks_;
+    std::string configFile_;
     float bakeSize_ = 64.0f;
     float ascent_ = 0, descent_ = 0, lineGap_ = 0;
-    int atlasWidth_ = 0, atlasHeight_ = 0;
-    std::vector<unsigned char> atlas_;
+    // The atlas grows as fallback glyphs arrive; the font stays shareable (one lock guards it).
+    mutable int atlasWidth_ = 0, atlasHeight_ = 0;
+    mutable std::vector<unsigned char> atlas_;
+    mutable uint64_t atlasVersion_ = 1;
     std::string file_, family_;
 };
 
@@ -82,11 +103,16 @@ struct TextLayoutOptions {
     TextVerticalAlignment verticalAlignment = TextVerticalAlignment::Top;
     bool wrap = true;
     float lineSpacing = 1.0f;
+    // Make the text smaller, down to a quarter of pixelSize, until every line fits the box's width
+    // without breaking a word and the lines fit its height.
+    bool shrinkToFit = false;
 };
 
 // Splits UTF-8 text into lines (at '\n', and at spaces where a line would pass the box's width when
-// wrapping; a word wider than the box is broken between characters) and places the glyphs in the box.
-// Invalid UTF-8 and characters the font lacks draw as '?'.
+// wrapping; a word wider than the box is broken between characters) and places the glyphs in the box:
+// each line's runs in bidirectional visual order, shaped where the script needs it.
+// Invalid UTF-8 and characters the font lacks draw as '?'. With shrinkToFit, a text too big for the box
+// is laid out at the largest size that fits (or the smallest allowed).
 [[nodiscard]] std::vector<PlacedGlyph> LayoutText(const Font& font, std::string_view utf8, const UiRect& box,
                                                   const TextLayoutOptions& options, int* lineCount = nullptr);
 

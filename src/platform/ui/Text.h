@@ -1,7 +1,9 @@
 #pragma once
-// Text: a UTF-8 string drawn inside the object's rectangle with the UI font (Latin, Greek and
-// Cyrillic), wrapped at spaces to the rectangle's width unless `wrap` is off. Lines that do not fit
-// the height still draw (overflow), aligned as asked.
+// Text: a UTF-8 string drawn inside the object's rectangle with the UI font (and fallback fonts for
+// the scripts it lacks; right-to-left runs reordered, joining scripts shaped), wrapped at spaces to the
+// rectangle's width unless `wrap` is off. A text too big for the rectangle is drawn smaller until it fits
+// (down to a quarter of fontSize) unless `shrinkToFit` is off; then lines that do not fit still draw
+// (overflow), aligned as asked.
 
 #include <cstdint>
 #include <string>
@@ -25,6 +27,7 @@ public:
     bool wrap = true;
     // Distance between baselines as a multiple of the font's line height.
     float lineSpacing = 1.0f;
+    bool shrinkToFit = true;
 };
 
 }  // namespace rollover

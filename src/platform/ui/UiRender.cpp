@@ -42,6 +42,8 @@ public:
     void Draw(Engine& engine);
 
 private:
+    void Build(Engine& engine, const UiLayout& layout, const DevWindowState& dev, const Font* font);
+
     using Source = Batch2D::Source;
 
     // --- building the vertex list ---
@@ -283,31 +285,14 @@ private:
     const SpriteAtlas* atlas_ = nullptr;
     AlphaMask fontMask_;
     const Font* fontOfMask_ = nullptr;
+    uint64_t atlasVersionOfMask_ = 0;
     Batch2D batch_;
 };
 
-void UiRenderer::Draw(Engine& engine) {
-    const Screen& screen = engine.State<Screen>();
-    if (screen.width <= 0 || screen.height <= 0) return;
-    atlas_ = &SpriteAtlas::Of(engine);
-    UiSystem& ui = UiSystem::Of(engine);
-    const UiLayout layout = ui.Layout();
-    const DevWindowState& dev = engine.State<DevWindowState>();
-    bool needsText = !dev.items.empty();
-    for (const UiElement& e : layout.elements) {
-        needsText = needsText || e.object->GetComponent<Text>() || e.object->GetComponent<Dropdown>();
-    }
-    const Font* font = needsText ? UiFont(engine) : nullptr;
-    if (font && font != fontOfMask_) {
-        fontMask_.width = font->atlasWidth();
-        fontMask_.height = font->atlasHeight();
-        fontMask_.pixels = font->atlas().data();
-        ++fontMask_.version;
-        fontOfMask_ = font;
-    }
-
+void UiRenderer::Build(Engine& engine, const UiLayout& layout, const DevWindowState& dev, const Font* font) {
     batch_.Clear();
     std::vector<std::pair<const Dropdown*, UiRect>> openLists;
+
     for (const UiElement& e : layout.elements) {
         Color tint = Color::white;
         for (const auto& c : e.object->components()) {
@@ -326,6 +311,7 @@ void UiRenderer::Draw(Engine& engine) {
                 o.verticalAlignment = text->verticalAlignment;
                 o.wrap = text->wrap;
                 o.lineSpacing = text->lineSpacing;
+                o.shrinkToFit = text->shrinkToFit;
                 DrawText(*font, text->text, e.rect, o, text->color);
             } else if (auto* slider = dynamic_cast<const Slider*>(c.get())) {
                 DrawSlider(*slider, e.rect, tint);
@@ -347,6 +333,38 @@ void UiRenderer::Draw(Engine& engine) {
             o.wrap = false;
             DrawText(*font, item.text, item.rect, o, item.color);
         }
+    }
+}
+
+void UiRenderer::Draw(Engine& engine) {
+    const Screen& screen = engine.State<Screen>();
+    if (screen.width <= 0 || screen.height <= 0) return;
+    atlas_ = &SpriteAtlas::Of(engine);
+    UiSystem& ui = UiSystem::Of(engine);
+    const UiLayout layout = ui.Layout();
+    const DevWindowState& dev = engine.State<DevWindowState>();
+    bool needsText = !dev.items.empty();
+    for (const UiElement& e : layout.elements) {
+        needsText = needsText || e.object->GetComponent<Text>() || e.object->GetComponent<Dropdown>();
+    }
+    const Font* font = needsText ? UiFont(engine) : nullptr;
+
+    // Laying out may add fallback glyphs to the font's atlas; when that made the atlas taller, the
+    // glyphs placed before it have stale coordinates and the frame is laid out once more (from the
+    // now complete atlas).
+    for (int pass = 0; pass < 2; ++pass) {
+        const int atlasHeight = font ? font->atlasHeight() : 0;
+        Build(engine, layout, dev, font);
+        if (!font || font->atlasHeight() == atlasHeight) break;
+    }
+    // After the layout: it may have added fallback glyphs to the font's atlas.
+    if (font && (font != fontOfMask_ || font->atlasVersion() != atlasVersionOfMask_)) {
+        fontMask_.width = font->atlasWidth();
+        fontMask_.height = font->atlasHeight();
+        fontMask_.pixels = font->atlas().data();
+        ++fontMask_.version;
+        fontOfMask_ = font;
+        atlasVersionOfMask_ = font->atlasVersion();
     }
     DrawBatch2D(batch_, static_cast<float>(screen.width), static_cast<float>(screen.height));
 }

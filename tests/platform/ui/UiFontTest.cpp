@@ -31,6 +31,94 @@ TEST_F(UiFontTest, TheDefaultFontCoversLatinGreekAndCyrillic) {
         EXPECT_NE(font->Glyph(c), nullptr) << static_cast<int>(c);
 }
 
+TEST_F(UiFontTest, CharactersTheFontLacksComeFromFallbackFontsLoadedOnFirstUse) {
+    const Font* font = UiFont(engine);
+    ASSERT_NE(font, nullptr);
+    EXPECT_NE(font->Glyph(U'A'), nullptr);
+    EXPECT_TRUE(font->fallbackFiles().empty()) << "nothing beyond the UI font is loaded for Latin";
+    const int heightBefore = font->atlasHeight();
+    const uint64_t versionBefore = font->atlasVersion();
+
+    // Japanese, Chinese and Korean: every glyph is found in some installed font.
+    for (char32_t c : std::u32string(U"新しいレベル开始游戏새로운 레벨")) {
+        const FontGlyph* g = font->Glyph(c);
+        ASSERT_NE(g, nullptr) << std::hex << static_cast<int>(c);
+        if (c == U' ') continue;
+        EXPECT_GT(g->x1, g->x0);
+        EXPECT_GT(g->advance, 0.0f);
+        EXPECT_GE(g->v0, 0.0f);
+        EXPECT_LE(g->v1, 1.0f);
+    }
+    const std::vector<std::string> files = font->fallbackFiles();
+    ASSERT_FALSE(files.empty());
+    EXPECT_THAT(files.front(), HasSubstr("CJK"));
+    EXPECT_GT(font->atlasVersion(), versionBefore);
+    EXPECT_GE(font->atlasHeight(), heightBefore);
+    // Coverage was rasterised where the fallback glyph says.
+    const FontGlyph* g = font->Glyph(U'新');
+    const int x = static_cast<int>((g->u0 + g->u1) * 0.5f * static_cast<float>(font->atlasWidth()));
+    const int y0 = static_cast<int>(g->v0 * static_cast<float>(font->atlasHeight()));
+    const int y1 = static_cast<int>(g->v1 * static_cast<float>(font->atlasHeight()));
+    int inked = 0;
+    for (int y = y0; y < y1; ++y)
+        inked += font->atlas()[static_cast<size_t>(y * font->atlasWidth() + x)] > 128;
+    EXPECT_GT(inked, 0);
+    // A repeat lookup gives the same glyph and loads nothing more.
+    EXPECT_EQ(font->Glyph(U'新'), g);
+    EXPECT_EQ(font->fallbackFiles(), files);
+    EXPECT_EQ(font->Glyph(U'\uFFFD'), nullptr);
+}
+
+// Which character each placed glyph shows, by its atlas position (the glyphs of these letters are the
+// characters' own, not substitutes).
+std::u32string Shown(const Font& font, const std::vector<PlacedGlyph>& placed, std::u32string_view alphabet) {
+    std::u32string out;
+    for (const PlacedGlyph& p : placed) {
+        char32_t shown = U'?';
+        for (char32_t c : alphabet) {
+            const FontGlyph* g = font.Glyph(c);
+            if (g && g->u0 == p.u0 && g->v0 == p.v0) shown = c;
+        }
+        out += shown;
+    }
+    return out;
+}
+
+// One line of 30-pixel text in a wide box.
+std::vector<PlacedGlyph> OneLine(const Font& font, std::string_view text) {
+    TextLayoutOptions o;
+    o.pixelSize = 30;
+    o.wrap = false;
+    return LayoutText(font, text, {{0, 0}, {1000, 100}}, o);
+}
+
+TEST_F(UiFontTest, HebrewRunsAreLaidOutRightToLeftAmongLeftToRightText) {
+    const Font* font = UiFont(engine);
+    ASSERT_NE(font, nullptr);
+    // Drawn left to right: the last letter of each word first, the second word to the left of the first.
+    EXPECT_EQ(Shown(*font, OneLine(*font, "שלום עולם"), U"שלוםעו"), U"םלועםולש");
+    // In a left-to-right sentence the Hebrew word alone is reversed.
+    EXPECT_EQ(Shown(*font, OneLine(*font, "ab שלום cd"), U"abcdשלום"), U"abםולשcd");
+}
+
+TEST_F(UiFontTest, ArabicLettersTakeTheirJoinedForms) {
+    const Font* font = UiFont(engine);
+    ASSERT_NE(font, nullptr);
+    // Three beh letters joined: none of the drawn glyphs is the isolated letter's, while the letter
+    // alone is drawn with exactly that glyph.
+    const auto alone = OneLine(*font, "ب");
+    ASSERT_EQ(alone.size(), 1u);
+    EXPECT_EQ(Shown(*font, alone, U"ب"), U"ب");
+    const auto joined = OneLine(*font, "ببب");
+    ASSERT_EQ(joined.size(), 3u);
+    EXPECT_EQ(Shown(*font, joined, U"ب"), U"???");
+    // Initial, medial and final forms differ from each other too.
+    EXPECT_NE(joined[0].u0, joined[1].u0);
+    EXPECT_NE(joined[1].u0, joined[2].u0);
+    // Alef does not join the letter after it: both stay isolated, the first on the right.
+    EXPECT_EQ(Shown(*font, OneLine(*font, "اب"), U"اب"), U"با");
+}
+
 TEST_F(UiFontTest, AMissingFamilyFallsBackToAnotherFontWithOneWarning) {
     engine.State<FontRequest>().family = "Rollover Missing Sans";
     const Font* font = UiFont(engine);
@@ -82,6 +170,58 @@ TEST_F(UiFontTest, TextWrapsAtSpacesInsideItsBoxAndAlignsEachLine) {
         LayoutText(*font, "Supercalifragilistic", {{0, 0}, {60, 400}}, TextLayoutOptions{30}, &lines);
     EXPECT_GT(lines, 1);
     for (const PlacedGlyph& g : broken) EXPECT_LE(g.rect.max.x, 62);
+}
+
+TEST_F(UiFontTest, ALabelTooBigForItsBoxShrinksToFit) {
+    const Font* font = UiFont(engine);
+    ASSERT_NE(font, nullptr);
+    auto extent = [](const std::vector<PlacedGlyph>& glyphs) {
+        UiRect r{{1e9f, 1e9f}, {-1e9f, -1e9f}};
+        for (const PlacedGlyph& g : glyphs) {
+            r.min = {std::min(r.min.x, g.rect.min.x), std::min(r.min.y, g.rect.min.y)};
+            r.max = {std::max(r.max.x, g.rect.max.x), std::max(r.max.y, g.rect.max.y)};
+        }
+        return r;
+    };
+    struct Case {
+        const char* text;
+        UiRect box;
+        bool wrap;
+        int lines;  // expected once shrunk
+    };
+    const Case cases[] = {
+        {"Geschwindigkeitsbegrenzung", {{0, 0}, {200, 60}}, false, 1},   // one line, too wide
+        {"Geschwindigkeitsbegrenzung", {{0, 0}, {200, 60}}, true, 1},    // not broken mid-word
+        {"Smash every toy on the track", {{0, 0}, {160, 70}}, true, 2},  // too many lines for the height
+    };
+    for (const Case& c : cases) {
+        TextLayoutOptions o;
+        o.pixelSize = 40;
+        o.alignment = TextAlignment::Center;
+        o.verticalAlignment = TextVerticalAlignment::Middle;
+        o.wrap = c.wrap;
+        o.shrinkToFit = true;
+        int lines = 0;
+        const UiRect r = extent(LayoutText(*font, c.text, c.box, o, &lines));
+        EXPECT_LE(lines, c.lines) << c.text;
+        EXPECT_GE(r.min.x, c.box.min.x - 1) << c.text;
+        EXPECT_LE(r.max.x, c.box.max.x + 1) << c.text;
+        EXPECT_GE(r.min.y, c.box.min.y - 1) << c.text;
+        EXPECT_LE(r.max.y, c.box.max.y + 1) << c.text;
+        // Shrunk only as far as needed: the text still spans most of the box one way.
+        EXPECT_GT(std::max((r.max.x - r.min.x) / c.box.size().x, (r.max.y - r.min.y) / c.box.size().y), 0.75f)
+            << c.text;
+    }
+
+    // A text that fits keeps its size exactly.
+    TextLayoutOptions o;
+    o.pixelSize = 30;
+    const UiRect box{{0, 0}, {400, 100}};
+    const auto plain = LayoutText(*font, "Play", box, o);
+    o.shrinkToFit = true;
+    const auto fitted = LayoutText(*font, "Play", box, o);
+    ASSERT_EQ(plain.size(), fitted.size());
+    for (size_t i = 0; i < plain.size(); ++i) EXPECT_EQ(plain[i].rect.max.x, fitted[i].rect.max.x);
 }
 
 TEST_F(UiFontTest, InvalidUtf8DecodesAsReplacementCharacters) {

@@ -208,6 +208,28 @@ TEST_F(UiRenderTest, EverySpriteAndWidgetDraws) {
     EXPECT_GT(Bright(300, 10, 530, 200, 230), 100) << "the developer window's texts";
 }
 
+TEST_F(UiRenderTest, LabelsInEveryScriptDrawFromOneAtlas) {
+    // One label a row, from the top; each row's box is 540 x 96.
+    const char* labels[] = {"العب الآن",   "שחק עכשיו",  "ゲームを始める", "开始游戏",       "게임 시작",
+                            "Начать игру", "Παίξε τώρα", "Şimdi oyna ığ",  "Jetzt spielen ß"};
+    const int rows = static_cast<int>(std::size(labels));
+    for (int i = 0; i < rows; ++i) {
+        Object* o = UiObject(canvasObject, labels[i], {0, 1}, {1, 1}, {0.5f, 1}, {0, -192.0f * i}, {0, 192});
+        auto* text = o->AddComponent<Text>();
+        text->text = labels[i];
+        text->fontSize = 60;
+    }
+    Draw("ui_scripts.png");
+    for (int i = 0; i < rows; ++i) {
+        const int top = kHeight - 96 * (i + 1);
+        EXPECT_GT(Bright(0, top, kWidth, top + 96), 150) << labels[i];
+    }
+    // The atlas grew for the fallback glyphs; a second frame draws the same.
+    const std::vector<unsigned char> first = pixels_;
+    Draw("ui_scripts_again.png");
+    EXPECT_EQ(pixels_, first);
+}
+
 TEST_F(UiRenderTest, ATextureNamedByAnImageIsDrawnUprightThroughTheResolver) {
     // Texture rows run from the bottom: row 1 (red) is the top of the image.
     Texture picture(1, 2);
