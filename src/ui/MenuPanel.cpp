@@ -4,18 +4,15 @@
 
 #include "platform/loop/EngineShortcuts.h"
 #include "platform/scene/Transform.h"
+#include "ui/Localization.h"
 
 namespace rollover {
 namespace {
 
-// English texts of the localization keys the menus write, used until the localization table is
-// part of the game. An unknown key reads as itself, as it does in the table.
+// The table's text for a key the menus write; without a table, the English of the few keys.
 std::string LocalizedText(std::string_view key) {
-    static constexpr std::pair<std::string_view, std::string_view> kEnglish[] = {{"ID_LEVEL", "LEVEL"}};
-    for (const auto& [k, text] : kEnglish) {
-        if (k == key) return std::string(text);
-    }
-    return std::string(key);
+    if (Localization* table = Localization::Instance()) return table->Get(key);
+    return key == "ID_LEVEL" ? std::string("LEVEL") : std::string(key);
 }
 
 }  // namespace

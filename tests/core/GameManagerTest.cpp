@@ -1011,12 +1011,10 @@ TEST_F(GameManagerTest, HandlersOfModesNotBuiltYetOnlyWarn) {
     Boot();
     ClearTrace();
     game->MenuManagerWannaRaceAcceptedButtonTapped(*menu);
-    game->MenuManagerEditorBuildLanguageChanged(*menu, 2);
     game->MenuManagerPitStopSSRewardButtonTapped(*menu, {1, 2});
     game->MenuManagerChillGamePanelBackButtonTapped(*menu);
     EXPECT_EQ(CountLogs(LogLevel::Warning, "MenuManagerWannaRaceAcceptedButtonTapped is not available yet"),
               1);
-    EXPECT_EQ(CountLogs(LogLevel::Warning, "MenuManagerEditorBuildLanguageChanged is not available yet"), 1);
     EXPECT_EQ(CountLogs(LogLevel::Warning, "MenuManagerPitStopSSRewardButtonTapped is not available yet"), 1);
     EXPECT_EQ(CountLogs(LogLevel::Warning, "MenuManagerChillGamePanelBackButtonTapped is not available yet"),
               1);
