@@ -24,8 +24,11 @@
 #include "player/CameraFollow.h"
 #include "player/Player.h"
 #include "support/EngineFixture.h"
+#include "support/Paths.h"
 #include "support/ScriptedServices.h"
+#include "ui/Localization.h"
 #include "ui/MenuManager.h"
+#include "ui/UILocalize.h"
 
 namespace rollover::testing {
 namespace {
@@ -1021,6 +1024,23 @@ TEST_F(GameManagerTest, HandlersOfModesNotBuiltYetOnlyWarn) {
     EXPECT_THAT(MenuCalls(), IsEmpty());
     EXPECT_THAT(Loads(), IsEmpty());
     EXPECT_THAT(analytics->reports, IsEmpty());
+}
+
+TEST_F(GameManagerTest, TheLanguageHandlerSwitchesAndStoresTheLanguageAndRelabelsHiddenLabels) {
+    Boot();
+    game->MenuManagerEditorBuildLanguageChanged(*menu, 3);
+    EXPECT_EQ(CountLogs(LogLevel::Warning, "Language change without a localization table"), 1);
+
+    TemplateLibrary::Current().SetRoot(SourceDir() + "/content");
+    Localization* table = Object::Create("Table")->AddComponent<Localization>();
+    Object* hidden = Object::Create("Hidden");
+    hidden->AddComponent<Text>()->text = "Continue";
+    hidden->AddComponent<UILocalize>();
+    hidden->SetActive(false);
+    game->MenuManagerEditorBuildLanguageChanged(*menu, 2);  // Turkish
+    EXPECT_EQ(table->CurrentLanguage(), "Turkish");
+    EXPECT_EQ(Prefs().GetString(Localization::kLanguageKey), "Turkish");
+    EXPECT_EQ(hidden->GetComponent<Text>()->text, "Devam");
 }
 
 TEST_F(GameManagerTest, TheAdSdkBecomingReadyShowsTheCrossPromotionOnlyOnTheMainMenu) {
