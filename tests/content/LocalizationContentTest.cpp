@@ -102,5 +102,23 @@ TEST_F(LocalizationContentTest, SwitchingTheLanguageRelabelsShownAndHiddenPanels
     for (const auto& l : logs) EXPECT_NE(l.level, LogLevel::Warning) << l.text;
 }
 
+TEST_F(LocalizationContentTest, TheTutorialHintIsLocalizedInSwipeModeAndKeepsItsFixedTextInTapAndHoldMode) {
+    Object* canvas = LoadCanvas();
+    ASSERT_NE(canvas, nullptr);
+    Frames(1);
+    Localization::Instance()->SetLanguage("Turkish");
+    UILocalize::LocalizeAll();
+    MenuManager* menu = canvas->GetComponent<MenuManager>();
+    Text* hint = canvas->transform().Find("TutorialPanel/Text")->object().GetComponent<Text>();
+
+    menu->DisplayTutorialPanel(true, true);
+    Frames(1);
+    EXPECT_EQ(hint->text, "Tap & hold to move");
+    menu->DisplayTutorialPanel(false, true);
+    menu->DisplayTutorialPanel(true, false);
+    Frames(1);
+    EXPECT_EQ(hint->text, "Hareket etmek için kaydır");
+}
+
 }  // namespace
 }  // namespace rollover::testing
