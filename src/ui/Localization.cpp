@@ -4,13 +4,22 @@
 #include <sstream>
 
 #include "platform/content/TemplateLibrary.h"
+#include "platform/loop/Engine.h"
 #include "platform/loop/EngineShortcuts.h"
+#include "platform/scene/Ref.h"
 #include "platform/store/Prefs.h"
 
 namespace rollover {
 namespace {
 
-Localization* gInstance = nullptr;
+// The table of each engine, so that nothing refers to a table of an engine that has gone.
+struct CurrentTable {
+    Ref<Localization> table;
+};
+
+Ref<Localization>& Current() {
+    return Engine::Current().State<CurrentTable>().table;
+}
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -57,7 +66,7 @@ ByteReader::Result ByteReader::ReadDictionary() const {
 }
 
 Localization* Localization::Instance() {
-    return gInstance;
+    return Current().get();
 }
 
 const std::vector<std::string_view>& Localization::Languages() {
@@ -70,13 +79,14 @@ const std::vector<std::string_view>& Localization::Languages() {
 }
 
 void Localization::Awake() {
-    if (gInstance && gInstance != this) Log::Warning("A second localization table replaces the first");
-    gInstance = this;
+    if (Current().get() && Current().get() != this)
+        Log::Warning("A second localization table replaces the first");
+    Current() = this;
     SetLanguage(Prefs().GetString(kLanguageKey, kDefaultLanguage));
 }
 
 void Localization::OnDestroy() {
-    if (gInstance == this) gInstance = nullptr;
+    if (Current().get() == this) Current() = nullptr;
 }
 
 std::string Localization::Get(std::string_view key) {
