@@ -341,16 +341,18 @@ def banner():
 # Texts that stay as they are in every language: the game's name, and what code writes (level
 # numbers, counters, countdowns) or is not a word.
 UNLOCALIZED = {"Rollover", "LEVEL 1", "!"}
+# Labels whose text code writes in full, localizing it itself.
+CODE_WRITTEN = {"MysteryBoxPanel/Caption"}
 
 
-def localize(tree):
+def localize(tree, path=""):
     """Puts a localized label, keyed by its English text, next to every text that is words."""
     for c in list(tree.get("components", [])):
         value = c.get("text") if c.get("type") == "Text" else None
-        if value and value not in UNLOCALIZED and any(ch.isalpha() for ch in value):
+        if value and value not in UNLOCALIZED and path not in CODE_WRITTEN and any(ch.isalpha() for ch in value):
             tree["components"].append({"type": "UILocalize", "key": value})
     for child in tree.get("children", []):
-        localize(child)
+        localize(child, (path + "/" if path else "") + child["name"])
     return tree
 
 

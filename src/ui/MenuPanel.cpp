@@ -9,11 +9,9 @@
 namespace rollover {
 namespace {
 
-// The table's text for a key the menus write; without a table, the English of the few keys.
-std::string LocalizedText(std::string_view key) {
-    if (Localization* table = Localization::Instance()) return table->Get(key);
-    return key == "ID_LEVEL" ? std::string("LEVEL") : std::string(key);
-}
+// English of the keys the menus write, for when there is no localization table.
+constexpr std::pair<std::string_view, std::string_view> kEnglish[] = {
+    {"ID_LEVEL", "LEVEL"}, {"ID_COIN_GIFT", "A coin gift!"}, {"ID_NEW_ITEM", "New item:"}};
 
 }  // namespace
 
@@ -54,6 +52,14 @@ void MenuPanel::SetText(Text* label, std::string text) {
 
 void MenuPanel::SetFill(Image* image, float fill) {
     if (image) image->fillAmount = fill;
+}
+
+std::string MenuPanel::LocalizedText(std::string_view key) {
+    if (Localization* table = Localization::Instance()) return table->Get(key);
+    for (const auto& [k, text] : kEnglish) {
+        if (k == key) return std::string(text);
+    }
+    return std::string(key);
 }
 
 std::string MenuPanel::LevelLabel(int levelIndex) {

@@ -51,7 +51,9 @@ protected:
 TEST_F(LocalizationContentTest, EveryLanguageFileHoldsExactlyTheCanvasKeysAndEnglishIsTheCanvasText) {
     Object* canvas = LoadCanvas();
     ASSERT_NE(canvas, nullptr);
-    std::map<std::string, std::string> canvasTexts{{"ID_LEVEL", "LEVEL"}};  // the key the panels write
+    // With the keys the panels write themselves.
+    std::map<std::string, std::string> canvasTexts{
+        {"ID_LEVEL", "LEVEL"}, {"ID_COIN_GIFT", "A coin gift!"}, {"ID_NEW_ITEM", "New item:"}};
     for (UILocalize* label : canvas->GetComponentsInChildren<UILocalize>(true)) {
         ASSERT_NE(label->Text(), nullptr) << label->object().name();
         canvasTexts[label->key] = label->Text()->text;
@@ -91,9 +93,16 @@ TEST_F(LocalizationContentTest, SwitchingTheLanguageRelabelsShownAndHiddenPanels
     UILocalize::LocalizeAll();
     EXPECT_EQ(subtitle->text, "Yuvarlamak ve ezmek için sürükle!");
     EXPECT_EQ(shopBack->text, "Geri");
-    canvas->GetComponent<MenuManager>()->UpdateLevelIndex(4);
+    MenuManager* menu = canvas->GetComponent<MenuManager>();
+    menu->UpdateLevelIndex(4);
     EXPECT_EQ(canvas->transform().Find("GamePanel/LevelText")->object().GetComponent<Text>()->text,
               "SEVİYE 5");
+
+    // The mystery box writes its caption itself, in the language, and showing it keeps that text.
+    menu->DisplayMysteryBoxPanel(Item::Coin);
+    Frames(1);
+    EXPECT_EQ(canvas->transform().Find("MysteryBoxPanel/Caption")->object().GetComponent<Text>()->text,
+              "Bir altın hediyesi!");
 
     Localization::Instance()->SetLanguageTo(0);
     UILocalize::LocalizeAll();
