@@ -338,6 +338,35 @@ def banner():
     return node("BannerAdPanel", [rect((0.5, 0), (0, 0), (0, 150), (0.5, 0), (1, 0)), panel("#20243f")], active=False)
 
 
+# Texts that stay as they are in every language: the game's name, and what code writes (level
+# numbers, counters, countdowns) or is not a word.
+UNLOCALIZED = {"Rollover", "LEVEL 1", "!"}
+# Labels whose text code writes in full, localizing it itself.
+CODE_WRITTEN = {"MysteryBoxPanel/Caption"}
+
+
+def localize(tree, path=""):
+    """Puts a localized label, keyed by its English text, next to every text that is words."""
+    for c in list(tree.get("components", [])):
+        value = c.get("text") if c.get("type") == "Text" else None
+        if value and value not in UNLOCALIZED and path not in CODE_WRITTEN and any(ch.isalpha() for ch in value):
+            tree["components"].append({"type": "UILocalize", "key": value})
+    for child in tree.get("children", []):
+        localize(child, (path + "/" if path else "") + child["name"])
+    return tree
+
+
+def localized_keys(tree=None):
+    """Every key of the canvas's localized labels, in canvas order, once each."""
+    keys = []
+    for c in (tree or canvas())["components"]:
+        if c.get("type") == "UILocalize" and c["key"] not in keys:
+            keys.append(c["key"])
+    for child in (tree or canvas()).get("children", []):
+        keys.extend(k for k in localized_keys(child) if k not in keys)
+    return keys
+
+
 def canvas():
     # Later children draw on top: the HUDs first, then the main menu, then the modal panels.
     children = [
@@ -356,8 +385,10 @@ def canvas():
     # manager finds the panels by their components.
     for panel in children:
         panel["components"].append({"type": panel["name"]})
-    return {"name": "GameCanvas", "components": [{"type": "Canvas", "sortOrder": 0}, {"type": "MenuManager"}],
-            "children": children}
+    # The localization table wakes with the canvas, before any label starts.
+    return localize({"name": "GameCanvas",
+                     "components": [{"type": "Canvas", "sortOrder": 0}, {"type": "Localization"}, {"type": "MenuManager"}],
+                     "children": children})
 
 
 def generate(out, shared):

@@ -15,7 +15,9 @@
 #include "platform/services/AnalyticsService.h"
 #include "platform/store/Prefs.h"
 #include "player/Player.h"
+#include "ui/Localization.h"
 #include "ui/MenuManager.h"
+#include "ui/UILocalize.h"
 
 namespace rollover {
 
@@ -232,8 +234,16 @@ void GameManager::MenuManagerWannaSmashAcceptedButtonTapped(MenuManager& /*m*/) 
 void GameManager::MenuManagerWannaChillAcceptedButtonTapped(MenuManager& /*m*/) {
     NotAvailableYet("MenuManagerWannaChillAcceptedButtonTapped");
 }
-void GameManager::MenuManagerEditorBuildLanguageChanged(MenuManager& /*m*/, int /*languageIdx*/) {
-    NotAvailableYet("MenuManagerEditorBuildLanguageChanged");
+// The table switches (and stores the choice), then every label in memory reads its text again,
+// those on hidden panels too, so a panel shown later is already in the new language.
+void GameManager::MenuManagerEditorBuildLanguageChanged(MenuManager& /*m*/, int languageIdx) {
+    Localization* table = Localization::Instance();
+    if (!table) {
+        Log::Warning("Language change without a localization table");
+        return;
+    }
+    table->SetLanguageTo(languageIdx);
+    UILocalize::LocalizeAll();
 }
 void GameManager::MenuManagerPitStopWSRewardButtonTapped(MenuManager& /*m*/) {
     NotAvailableYet("MenuManagerPitStopWSRewardButtonTapped");

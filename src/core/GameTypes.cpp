@@ -9,6 +9,7 @@
 #include "player/PlayerTypes.h"
 #include "smashables/SmashableTypes.h"
 #include "ui/MenuManager.h"
+#include "ui/UILocalize.h"
 
 namespace rollover {
 
@@ -19,6 +20,7 @@ void RegisterGameTypes(ComponentRegistry& registry) {
     RegisterPlayerTypes(registry);
     RegisterLevelTypes(registry);
     RegisterMenuManager(registry);
+    RegisterLocalizationTypes(registry);
     RegisterLoadAsync(registry);
     RegisterAdManager(registry);
     RegisterGameManager(registry);

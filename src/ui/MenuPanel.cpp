@@ -4,19 +4,14 @@
 
 #include "platform/loop/EngineShortcuts.h"
 #include "platform/scene/Transform.h"
+#include "ui/Localization.h"
 
 namespace rollover {
 namespace {
 
-// English texts of the localization keys the menus write, used until the localization table is
-// part of the game. An unknown key reads as itself, as it does in the table.
-std::string LocalizedText(std::string_view key) {
-    static constexpr std::pair<std::string_view, std::string_view> kEnglish[] = {{"ID_LEVEL", "LEVEL"}};
-    for (const auto& [k, text] : kEnglish) {
-        if (k == key) return std::string(text);
-    }
-    return std::string(key);
-}
+// English of the keys the menus write, for when there is no localization table.
+constexpr std::pair<std::string_view, std::string_view> kEnglish[] = {
+    {"ID_LEVEL", "LEVEL"}, {"ID_COIN_GIFT", "A coin gift!"}, {"ID_NEW_ITEM", "New item:"}};
 
 }  // namespace
 
@@ -57,6 +52,14 @@ void MenuPanel::SetText(Text* label, std::string text) {
 
 void MenuPanel::SetFill(Image* image, float fill) {
     if (image) image->fillAmount = fill;
+}
+
+std::string MenuPanel::LocalizedText(std::string_view key) {
+    if (Localization* table = Localization::Instance()) return table->Get(key);
+    for (const auto& [k, text] : kEnglish) {
+        if (k == key) return std::string(text);
+    }
+    return std::string(key);
 }
 
 std::string MenuPanel::LevelLabel(int levelIndex) {

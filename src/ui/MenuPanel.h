@@ -88,6 +88,9 @@ protected:
     static void Show(Component* part, bool shown);
     static void SetText(Text* label, std::string text);
     static void SetFill(Image* image, float fill);
+    // The text of a key the menus write (ID_LEVEL, ID_COIN_GIFT, ID_NEW_ITEM) in the player's
+    // language; every language file holds these keys.
+    [[nodiscard]] static std::string LocalizedText(std::string_view key);
     // "LEVEL n" for the level of index n - 1, in the player's language.
     [[nodiscard]] static std::string LevelLabel(int levelIndex);
 

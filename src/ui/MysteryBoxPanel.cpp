@@ -5,8 +5,9 @@
 namespace rollover {
 
 void MysteryBoxPanel::ShowGift(Item item) {
-    SetText(giftText.get(),
-            item == Item::Coin ? std::string("A coin gift!") : "New item: " + std::string(ItemName(item)));
+    SetText(giftText.get(), item == Item::Coin
+                                ? LocalizedText("ID_COIN_GIFT")
+                                : LocalizedText("ID_NEW_ITEM") + " " + std::string(ItemName(item)));
 }
 
 }  // namespace rollover

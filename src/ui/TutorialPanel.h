@@ -3,6 +3,7 @@
 // line.
 
 #include "ui/MenuPanel.h"
+#include "ui/UILocalize.h"
 
 namespace rollover {
 
@@ -16,6 +17,7 @@ public:
 
 private:
     Part<Text> swipeToMoveText{*this, "Text"};
+    Part<UILocalize> swipeToMoveLocalize{*this, "Text"};
     Part<Object> line{*this, "Line"};
     Part<Object> hand{*this, "Hand"};
 };

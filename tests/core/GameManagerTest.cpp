@@ -25,8 +25,11 @@
 #include "player/CameraFollow.h"
 #include "player/Player.h"
 #include "support/EngineFixture.h"
+#include "support/Paths.h"
 #include "support/ScriptedServices.h"
+#include "ui/Localization.h"
 #include "ui/MenuManager.h"
+#include "ui/UILocalize.h"
 
 namespace rollover::testing {
 namespace {
@@ -1049,18 +1052,33 @@ TEST_F(GameManagerTest, HandlersOfModesNotBuiltYetOnlyWarn) {
     Boot();
     ClearTrace();
     game->MenuManagerWannaRaceAcceptedButtonTapped(*menu);
-    game->MenuManagerEditorBuildLanguageChanged(*menu, 2);
     game->MenuManagerPitStopSSRewardButtonTapped(*menu, {1, 2});
     game->MenuManagerChillGamePanelBackButtonTapped(*menu);
     EXPECT_EQ(CountLogs(LogLevel::Warning, "MenuManagerWannaRaceAcceptedButtonTapped is not available yet"),
               1);
-    EXPECT_EQ(CountLogs(LogLevel::Warning, "MenuManagerEditorBuildLanguageChanged is not available yet"), 1);
     EXPECT_EQ(CountLogs(LogLevel::Warning, "MenuManagerPitStopSSRewardButtonTapped is not available yet"), 1);
     EXPECT_EQ(CountLogs(LogLevel::Warning, "MenuManagerChillGamePanelBackButtonTapped is not available yet"),
               1);
     EXPECT_THAT(MenuCalls(), IsEmpty());
     EXPECT_THAT(Loads(), IsEmpty());
     EXPECT_THAT(analytics->reports, IsEmpty());
+}
+
+TEST_F(GameManagerTest, TheLanguageHandlerSwitchesAndStoresTheLanguageAndRelabelsHiddenLabels) {
+    Boot();
+    game->MenuManagerEditorBuildLanguageChanged(*menu, 3);
+    EXPECT_EQ(CountLogs(LogLevel::Warning, "Language change without a localization table"), 1);
+
+    TemplateLibrary::Current().SetRoot(SourceDir() + "/content");
+    Localization* table = Object::Create("Table")->AddComponent<Localization>();
+    Object* hidden = Object::Create("Hidden");
+    hidden->AddComponent<Text>()->text = "Continue";
+    hidden->AddComponent<UILocalize>();
+    hidden->SetActive(false);
+    game->MenuManagerEditorBuildLanguageChanged(*menu, 2);  // Turkish
+    EXPECT_EQ(table->CurrentLanguage(), "Turkish");
+    EXPECT_EQ(Prefs().GetString(Localization::kLanguageKey), "Turkish");
+    EXPECT_EQ(hidden->GetComponent<Text>()->text, "Devam");
 }
 
 TEST_F(GameManagerTest, TheAdSdkBecomingReadyShowsTheCrossPromotionOnlyOnTheMainMenu) {

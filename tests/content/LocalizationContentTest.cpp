@@ -1,0 +1,133 @@
+// The shipped language files against the game canvas: every language has its file with exactly the
+// canvas's keys, English reads as the canvas's own texts, and switching the language relabels every
+// panel, shown or hidden.
+
+#include <gmock/gmock.h>
+
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "core/GameTypes.h"
+#include "platform/content/Instantiate.h"
+#include "platform/content/TemplateLibrary.h"
+#include "platform/ui/Text.h"
+#include "support/EngineFixture.h"
+#include "support/Paths.h"
+#include "ui/Localization.h"
+#include "ui/MenuManager.h"
+#include "ui/UILocalize.h"
+
+namespace rollover::testing {
+namespace {
+
+using ::testing::IsEmpty;
+
+class LocalizationContentTest : public EngineFixture {
+protected:
+    LocalizationContentTest() {
+        RegisterGameTypes(Registry());
+        TemplateLibrary::Current().SetRoot(SourceDir() + "/content");
+    }
+
+    static ByteReader::Result Read(std::string_view language) {
+        std::ifstream in(SourceDir() + "/content/localization/" + std::string(language) + ".txt",
+                         std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        return ByteReader(bytes.str()).ReadDictionary();
+    }
+
+    Object* LoadCanvas() {
+        ContentError error;
+        auto t = TemplateLibrary::Current().Load("Prefabs/UI/GameCanvas", error);
+        EXPECT_NE(t, nullptr) << error.ToString();
+        return t ? Instantiate(*t) : nullptr;
+    }
+};
+
+TEST_F(LocalizationContentTest, EveryLanguageFileHoldsExactlyTheCanvasKeysAndEnglishIsTheCanvasText) {
+    Object* canvas = LoadCanvas();
+    ASSERT_NE(canvas, nullptr);
+    // With the keys the panels write themselves.
+    std::map<std::string, std::string> canvasTexts{
+        {"ID_LEVEL", "LEVEL"}, {"ID_COIN_GIFT", "A coin gift!"}, {"ID_NEW_ITEM", "New item:"}};
+    for (UILocalize* label : canvas->GetComponentsInChildren<UILocalize>(true)) {
+        ASSERT_NE(label->Text(), nullptr) << label->object().name();
+        canvasTexts[label->key] = label->Text()->text;
+    }
+    std::set<std::string> keys;
+    for (const auto& [key, text] : canvasTexts) keys.insert(key);
+
+    for (std::string_view language : Localization::Languages()) {
+        SCOPED_TRACE(std::string(language));
+        const ByteReader::Result file = Read(language);
+        EXPECT_THAT(file.malformedLines, IsEmpty());
+        std::set<std::string> fileKeys;
+        for (const auto& [key, text] : file.entries) {
+            fileKeys.insert(key);
+            EXPECT_FALSE(text.empty()) << key;
+        }
+        EXPECT_EQ(fileKeys, keys);
+        if (language == "English") {
+            for (const auto& [key, text] : canvasTexts) EXPECT_EQ(file.entries.at(key), text) << key;
+        }
+    }
+}
+
+TEST_F(LocalizationContentTest, SwitchingTheLanguageRelabelsShownAndHiddenPanelsAndBackToEnglish) {
+    Object* canvas = LoadCanvas();
+    ASSERT_NE(canvas, nullptr);
+    Frames(1);
+    Text* subtitle = canvas->transform().Find("MainMenuPanel/Subtitle")->object().GetComponent<Text>();
+    Text* shopBack = canvas->transform().Find("ShopPanel/BackButton/Label")->object().GetComponent<Text>();
+    ASSERT_FALSE(canvas->transform().Find("ShopPanel")->object().activeSelf());
+    EXPECT_EQ(subtitle->text, "Drag to roll and smash!");
+
+    const auto& languages = Localization::Languages();
+    const int turkish =
+        static_cast<int>(std::find(languages.begin(), languages.end(), "Turkish") - languages.begin());
+    Localization::Instance()->SetLanguageTo(turkish);
+    UILocalize::LocalizeAll();
+    EXPECT_EQ(subtitle->text, "Yuvarlamak ve ezmek için sürükle!");
+    EXPECT_EQ(shopBack->text, "Geri");
+    MenuManager* menu = canvas->GetComponent<MenuManager>();
+    menu->UpdateLevelIndex(4);
+    EXPECT_EQ(canvas->transform().Find("GamePanel/LevelText")->object().GetComponent<Text>()->text,
+              "SEVİYE 5");
+
+    // The mystery box writes its caption itself, in the language, and showing it keeps that text.
+    menu->DisplayMysteryBoxPanel(Item::Coin);
+    Frames(1);
+    EXPECT_EQ(canvas->transform().Find("MysteryBoxPanel/Caption")->object().GetComponent<Text>()->text,
+              "Bir altın hediyesi!");
+
+    Localization::Instance()->SetLanguageTo(0);
+    UILocalize::LocalizeAll();
+    EXPECT_EQ(subtitle->text, "Drag to roll and smash!");
+    EXPECT_EQ(shopBack->text, "Back");
+    for (const auto& l : logs) EXPECT_NE(l.level, LogLevel::Warning) << l.text;
+}
+
+TEST_F(LocalizationContentTest, TheTutorialHintIsLocalizedInSwipeModeAndKeepsItsFixedTextInTapAndHoldMode) {
+    Object* canvas = LoadCanvas();
+    ASSERT_NE(canvas, nullptr);
+    Frames(1);
+    Localization::Instance()->SetLanguage("Turkish");
+    UILocalize::LocalizeAll();
+    MenuManager* menu = canvas->GetComponent<MenuManager>();
+    Text* hint = canvas->transform().Find("TutorialPanel/Text")->object().GetComponent<Text>();
+
+    menu->DisplayTutorialPanel(true, true);
+    Frames(1);
+    EXPECT_EQ(hint->text, "Tap & hold to move");
+    menu->DisplayTutorialPanel(false, true);
+    menu->DisplayTutorialPanel(true, false);
+    Frames(1);
+    EXPECT_EQ(hint->text, "Hareket etmek için kaydır");
+}
+
+}  // namespace
+}  // namespace rollover::testing
