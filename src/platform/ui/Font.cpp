@@ -588,7 +588,7 @@ std::vector<VisualGlyph> VisualLine(const Font& font, std::u32string_view line) 
             int32_t start = 0, length = 0;
             const UBiDiDirection dir = ubidi_getVisualRun(bidi, r, &start, &length);
             const size_t first = from[static_cast<size_t>(start)];
-            const size_t last = from[static_cast<size_t>(start + length)];
+            const size_t last = from[static_cast<size_t>(start) + static_cast<size_t>(length)];
             Shaper::Run(font, line.substr(first, last - first), dir == UBIDI_RTL, out);
         }
     }
