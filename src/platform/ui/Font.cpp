@@ -637,15 +637,18 @@ std::vector<Line> BreakLines(const Font& font, const std::u32string& text, float
                 line.chars += spaces + word;
                 continue;
             }
-            std::u32string candidate = line.chars + spaces + word;
-            if (line.chars.empty() || Width(font, candidate, scale) <= maxWidth) {
-                if (line.chars.empty()) candidate = word;
-                if (Width(font, candidate, scale) <= maxWidth || word.empty()) {
-                    line.chars = candidate;
+            std::u32string candidate = line.chars.empty() ? word : line.chars + spaces + word;
+            if (Width(font, candidate, scale) <= maxWidth || (line.chars.empty() && word.empty())) {
+                line.chars = std::move(candidate);
+                continue;
+            }
+            if (!line.chars.empty()) {
+                // The word goes to a new line, whole when it fits there.
+                flush();
+                if (word.empty() || Width(font, word, scale) <= maxWidth) {
+                    line.chars = std::move(word);
                     continue;
                 }
-            } else {
-                flush();
             }
             // A word too wide for an empty line: break it between characters.
             if (brokeWord) *brokeWord = true;

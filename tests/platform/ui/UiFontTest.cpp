@@ -213,15 +213,22 @@ TEST_F(UiFontTest, ALabelTooBigForItsBoxShrinksToFit) {
             << c.text;
     }
 
-    // A text that fits keeps its size exactly.
-    TextLayoutOptions o;
-    o.pixelSize = 30;
-    const UiRect box{{0, 0}, {400, 100}};
-    const auto plain = LayoutText(*font, "Play", box, o);
-    o.shrinkToFit = true;
-    const auto fitted = LayoutText(*font, "Play", box, o);
-    ASSERT_EQ(plain.size(), fitted.size());
-    for (size_t i = 0; i < plain.size(); ++i) EXPECT_EQ(plain[i].rect.max.x, fitted[i].rect.max.x);
+    // A text that fits keeps its size exactly, also when it wraps between words to fit.
+    for (const char* text : {"Play", "Smash every toy on the track"}) {
+        TextLayoutOptions o;
+        o.pixelSize = 30;
+        const UiRect box{{0, 0}, {300, 100}};
+        int lines = 0;
+        const auto plain = LayoutText(*font, text, box, o, &lines);
+        o.shrinkToFit = true;
+        const auto fitted = LayoutText(*font, text, box, o);
+        ASSERT_EQ(plain.size(), fitted.size()) << text;
+        for (size_t i = 0; i < plain.size(); ++i)
+            EXPECT_EQ(plain[i].rect.max.x, fitted[i].rect.max.x) << text;
+        if (std::string_view(text) != "Play") {
+            EXPECT_EQ(lines, 2) << text;
+        }
+    }
 }
 
 TEST_F(UiFontTest, InvalidUtf8DecodesAsReplacementCharacters) {
