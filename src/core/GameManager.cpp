@@ -191,7 +191,7 @@ Sequence GameManager::DisplaySecondChangePanel() {
 
 void GameManager::ContinueAfterOutcome(std::function<void()> continuation) {
     if (RemoteConfigService::Current().GetBool("display_interstitial_after_level", false)) {
-        RequestInterstitial(std::move(continuation));
+        AdManager::RequestInterstitial(std::move(continuation));
     } else {
         continuation();
     }

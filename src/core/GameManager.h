@@ -208,10 +208,6 @@ private:
     void TraceLevelLoaded(std::string_view mode, const std::string& path) const;
     // Hides the four HUD panels before an offer is shown.
     static void HideGamePanels(MenuManager& m);
-    // Shows a rewarded video; `onWatched` runs only when it was watched to the end.
-    static void RequestRewarded(std::function<void()> onWatched);
-    // Runs `then` after an interstitial request, which completes whatever its answer.
-    static void RequestInterstitial(std::function<void()> then);
     static void SavePrefs();
     // Runs `continuation` at once, or after an interstitial when remote configuration asks for one.
     void ContinueAfterOutcome(std::function<void()> continuation);

@@ -28,27 +28,10 @@ constexpr int kChillOfferLevel = 3;
 
 }  // namespace
 
-void GameManager::RequestRewarded(std::function<void()> onWatched) {
-    AdManager* ads = AdManager::Instance();
-    if (!ads) return;
-    ads->displayRewardedAd([onWatched = std::move(onWatched)](bool watched) {
-        if (watched) onWatched();
-    });
-}
-
-void GameManager::RequestInterstitial(std::function<void()> then) {
-    AdManager* ads = AdManager::Instance();
-    if (!ads) {
-        then();
-        return;
-    }
-    ads->displayInterstitialAd([then = std::move(then)](bool) { then(); });
-}
-
 // --- outcome panels ---
 
 void GameManager::MenuManagerSuccessPanelContinueButtonTapped(MenuManager& m) {
-    RequestInterstitial([self = Ref<GameManager>(this), menu = Ref<MenuManager>(&m)] {
+    AdManager::RequestInterstitial([self = Ref<GameManager>(this), menu = Ref<MenuManager>(&m)] {
         GameManager* game = self.get();
         MenuManager* mm = menu.get();
         if (!game || !mm) return;
@@ -74,7 +57,7 @@ void GameManager::MenuManagerSuccessPanelContinueButtonTapped(MenuManager& m) {
 }
 
 void GameManager::MenuManagerSuccessPanelAdButtonTapped(MenuManager& m) {
-    RequestRewarded([self = Ref<GameManager>(this), menu = Ref<MenuManager>(&m)] {
+    AdManager::RequestRewarded([self = Ref<GameManager>(this), menu = Ref<MenuManager>(&m)] {
         GameManager* game = self.get();
         UnlockManager* u = game ? game->unlockManager.get() : nullptr;
         if (!u) return;
@@ -126,7 +109,7 @@ void GameManager::MenuManagerMapShopButtonTapped(MenuManager& m) {
 void GameManager::MenuManagerSecondChanceAdButtonTapped(MenuManager& m) {
     // The answer may come late: it resumes only the level that failed, while it still waits.
     Level* failed = GetCurrentLevel();
-    RequestRewarded(
+    AdManager::RequestRewarded(
         [self = Ref<GameManager>(this), menu = Ref<MenuManager>(&m), failed = Ref<Level>(failed)] {
             GameManager* game = self.get();
             Level* level = failed.get();
@@ -140,7 +123,7 @@ void GameManager::MenuManagerSecondChanceAdButtonTapped(MenuManager& m) {
 }
 
 void GameManager::MenuManagerSecondChanceNoButtonTapped(MenuManager& m) {
-    RequestInterstitial([self = Ref<GameManager>(this), menu = Ref<MenuManager>(&m)] {
+    AdManager::RequestInterstitial([self = Ref<GameManager>(this), menu = Ref<MenuManager>(&m)] {
         if (GameManager* game = self.get()) game->ReloadCurrentLevel();
         if (MenuManager* mm = menu.get()) mm->DisplaySecondChance(false);
     });
@@ -148,7 +131,7 @@ void GameManager::MenuManagerSecondChanceNoButtonTapped(MenuManager& m) {
 
 void GameManager::MenuManagerRestartLevelTapped(MenuManager& /*m*/) {
     // After a race or an arena this reloads the current normal level.
-    RequestInterstitial([self = Ref<GameManager>(this)] {
+    AdManager::RequestInterstitial([self = Ref<GameManager>(this)] {
         if (GameManager* game = self.get()) game->ReloadCurrentLevel();
     });
 }

@@ -128,4 +128,21 @@ void RegisterAdManager(ComponentRegistry& registry) {
     registry.Add<AdManager>("AdManager");
 }
 
+void AdManager::RequestRewarded(std::function<void()> onWatched) {
+    AdManager* ads = Instance();
+    if (!ads) return;
+    ads->displayRewardedAd([onWatched = std::move(onWatched)](bool watched) {
+        if (watched) onWatched();
+    });
+}
+
+void AdManager::RequestInterstitial(std::function<void()> then) {
+    AdManager* ads = Instance();
+    if (!ads) {
+        then();
+        return;
+    }
+    ads->displayInterstitialAd([then = std::move(then)](bool) { then(); });
+}
+
 }  // namespace rollover

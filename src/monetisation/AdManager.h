@@ -52,6 +52,13 @@ public:
     // No interstitial is shown: `callback` gets true at once.
     void displayInterstitialAd(const CompletionCallback& callback);
 
+    // Shows a rewarded video through the shared ad manager; `onWatched` runs only when it was
+    // watched to the end. Without an ad manager nothing happens.
+    static void RequestRewarded(std::function<void()> onWatched);
+    // Runs `then` after an interstitial request, which completes whatever its answer (at once
+    // without an ad manager).
+    static void RequestInterstitial(std::function<void()> then);
+
     [[nodiscard]] bool hasPendingCallback() const { return static_cast<bool>(adCompletionCallback_); }
 
 protected:
