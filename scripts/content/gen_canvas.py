@@ -132,8 +132,11 @@ def main_menu():
                        bind("MainMenuVolumeButtonTapped", True), active=False,
                        children=[icon("Icon", "Speaker", fill_parent((36, 36)), "#ffffff90"),
                                  node("Off", [rect((0.5, 0), (0, 6), (130, 40), (0.5, 0)), text("OFF", 30)])])
-    drawer = node("SettingsPanel", [rect((0, 1), (30, -190), (170, 170), (0, 1)), panel(TRACK, sprite="RoundedRect"),
-                                    ], [sound_on, sound_off], active=False)
+    language = button("LanguageButton", rect((0.5, 1), (0, -170), (130, 130), (0.5, 1)), BLUE, None,
+                      bind("DisplayLanguagePanel", True),
+                      children=[icon("Icon", "Globe", fill_parent((30, 30)))])
+    drawer = node("SettingsPanel", [rect((0, 1), (30, -190), (170, 320), (0, 1)), panel(TRACK, sprite="RoundedRect"),
+                                    ], [sound_on, sound_off, language], active=False)
     badge = node("Badge", [rect((1, 1), (14, 14), (64, 64), (1, 1)), image(RED, "Circle")],
                  [node("Mark", [fill_parent(), text("!", 48)])], active=False)
     modes_y = 130
@@ -169,6 +172,29 @@ def level_select():
         grid,
         button("CloseButton", rect((0.5, 0.5), (0, -600), (420, 130)), GREY, "Close",
                bind("DisplayLevelSelectionPanel", False)),
+    ])
+
+
+# One button for each language the game ships (the localization table's list); code captions them
+# with each language's own name, in the table's order.
+LANGUAGE_COUNT = 29
+
+
+def language_panel():
+    def choice(i):
+        mark = node("Selected", [rect((1, 0.5), (-14, 0), (46, 46), (1, 0.5)), image(WHITE, "Circle")],
+                    [icon("Dot", "Circle", fill_parent((16, 16)), GREEN)], active=False)
+        return button("Language%d" % (i + 1), rect(), BLUE, None, bind("LanguageButtonTapped", i), children=[
+            node("Label", [fill_parent((70, 0), (-14, 4)), text("", 44)]), mark])
+    grid = node("Grid", [rect((0.5, 0.5), (0, 10), (840, 1180)),
+                         {"type": "GridLayoutGroup", "cellSize": [270, 104], "spacing": [15, 16],
+                          "padding": [0, 0, 0, 0], "constraintCount": 3}],
+                [choice(i) for i in range(LANGUAGE_COUNT)])
+    return modal("LanguagePanel", 1560, [
+        title("Language", (0, 680), 84),
+        grid,
+        button("CloseButton", rect((0.5, 0.5), (0, -680), (420, 130)), GREY, "Close",
+               bind("DisplayLanguagePanel", False)),
     ])
 
 
@@ -340,7 +366,10 @@ def banner():
 
 # Texts that stay as they are in every language: the game's name, and what code writes (level
 # numbers, counters, countdowns) or is not a word.
-UNLOCALIZED = {"Rollover", "LEVEL 1", "!"}
+UNLOCALIZED = {"Rollover", "!"}
+# Texts localized under another key, with the rest of the text as the format ("{0}" is the key's
+# text); code rewrites the format when the number changes.
+LOCALIZED_AS = {"LEVEL 1": ("ID_LEVEL", "{0} 1")}
 # Labels whose text code writes in full, localizing it itself.
 CODE_WRITTEN = {"MysteryBoxPanel/Caption"}
 
@@ -349,7 +378,10 @@ def localize(tree, path=""):
     """Puts a localized label, keyed by its English text, next to every text that is words."""
     for c in list(tree.get("components", [])):
         value = c.get("text") if c.get("type") == "Text" else None
-        if value and value not in UNLOCALIZED and path not in CODE_WRITTEN and any(ch.isalpha() for ch in value):
+        if value in LOCALIZED_AS:
+            key, fmt = LOCALIZED_AS[value]
+            tree["components"].append({"type": "UILocalize", "key": key, "format": fmt})
+        elif value and value not in UNLOCALIZED and path not in CODE_WRITTEN and any(ch.isalpha() for ch in value):
             tree["components"].append({"type": "UILocalize", "key": value})
     for child in tree.get("children", []):
         localize(child, (path + "/" if path else "") + child["name"])
@@ -379,7 +411,7 @@ def canvas():
         offer("WannaChillPanel", "Chill ride", "An endless easy ride with pit stops", "Let's roll",
               "WannaChillAcceptedButtonTapped", "WannaChillNoThanksButtonTapped", TEAL),
         second_chance_panel(), fail_panel(), success_panel(), map_panel(), mystery_box_panel(), chest_panel(),
-        shop_panel(), level_select(), banner(), confetti(),
+        shop_panel(), level_select(), language_panel(), banner(), confetti(),
     ]
     # Each panel is run by the component named after it, which finds its own parts below it; the menu
     # manager finds the panels by their components.

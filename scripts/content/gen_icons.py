@@ -1,4 +1,4 @@
-"""The game's UI icons (coin, key, chest, lock, star, gear, speaker, hand) as sprite files
+"""The game's UI icons (coin, key, chest, lock, star, gear, speaker, hand, globe) as sprite files
 under content/Sprites/.
 
 A sprite file is a stack of shapes in the sprite's own square (-1 to 1, y up) that the engine
@@ -118,6 +118,20 @@ def speaker():
     ]}
 
 
+def globe():
+    """A globe of meridians and parallels, for the language choice."""
+    def lens(radius):
+        return {"shape": "intersection", "of": [circle([-0.5, 0], radius), circle([0.5, 0], radius)]}
+    return {"layers": [
+        layer(circle([0, 0], 0.86, outline=0.08), WHITE),
+        layer({"shape": "difference", "of": [lens(0.9), lens(0.8)]}, WHITE),
+        layer(segment([-0.84, 0], [0.84, 0], 0.045), WHITE),
+        layer(segment([0, -0.84], [0, 0.84], 0.045), WHITE),
+        layer(segment([-0.7, 0.42], [0.7, 0.42], 0.04), WHITE),
+        layer(segment([-0.7, -0.42], [0.7, -0.42], 0.04), WHITE),
+    ]}
+
+
 def hand():
     """A hand pointing up with its index finger, for gesture hints: white with a dark outline."""
     shape = {"shape": "union", "of": [
@@ -129,7 +143,8 @@ def hand():
 
 
 ICONS = {"Coin": coin, "Key": key, "Chest": chest, "Lock": lock,
-         "Star": star, "Gear": gear, "Speaker": speaker, "Hand": hand}
+         "Star": star, "Gear": gear, "Speaker": speaker, "Hand": hand,
+         "Globe": globe}
 
 
 def generate(out, shared):

@@ -19,7 +19,7 @@ void GamePanel::UpdateKeys(int keyCount) {
 }
 
 void GamePanel::UpdateLevelIndex(int levelIndex) {
-    SetText(currentLevelText.get(), LevelLabel(levelIndex));
+    SetLevelLabel(currentLevelText.get(), levelIndex);
 }
 
 void GamePanel::UpdateLevelProgress(float progress, bool force) {

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "platform/content/TemplateLibrary.h"
 #include "platform/loop/Engine.h"
@@ -76,6 +77,44 @@ const std::vector<std::string_view>& Localization::Languages() {
         "Latvian",    "Portuguese", "French",  "Vietnamese", "Hungarian", "Japanese", "Ukrainian",  "Polish",
         "Indonesian", "Danish",     "Swedish", "Dutch",      "Korean"};
     return kLanguages;
+}
+
+std::string_view Localization::Endonym(std::string_view language) {
+    static constexpr std::pair<std::string_view, std::string_view> kEndonyms[] = {
+        {"English", "English"},
+        {"Afrikaans", "Afrikaans"},
+        {"Turkish", "Türkçe"},
+        {"Greek", "Ελληνικά"},
+        {"Chinese", "中文"},
+        {"Italian", "Italiano"},
+        {"German", "Deutsch"},
+        {"Hebrew", "עברית"},
+        {"Norwegian", "Norsk"},
+        {"Spanish", "Español"},
+        {"Finnish", "Suomi"},
+        {"Estonian", "Eesti"},
+        {"Russian", "Русский"},
+        {"Czech", "Čeština"},
+        {"Lithuanian", "Lietuvių"},
+        {"Arabic", "العربية"},
+        {"Latvian", "Latviešu"},
+        {"Portuguese", "Português"},
+        {"French", "Français"},
+        {"Vietnamese", "Tiếng Việt"},
+        {"Hungarian", "Magyar"},
+        {"Japanese", "日本語"},
+        {"Ukrainian", "Українська"},
+        {"Polish", "Polski"},
+        {"Indonesian", "Bahasa Indonesia"},
+        {"Danish", "Dansk"},
+        {"Swedish", "Svenska"},
+        {"Dutch", "Nederlands"},
+        {"Korean", "한국어"},
+    };
+    for (const auto& [name, own] : kEndonyms) {
+        if (name == language) return own;
+    }
+    return language;
 }
 
 void Localization::Awake() {

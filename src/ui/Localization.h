@@ -46,6 +46,8 @@ public:
 
     // Every language the game ships, in the order SetLanguageTo counts them.
     [[nodiscard]] static const std::vector<std::string_view>& Languages();
+    // A shipped language's name for itself ("Deutsch" for German); other names come back as given.
+    [[nodiscard]] static std::string_view Endonym(std::string_view language);
 
     void Awake() override;
     void OnDestroy() override;

@@ -7,7 +7,7 @@
 namespace rollover {
 
 void MapPanel::ShowNext(int levelIndex, std::optional<int> coins) {
-    SetText(levelText.get(), LevelLabel(levelIndex));
+    SetLevelLabel(levelText.get(), levelIndex);
     if (!coins) return;
     SetText(coinText.get(), std::to_string(*coins));
     Show(storeBadgeContainer.get(), *coins >= Const::WheelPrice);

@@ -1,12 +1,14 @@
 #include "ui/MenuManager.h"
 
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "economy/UnlockManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/loop/Engine.h"
 #include "platform/store/Prefs.h"
+#include "ui/Localization.h"
 
 namespace rollover {
 
@@ -187,6 +189,17 @@ void MenuManager::DisplayLevelSelectionPanel(bool display) {
     Show<LevelSelectPanel>(display);
 }
 
+void MenuManager::DisplayLanguagePanel(bool display) {
+    Record("DisplayLanguagePanel", display);
+    LanguagePanel* panel = Get<LanguagePanel>();
+    if (!panel) return;
+    if (display) {
+        const Localization* table = Localization::Instance();
+        panel->Refresh(table ? std::string_view(table->CurrentLanguage()) : Localization::kDefaultLanguage);
+    }
+    panel->Display(display);
+}
+
 // Success, map, chest, mystery box, shop.
 
 void MenuManager::DisplaySuccessPanel(int levelIndex, int earnedCoins) {
@@ -271,6 +284,12 @@ void MenuManager::LoadLevelButtonTapped(int index) {
     Show<LevelSelectPanel>(false);
     if (IMenuManager* d = menuDelegate.get()) d->MenuManagerLoadLevelTapped(*this, index);
 }
+void MenuManager::LanguageButtonTapped(int languageIdx) {
+    if (IMenuManager* d = menuDelegate.get()) d->MenuManagerEditorBuildLanguageChanged(*this, languageIdx);
+    if (LanguagePanel* panel = Get<LanguagePanel>(); panel && panel->object().activeSelf()) {
+        if (const Localization* table = Localization::Instance()) panel->Refresh(table->CurrentLanguage());
+    }
+}
 void MenuManager::MapNextLevelButtonTapped() {
     if (IMenuManager* d = menuDelegate.get()) d->MenuManagerMapNextLevelButtonTapped(*this);
     Show<MapPanel>(false);
@@ -292,6 +311,8 @@ void RegisterMenuManager(ComponentRegistry& registry) {
         .Operation("MainMenuSettingsButtonTapped", &MenuManager::MainMenuSettingsButtonTapped)
         .Operation("MainMenuVolumeButtonTapped", &MenuManager::MainMenuVolumeButtonTapped)
         .Operation("DisplayLevelSelectionPanel", &MenuManager::DisplayLevelSelectionPanel)
+        .Operation("DisplayLanguagePanel", &MenuManager::DisplayLanguagePanel)
+        .Operation("LanguageButtonTapped", &MenuManager::LanguageButtonTapped)
         .Operation("MainMenuWRButtonTapped", &MenuManager::MainMenuWRButtonTapped)
         .Operation("MainMenuSAButtonTapped", &MenuManager::MainMenuSAButtonTapped)
         .Operation("MainMenuChillButtonTapped", &MenuManager::MainMenuChillButtonTapped)

@@ -30,6 +30,7 @@
 #include "ui/FailPanel.h"
 #include "ui/GamePanel.h"
 #include "ui/IMenuManager.h"
+#include "ui/LanguagePanel.h"
 #include "ui/LevelSelectPanel.h"
 #include "ui/MainMenuPanel.h"
 #include "ui/MapPanel.h"
@@ -104,6 +105,8 @@ public:
     void DisplayBannerAdPanel(bool display);
     void HideParticles();
     void DisplayLevelSelectionPanel(bool display);
+    // The language list of the settings drawer, with the current language marked.
+    void DisplayLanguagePanel(bool display);
 
     // Success, map, chest, mystery box and shop.
     void DisplaySuccessPanel(int levelIndex, int earnedCoins);
@@ -139,6 +142,9 @@ public:
     void WannaChillAcceptedButtonTapped();
     void WannaChillNoThanksButtonTapped();
     void ChillGamePanelBackButtonTapped();
+    // A language of the list: the game switches to it (the same handler as the editor build panel's
+    // choice) and the mark moves to it.
+    void LanguageButtonTapped(int languageIdx);
 
 private:
     // Writes the "menu" trace event of one call; the arguments become JSON only while a trace is
@@ -154,12 +160,12 @@ private:
     void ApplyVolume();
 
     // Every panel the manager runs, each found by its type; registration takes the list from here.
-    using Panels =
-        std::tuple<Ref<MainMenuPanel>, Ref<GamePanel>, Ref<RaceGamePanel>, Ref<ArenaGamePanel>,
-                   Ref<ChillGamePanel>, Ref<TutorialPanel>, Ref<SwipeToFinishPanel>, Ref<WannaRacePanel>,
-                   Ref<WannaSmashPanel>, Ref<WannaChillPanel>, Ref<SecondChancePanel>, Ref<FailPanel>,
-                   Ref<SuccessPanel>, Ref<SuccessConfetti>, Ref<MapPanel>, Ref<MysteryBoxPanel>,
-                   Ref<ChestPanel>, Ref<ShopPanel>, Ref<LevelSelectPanel>, Ref<BannerAdPanel>>;
+    using Panels = std::tuple<Ref<MainMenuPanel>, Ref<GamePanel>, Ref<RaceGamePanel>, Ref<ArenaGamePanel>,
+                              Ref<ChillGamePanel>, Ref<TutorialPanel>, Ref<SwipeToFinishPanel>,
+                              Ref<WannaRacePanel>, Ref<WannaSmashPanel>, Ref<WannaChillPanel>,
+                              Ref<SecondChancePanel>, Ref<FailPanel>, Ref<SuccessPanel>, Ref<SuccessConfetti>,
+                              Ref<MapPanel>, Ref<MysteryBoxPanel>, Ref<ChestPanel>, Ref<ShopPanel>,
+                              Ref<LevelSelectPanel>, Ref<BannerAdPanel>, Ref<LanguagePanel>>;
     friend void RegisterMenuManager(ComponentRegistry& registry);
 
     // The panel of type T, or nullptr when the canvas has none.

@@ -1,10 +1,13 @@
 #include "ui/MenuPanel.h"
 
+#include <cstdint>
+#include <string>
 #include <utility>
 
 #include "platform/loop/EngineShortcuts.h"
 #include "platform/scene/Transform.h"
 #include "ui/Localization.h"
+#include "ui/UILocalize.h"
 
 namespace rollover {
 namespace {
@@ -64,6 +67,20 @@ std::string MenuPanel::LocalizedText(std::string_view key) {
 
 std::string MenuPanel::LevelLabel(int levelIndex) {
     return LocalizedText("ID_LEVEL") + " " + std::to_string(levelIndex + 1);
+}
+
+void MenuPanel::SetLevelLabel(Text* label, int levelIndex) {
+    if (!label) return;
+    // Widened: a stored index at the int limit still gives its number.
+    const std::string number = std::to_string(static_cast<int64_t>(levelIndex) + 1);
+    UILocalize* localizer = label->object().GetComponent<UILocalize>();
+    if (localizer && Localization::Instance()) {
+        localizer->key = "ID_LEVEL";
+        localizer->format = "{0} " + number;
+        localizer->Localize();
+        return;
+    }
+    SetText(label, LocalizedText("ID_LEVEL") + " " + number);
 }
 
 }  // namespace rollover

@@ -93,6 +93,9 @@ protected:
     [[nodiscard]] static std::string LocalizedText(std::string_view key);
     // "LEVEL n" for the level of index n - 1, in the player's language.
     [[nodiscard]] static std::string LevelLabel(int levelIndex);
+    // Writes LevelLabel into `label`. A label with a localizer keeps the number in its format, so a
+    // later language change relabels it too.
+    static void SetLevelLabel(Text* label, int levelIndex);
 
 private:
     std::vector<PartBase*> parts_;  // in declaration order; they live in the panel itself

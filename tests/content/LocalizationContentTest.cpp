@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "core/GameTypes.h"
 #include "platform/content/Instantiate.h"
@@ -54,12 +55,19 @@ TEST_F(LocalizationContentTest, EveryLanguageFileHoldsExactlyTheCanvasKeysAndEng
     // With the keys the panels write themselves.
     std::map<std::string, std::string> canvasTexts{
         {"ID_LEVEL", "LEVEL"}, {"ID_COIN_GIFT", "A coin gift!"}, {"ID_NEW_ITEM", "New item:"}};
+    // A label with a format shows its key's text inside it ("LEVEL 1" from "{0} 1").
+    std::vector<UILocalize*> formatted;
     for (UILocalize* label : canvas->GetComponentsInChildren<UILocalize>(true)) {
         ASSERT_NE(label->Text(), nullptr) << label->object().name();
-        canvasTexts[label->key] = label->Text()->text;
+        if (label->format.empty()) {
+            canvasTexts[label->key] = label->Text()->text;
+        } else {
+            formatted.push_back(label);
+        }
     }
     std::set<std::string> keys;
     for (const auto& [key, text] : canvasTexts) keys.insert(key);
+    for (const UILocalize* label : formatted) keys.insert(label->key);
 
     for (std::string_view language : Localization::Languages()) {
         SCOPED_TRACE(std::string(language));
@@ -73,6 +81,11 @@ TEST_F(LocalizationContentTest, EveryLanguageFileHoldsExactlyTheCanvasKeysAndEng
         EXPECT_EQ(fileKeys, keys);
         if (language == "English") {
             for (const auto& [key, text] : canvasTexts) EXPECT_EQ(file.entries.at(key), text) << key;
+            for (UILocalize* label : formatted) {
+                std::string expected = label->format;
+                expected.replace(expected.find("{0}"), 3, file.entries.at(label->key));
+                EXPECT_EQ(label->Text()->text, expected) << label->object().name();
+            }
         }
     }
 }

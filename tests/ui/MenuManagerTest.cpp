@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,7 +21,9 @@
 #include "platform/ui/RectTransform.h"
 #include "support/EngineFixture.h"
 #include "support/Paths.h"
+#include "ui/Localization.h"
 #include "ui/MenuManager.h"
+#include "ui/UILocalize.h"
 
 namespace rollover::testing {
 namespace {
@@ -67,7 +70,9 @@ struct MenuDelegate : Component, IMenuManager {
     void MenuManagerEditorBuildAIPlayerDecorationChanged(MenuManager&, PlayerDecoration::Type) override {
         Got("EditorAIPlayerDecoration");
     }
-    void MenuManagerEditorBuildLanguageChanged(MenuManager&, int) override { Got("EditorLanguage"); }
+    void MenuManagerEditorBuildLanguageChanged(MenuManager&, int languageIdx) override {
+        Got("EditorLanguage " + std::to_string(languageIdx));
+    }
     void MenuManagerPitStopWSRewardButtonTapped(MenuManager&) override { Got("PitStopWS"); }
     void MenuManagerPitStopSSRewardButtonTapped(MenuManager&, std::vector<int>) override { Got("PitStopSS"); }
     void MenuManagerPitStopWWRewardButtonTapped(MenuManager&) override { Got("PitStopWW"); }
@@ -476,6 +481,52 @@ TEST_F(MenuManagerTest, TheMapMysteryBoxAndChestPanelsShowWhatComesNext) {
     EXPECT_TRUE(Shown("ChestPanel"));
     menu->HideChestPanel();
     EXPECT_FALSE(Shown("ChestPanel"));
+}
+
+}  // namespace
+}  // namespace rollover::testing
+
+namespace rollover::testing {
+namespace {
+
+TEST_F(MenuManagerTest, TheLanguageListNamesEachLanguageInItsOwnWordsAndATapSwitchesAndRelabels) {
+    Create();
+    const auto& languages = Localization::Languages();
+    const int russian =
+        static_cast<int>(std::find(languages.begin(), languages.end(), "Russian") - languages.begin());
+    // The game manager's handler: switch, then relabel every label.
+    delegate->onCall = [](const std::string& call) {
+        if (call.rfind("EditorLanguage ", 0) == 0) {
+            Localization::Instance()->SetLanguageTo(std::stoi(call.substr(15)));
+            UILocalize::LocalizeAll();
+        }
+    };
+    menu->UpdateLevelIndex(4);
+    EXPECT_EQ(TextAt("GamePanel/LevelText"), "LEVEL 5");
+
+    Tap("MainMenuPanel/SettingsButton");
+    Tap("MainMenuPanel/SettingsPanel/LanguageButton");
+    ASSERT_TRUE(Shown("LanguagePanel"));
+    const std::string button = "LanguagePanel/Grid/Language" + std::to_string(russian + 1);
+    EXPECT_EQ(TextAt(button + "/Label"), "Русский");
+    EXPECT_EQ(TextAt("LanguagePanel/Grid/Language1/Label"), "English");
+    EXPECT_EQ(TextAt("LanguagePanel/Grid/Language" + std::to_string(languages.size()) + "/Label"), "한국어");
+    EXPECT_TRUE(Shown("LanguagePanel/Grid/Language1/Selected"));
+    EXPECT_FALSE(Shown(button + "/Selected"));
+
+    Tap(button);
+    EXPECT_THAT(delegate->calls, ElementsAre("EditorLanguage " + std::to_string(russian)));
+    EXPECT_TRUE(Shown(button + "/Selected"));
+    EXPECT_FALSE(Shown("LanguagePanel/Grid/Language1/Selected"));
+    // Labels the code wrote keep their number, in the new language; hidden panels follow too.
+    EXPECT_EQ(TextAt("GamePanel/LevelText"), "УРОВЕНЬ 5");
+    EXPECT_EQ(TextAt("LanguagePanel/CloseButton/Label"), "Закрыть");
+    EXPECT_EQ(TextAt("LanguagePanel/Grid/Language1/Label"), "English");
+    menu->UpdateLevelIndex(6);
+    EXPECT_EQ(TextAt("GamePanel/LevelText"), "УРОВЕНЬ 7");
+
+    Tap("LanguagePanel/CloseButton");
+    EXPECT_FALSE(Shown("LanguagePanel"));
 }
 
 }  // namespace
