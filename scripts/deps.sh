@@ -8,6 +8,7 @@ packages=(
   libgles-dev libegl-dev libfontconfig-dev fonts-dejavu-core libharfbuzz-dev fonts-noto-core fonts-noto-cjk
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri mesa-utils clang clang-tidy clang-format libclang-rt-14-dev python3
+  python3-matplotlib
 )
 
 missing=()

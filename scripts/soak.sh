@@ -3,13 +3,33 @@
 # not finish. Exit status 1 when there is one. Builds the release preset first.
 #   scripts/soak.sh            every level (the rows of scripts/content/levels.json)
 #   scripts/soak.sh 4 7        only levels 4 and 7
-# Each run's trace and console output stay in $SOAK_DIR (default: a temporary folder, removed).
+#   scripts/soak.sh --players N [--frames F]
+#                              N bot players (seeds 1..N) each play on from a fresh store for F
+#                              frames (default 36000, ten minutes of game time), in parallel; their
+#                              data folders (analytics.jsonl, prefs.json) stay in $SOAK_DIR (default
+#                              soak-players/) with the level funnel drawn from them, funnel.png.
+# Each run's trace and console output stay in $SOAK_DIR (default: a temporary folder, removed); so do
+# its data folder and analytics, for scripts/funnel.py.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [[ "${SOAK_NO_BUILD:-}" != 1 ]]; then
   scripts/deps.sh
   cmake --preset release >/dev/null
   cmake --build --preset release >/dev/null
+fi
+
+if [[ "${1:-}" == --players ]]; then
+  players="${2:?--players needs a count}"
+  frames=36000
+  if [[ "${3:-}" == --frames ]]; then frames="${4:?--frames needs a count}"; fi
+  dir="${SOAK_DIR:-soak-players}"
+  rm -rf "$dir" && mkdir -p "$dir"
+  seq 1 "$players" | xargs -P "$(nproc)" -I{} sh -c \
+    'mkdir -p "$1/player$2" && build/release/rollover --headless --bot --seed "$2" --frames "$3" \
+       --data-dir "$1/player$2" >"$1/player$2/out.txt" 2>"$1/player$2/err.txt" || echo "player $2: exit $?"' \
+    _ "$dir" {} "$frames"
+  scripts/funnel.py "$dir"/player* --out "$dir/funnel.png"
+  exit 0
 fi
 levels=("$@")
 if [[ ${#levels[@]} -eq 0 ]]; then levels=($(seq 0 $(($(python3 scripts/content/build.py --level-count) - 1)))); fi
