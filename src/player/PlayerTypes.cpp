@@ -2,6 +2,7 @@
 
 #include "player/CameraFollow.h"
 #include "player/CameraTrigger.h"
+#include "player/ClickListener.h"
 #include "player/Player.h"
 #include "player/PlayerDecoration.h"
 
@@ -14,6 +15,7 @@ void RegisterPlayerTypes(ComponentRegistry& registry) {
     RegisterPlayer(registry);
     RegisterCameraFollow(registry);
     RegisterCameraTrigger(registry);
+    RegisterClickListener(registry);
 }
 
 }  // namespace rollover

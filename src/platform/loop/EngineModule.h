@@ -20,15 +20,16 @@ enum class FramePhase : uint8_t {
 // Every kind of work hooked into a frame phase. Within a phase, hooks run in this order whatever
 // the order they were added in; hooks of one kind (two service files, say) run in the order added.
 enum class HookOrder : uint8_t {
-    UiEvents,       // UiEvents: the UI system's buttons, sliders and drop-downs
-    ServiceTimers,  // PointerEvents: the local ad service's timers
-    PhysicsStep,    // PhysicsStep: the simulation step and its contact callbacks
-    PoseRecord,     // PhysicsStep: the render pose history, after the step has moved the bodies
-    Animators,      // Animators: the animator system
-    Audio,          // EndOfFrame: sound positions in game time
-    StoreSave,      // EndOfFrame: the preference store's autosave
-    ServiceFiles,   // EndOfFrame: the analytics and attribution files
-    Other,          // anything else (tests, tools), after the engine's own work of the phase
+    UiEvents,         // UiEvents: the UI system's buttons, sliders and drop-downs
+    ServiceTimers,    // PointerEvents: the local ad service's timers
+    ColliderPointer,  // PointerEvents: the physics world's collider pointer callbacks
+    PhysicsStep,      // PhysicsStep: the simulation step and its contact callbacks
+    PoseRecord,       // PhysicsStep: the render pose history, after the step has moved the bodies
+    Animators,        // Animators: the animator system
+    Audio,            // EndOfFrame: sound positions in game time
+    StoreSave,        // EndOfFrame: the preference store's autosave
+    ServiceFiles,     // EndOfFrame: the analytics and attribution files
+    Other,            // anything else (tests, tools), after the engine's own work of the phase
 };
 
 // The engine's modules, in the order the engine builds them; it tears them down in the reverse

@@ -53,9 +53,12 @@ PhysicsWorld& PhysicsWorld::Of(Engine& engine) {
 PhysicsWorld::PhysicsWorld(Engine& engine)
     : engine_(engine), state_(std::make_unique<physics_detail::WorldState>(engine)) {
     hookId_ = engine_.AddPhaseHook(FramePhase::PhysicsStep, HookOrder::PhysicsStep, [this] { Step(); });
+    pointerHookId_ = engine_.AddPhaseHook(FramePhase::PointerEvents, HookOrder::ColliderPointer,
+                                          [this] { DispatchPointerCallbacks(); });
 }
 
 PhysicsWorld::~PhysicsWorld() {
+    engine_.RemovePhaseHook(pointerHookId_);
     engine_.RemovePhaseHook(hookId_);
 }
 

@@ -19,11 +19,13 @@
 
 #include "platform/loop/EngineModule.h"
 #include "platform/math/Math.h"
+#include "platform/scene/Ref.h"
 
 namespace rollover {
 
 class Engine;
 class Collider;
+class Object;
 class Rigidbody;
 namespace physics_detail {
 struct WorldState;
@@ -87,9 +89,19 @@ public:
     void Remove(Collider& collider);
 
 private:
+    // The collider pointer callbacks of the frame: a press of the primary pointer on a collider
+    // (not on the UI) calls OnPointerDown on the components of the collider's object, and that
+    // object then gets OnPointerDrag on every frame the pointer is held and OnPointerUp when it is
+    // released.
+    void DispatchPointerCallbacks();
+
     Engine& engine_;
     int hookId_ = 0;
+    int pointerHookId_ = 0;
     std::unique_ptr<physics_detail::WorldState> state_;
+    Ref<Object> pressed_;
+    Vector3 pressPoint_{0, 0, 0};
+    Vector2 lastPointer_{0, 0};
 };
 
 // Static-style access to the current engine's physics world.
