@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 #include "platform/loop/Engine.h"
 #include "platform/store/FileSystem.h"
@@ -9,8 +10,8 @@
 namespace rollover {
 
 JsonLinesFile::JsonLinesFile(Engine& engine, const std::filesystem::path& directory,
-                             std::string_view fileName, std::string what)
-    : engine_(engine), what_(std::move(what)) {
+                             std::string_view fileName, std::string what, uintmax_t rotateBytes)
+    : engine_(engine), what_(std::move(what)), rotateBytes_(rotateBytes) {
     if (directory.empty()) return;
     path_ = directory / std::string(fileName);
     // The engine runs a phase's hooks from a copy of the list: the token guards against this file
@@ -46,13 +47,38 @@ void JsonLinesFile::Flush() {
             Fail(std::strerror(errno));
             return;
         }
+        std::error_code error;
+        size_ = std::filesystem::file_size(path_, error);
+        if (error) size_ = 0;
     }
     const size_t written = std::fwrite(pending_.data(), 1, pending_.size(), file_);
     if (written != pending_.size() || std::fflush(file_) != 0) {
         Fail(std::strerror(errno));
         return;
     }
+    size_ += pending_.size();
     pending_.clear();
+    if (size_ >= rotateBytes_) Rotate();
+}
+
+void JsonLinesFile::Rotate() {
+    std::fclose(file_);
+    file_ = nullptr;
+    size_ = 0;
+    const auto numbered = [this](int n) {
+        std::filesystem::path p = path_;
+        p += "." + std::to_string(n);
+        return p;
+    };
+    std::error_code error;
+    std::filesystem::remove(numbered(kKeptOldFiles), error);
+    for (int n = kKeptOldFiles - 1; n >= 1; --n) {
+        if (std::filesystem::exists(numbered(n), error))
+            std::filesystem::rename(numbered(n), numbered(n + 1), error);
+        if (error) break;
+    }
+    if (!error) std::filesystem::rename(path_, numbered(1), error);
+    if (error) Fail("rotating: " + error.message());
 }
 
 void JsonLinesFile::Fail(std::string_view reason) {

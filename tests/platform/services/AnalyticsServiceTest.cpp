@@ -8,6 +8,7 @@
 
 #include "platform/services/AnalyticsService.h"
 #include "platform/services/AttributionService.h"
+#include "platform/services/JsonLinesFile.h"
 #include "platform/store/StoreTestSupport.h"
 #include "support/EngineFixture.h"
 
@@ -89,6 +90,28 @@ TEST_F(AnalyticsServiceTest, ASecondSessionAppendsToTheFile) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0]["level"], 0);
     EXPECT_EQ(lines[1]["level"], 1);
+}
+
+TEST_F(AnalyticsServiceTest, AFullFileIsRotatedAndOnlyTheThreeNewestOldFilesAreKept) {
+    // Each line is 9 bytes ({"n":10}, a line break): the file turns over at its third line.
+    {
+        JsonLinesFile file(engine, directory.path(), "r.jsonl", "Test", 24);
+        for (int n = 10; n < 24; ++n) {
+            file.Append({{"n", n}});
+            file.Flush();
+        }
+        EXPECT_FALSE(file.failed());
+    }
+    const auto numbers = [&](const std::string& name) {
+        std::vector<int> out;
+        for (const Json& line : ReadLines(directory.path() / name)) out.push_back(line["n"]);
+        return out;
+    };
+    EXPECT_THAT(numbers("r.jsonl"), ElementsAre(22, 23));
+    EXPECT_THAT(numbers("r.jsonl.1"), ElementsAre(19, 20, 21));
+    EXPECT_THAT(numbers("r.jsonl.2"), ElementsAre(16, 17, 18));
+    EXPECT_THAT(numbers("r.jsonl.3"), ElementsAre(13, 14, 15));  // 10 to 12 are gone
+    EXPECT_FALSE(std::filesystem::exists(directory.path() / "r.jsonl.4"));
 }
 
 TEST_F(AttributionServiceTest, ValidTokensAreWrittenAndTracedAndBadOnesRefused) {
