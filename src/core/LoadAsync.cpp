@@ -1,5 +1,7 @@
 #include "core/LoadAsync.h"
 
+#include <algorithm>
+
 #include "platform/loop/Engine.h"
 
 namespace rollover {
@@ -20,6 +22,7 @@ LoadAsync* LoadAsync::GlobalAsync() {
 void LoadAsync::Start() {
     Engine& engine = Engine::Current();
     engine.State<GlobalLoader>().loader = this;
+    initialTargetTime_ = targetTime;
     const Scene* active = engine.scenes().GetActiveScene();
     if (active && active->buildIndex() == kLoadingSceneIndex) StartSequence(LoadScene());
 }
@@ -49,6 +52,19 @@ void LoadAsync::Update() {
     if (async_ && timerIsEnded_) async_->allowSceneActivation = true;
 }
 
+float LoadAsync::DisplayedProgress() const {
+    const float loaded = async_ ? std::min(async_->progress() / 0.9f, 1.0f) : 0.0f;
+    const float shown =
+        initialTargetTime_ > 0 ? std::clamp(1.0f - targetTime / initialTargetTime_, 0.0f, 1.0f) : 1.0f;
+    return std::min(loaded, shown);
+}
+
+void LoadingBar::Update() {
+    Image* image = fill.get();
+    const LoadAsync* loader = LoadAsync::GlobalAsync();
+    if (image && loader) image->fillAmount = std::max(image->fillAmount, loader->DisplayedProgress());
+}
+
 void RegisterLoadAsync(ComponentRegistry& registry) {
     registry.Add<LoadAsync>("LoadAsync")
         .Field("targetTime", &LoadAsync::targetTime)
@@ -56,6 +72,7 @@ void RegisterLoadAsync(ComponentRegistry& registry) {
         .Field("loadingCanvas", &LoadAsync::loadingCanvas)
         .Field("isTriggerManual", &LoadAsync::isTriggerManual)
         .Operation("TriggerManually", &LoadAsync::TriggerManually);
+    registry.Add<LoadingBar>("LoadingBar").Field("fill", &LoadingBar::fill);
 }
 
 }  // namespace rollover

@@ -10,6 +10,7 @@
 #include "platform/scene/Object.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/Image.h"
 
 namespace rollover {
 
@@ -31,11 +32,23 @@ public:
     void Start() override;
     void Update() override;
 
+    // How far the loading screen is, from 0 to 1: the smaller of the load's progress (its scene
+    // built and waiting counts as done) and the share of the minimum display time gone by.
+    [[nodiscard]] float DisplayedProgress() const;
+
 private:
     Sequence LoadScene();
 
     std::shared_ptr<AsyncOperation> async_;
     bool timerIsEnded_ = false;
+    float initialTargetTime_ = 0;
+};
+
+// The loading screen's bar: fills `fill` with the most recent loader's DisplayedProgress.
+class LoadingBar : public Component {
+public:
+    Ref<Image> fill;
+    void Update() override;
 };
 
 void RegisterLoadAsync(ComponentRegistry& registry);

@@ -55,8 +55,11 @@ TEST_F(LoadAsyncTest, TheGameSceneTakesOverNoEarlierThanTheMinimumTime) {
     Frames(2);
     EXPECT_TRUE(canvas.get() && canvas->activeSelf());
     EXPECT_EQ(LoadAsync::GlobalAsync(), loader);
-    const int frames = FramesUntilGame(300) + 2;
-    ASSERT_GT(frames, 2);
+    // The game scene is built at once; the screen's progress follows the minimum time.
+    Frames(58);
+    EXPECT_NEAR(loader->DisplayedProgress(), 0.5f, 0.03f);
+    const int frames = FramesUntilGame(300) + 60;
+    ASSERT_GT(frames, 60);
     EXPECT_GE(frames, 120);
     EXPECT_LE(frames, 125);
     EXPECT_NE(Object::FindWithTag("GameController"), nullptr);
