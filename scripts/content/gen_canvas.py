@@ -132,11 +132,19 @@ def main_menu():
                        bind("MainMenuVolumeButtonTapped", True), active=False,
                        children=[icon("Icon", "Speaker", fill_parent((36, 36)), "#ffffff90"),
                                  node("Off", [rect((0.5, 0), (0, 6), (130, 40), (0.5, 0)), text("OFF", 30)])])
-    language = button("LanguageButton", rect((0.5, 1), (0, -170), (130, 130), (0.5, 1)), BLUE, None,
+    # Full motion shows the plain icon; reduced motion (no camera shake) shows it dimmed with OFF.
+    motion_on = button("MotionOnButton", rect((0.5, 1), (0, -170), (130, 130), (0.5, 1)), GREEN, None,
+                       bind("MainMenuMotionButtonTapped"),
+                       children=[icon("Icon", "Motion", fill_parent((34, 34)))])
+    motion_off = button("MotionOffButton", rect((0.5, 1), (0, -170), (130, 130), (0.5, 1)), GREY, None,
+                        bind("MainMenuMotionButtonTapped"), active=False,
+                        children=[icon("Icon", "Motion", fill_parent((34, 34)), "#ffffff90"),
+                                  node("Off", [rect((0.5, 0), (0, 6), (130, 40), (0.5, 0)), text("OFF", 30)])])
+    language = button("LanguageButton", rect((0.5, 1), (0, -320), (130, 130), (0.5, 1)), BLUE, None,
                       bind("DisplayLanguagePanel", True),
                       children=[icon("Icon", "Globe", fill_parent((30, 30)))])
-    drawer = node("SettingsPanel", [rect((0, 1), (30, -190), (170, 320), (0, 1)), panel(TRACK, sprite="RoundedRect"),
-                                    ], [sound_on, sound_off, language], active=False)
+    drawer = node("SettingsPanel", [rect((0, 1), (30, -190), (170, 470), (0, 1)), panel(TRACK, sprite="RoundedRect"),
+                                    ], [sound_on, sound_off, motion_on, motion_off, language], active=False)
     badge = node("Badge", [rect((1, 1), (14, 14), (64, 64), (1, 1)), image(RED, "Circle")],
                  [node("Mark", [fill_parent(), text("!", 48)])], active=False)
     modes_y = 130

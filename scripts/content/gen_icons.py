@@ -1,4 +1,5 @@
-"""The game's UI icons (coin, key, chest, lock, star, gear, speaker, hand, globe) as sprite files
+"""The game's UI icons (coin, key, chest, lock, star, gear, speaker, hand, globe,
+motion) as sprite files
 under content/Sprites/.
 
 A sprite file is a stack of shapes in the sprite's own square (-1 to 1, y up) that the engine
@@ -132,6 +133,16 @@ def globe():
     ]}
 
 
+def motion():
+    """A ball with speed lines behind it, for the motion setting."""
+    return {"layers": [
+        layer(circle([0.32, 0], 0.44), WHITE),
+        layer(segment([-0.86, 0.34], [-0.28, 0.34], 0.075), WHITE),
+        layer(segment([-0.96, 0], [-0.2, 0], 0.075), WHITE),
+        layer(segment([-0.86, -0.34], [-0.28, -0.34], 0.075), WHITE),
+    ]}
+
+
 def hand():
     """A hand pointing up with its index finger, for gesture hints: white with a dark outline."""
     shape = {"shape": "union", "of": [
@@ -144,7 +155,7 @@ def hand():
 
 ICONS = {"Coin": coin, "Key": key, "Chest": chest, "Lock": lock,
          "Star": star, "Gear": gear, "Speaker": speaker, "Hand": hand,
-         "Globe": globe}
+         "Globe": globe, "Motion": motion}
 
 
 def generate(out, shared):

@@ -26,4 +26,9 @@ void MainMenuPanel::ShowVolume(bool on) {
     Show(volumeOffToOn.get(), !on);
 }
 
+void MainMenuPanel::ShowReducedMotion(bool reduced) {
+    Show(motionOn.get(), !reduced);
+    Show(motionOff.get(), reduced);
+}
+
 }  // namespace rollover

@@ -1,6 +1,7 @@
 #pragma once
 // The main menu: the race and arena counters on their buttons, the shop's badge and the settings
-// drawer with its two volume buttons, of which one shows at a time.
+// drawer with its volume and motion buttons (one of each pair shows at a time) and the language
+// button.
 
 #include "platform/ui/Button.h"
 #include "ui/MenuPanel.h"
@@ -19,6 +20,8 @@ public:
     void ToggleSettings();
     // Shows the button that switches the sound off when it is on, and the other when it is off.
     void ShowVolume(bool on);
+    // Shows the motion button of the current setting: full motion, or reduced (no camera shake).
+    void ShowReducedMotion(bool reduced);
 
 private:
     Part<Image> wrProgressImage{*this, "RaceButton/Bar/Fill"};
@@ -29,6 +32,8 @@ private:
     Part<Object> settingsPanel{*this, "SettingsPanel"};
     Part<Button> volumeOnToOff{*this, "SettingsPanel/SoundOnButton"};
     Part<Button> volumeOffToOn{*this, "SettingsPanel/SoundOffButton"};
+    Part<Button> motionOn{*this, "SettingsPanel/MotionOnButton"};
+    Part<Button> motionOff{*this, "SettingsPanel/MotionOffButton"};
 };
 
 }  // namespace rollover

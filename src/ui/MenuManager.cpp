@@ -7,6 +7,7 @@
 #include "economy/UnlockManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/loop/Engine.h"
+#include "platform/services/CameraShake.h"
 #include "platform/store/Prefs.h"
 #include "ui/Localization.h"
 
@@ -55,6 +56,8 @@ void MenuManager::Start() {
     Show<MapPanel>(false);
     mainCamera_ = Camera::Main();
     MainMenuUpdateVolume();
+    reducedMotion_ = Prefs().GetInt(reducedMotionKey, 0) == 1;
+    ApplyMotion();
 }
 
 // Main menu.
@@ -87,6 +90,17 @@ void MenuManager::ApplyVolume() {
     const bool on = audioVolume_ == 1;
     AudioListener::SetVolume(on ? 1.0f : 0.0f);
     if (MainMenuPanel* panel = Get<MainMenuPanel>()) panel->ShowVolume(on);
+}
+
+void MenuManager::MainMenuMotionButtonTapped() {
+    reducedMotion_ = !reducedMotion_;
+    Prefs().SetInt(reducedMotionKey, reducedMotion_ ? 1 : 0);
+    ApplyMotion();
+}
+
+void MenuManager::ApplyMotion() {
+    CameraShakeService::Current().SetSuppressed(reducedMotion_);
+    if (MainMenuPanel* panel = Get<MainMenuPanel>()) panel->ShowReducedMotion(reducedMotion_);
 }
 
 // HUD.
@@ -310,6 +324,7 @@ void RegisterMenuManager(ComponentRegistry& registry) {
         .Field("unlockManager", &MenuManager::unlockManager)
         .Operation("MainMenuSettingsButtonTapped", &MenuManager::MainMenuSettingsButtonTapped)
         .Operation("MainMenuVolumeButtonTapped", &MenuManager::MainMenuVolumeButtonTapped)
+        .Operation("MainMenuMotionButtonTapped", &MenuManager::MainMenuMotionButtonTapped)
         .Operation("DisplayLevelSelectionPanel", &MenuManager::DisplayLevelSelectionPanel)
         .Operation("DisplayLanguagePanel", &MenuManager::DisplayLanguagePanel)
         .Operation("LanguageButtonTapped", &MenuManager::LanguageButtonTapped)

@@ -55,6 +55,8 @@ class MenuManager : public Component {
 public:
     // Stored sound setting: 1 on (also when absent), 0 off.
     static constexpr std::string_view audioVolumeKey = "AudioVolume";
+    // Stored motion setting: 1 reduced (no camera shake), 0 or absent full motion.
+    static constexpr std::string_view reducedMotionKey = "ReducedMotion";
 
     Ref<Canvas> mainCanvas;  // the canvas on the manager's own object, found when it wakes
     Ref<UnlockManager> unlockManager;
@@ -76,6 +78,9 @@ public:
     void MainMenuSettingsButtonTapped(bool display);
     void MainMenuVolumeButtonTapped(bool display);
     void MainMenuUpdateVolume();
+    // Switches between full and reduced motion, stores the choice and applies it.
+    void MainMenuMotionButtonTapped();
+    [[nodiscard]] bool reducedMotion() const { return reducedMotion_; }
 
     // HUD of normal and scale levels.
     void DisplayGamePanel(bool display);
@@ -158,6 +163,7 @@ private:
 
     // Sets the listener volume and shows the one volume button that matches audioVolume_.
     void ApplyVolume();
+    void ApplyMotion();
 
     // Every panel the manager runs, each found by its type; registration takes the list from here.
     using Panels = std::tuple<Ref<MainMenuPanel>, Ref<GamePanel>, Ref<RaceGamePanel>, Ref<ArenaGamePanel>,
@@ -180,6 +186,7 @@ private:
     }
 
     int audioVolume_ = 1;
+    bool reducedMotion_ = false;
     Ref<Camera> mainCamera_;
     Panels panels_;
 };

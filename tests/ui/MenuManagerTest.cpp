@@ -17,6 +17,7 @@
 #include "platform/input/UiAutomation.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/services/CameraShake.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/RectTransform.h"
 #include "support/EngineFixture.h"
@@ -181,6 +182,33 @@ TEST_F(MenuManagerTest, SoundIsOnAtFirstStartAndEachTapOfTheVolumeButtonSwapsSto
 
     Tap("MainMenuPanel/SettingsButton");
     EXPECT_FALSE(Shown("MainMenuPanel/SettingsPanel"));
+}
+
+TEST_F(MenuManagerTest, ReducedMotionIsStoredAndStopsEveryCameraShakeUntilItIsSwitchedBack) {
+    camera->object().AddComponent<CameraShaker>();
+    Prefs().SetInt(MenuManager::reducedMotionKey, 1);  // chosen in an earlier run
+    Create();
+    const Quaternion rest = camera->transform().rotation();
+    CameraShakeService& shakes = CameraShakeService::Current();
+    shakes.ShakeOnce(2, 1, 0.1f, 0.1f);
+    EXPECT_EQ(shakes.activeShakes(), 0u);
+
+    Tap("MainMenuPanel/SettingsButton");
+    EXPECT_TRUE(Shown("MainMenuPanel/SettingsPanel/MotionOffButton"));
+    Tap("MainMenuPanel/SettingsPanel/MotionOffButton");
+    EXPECT_EQ(Prefs().GetInt(MenuManager::reducedMotionKey, -1), 0);
+    EXPECT_TRUE(Shown("MainMenuPanel/SettingsPanel/MotionOnButton"));
+    shakes.ShakeOnce(2, 1, 0.5f, 0.5f);
+    Frames(10);
+    EXPECT_EQ(shakes.activeShakes(), 1u);
+    EXPECT_NE(camera->transform().rotation(), rest);
+
+    // Switching it on mid-shake puts the camera back at rest on the next frame.
+    Tap("MainMenuPanel/SettingsPanel/MotionOnButton");
+    EXPECT_EQ(Prefs().GetInt(MenuManager::reducedMotionKey, -1), 1);
+    EXPECT_TRUE(menu->reducedMotion());
+    EXPECT_EQ(shakes.activeShakes(), 0u);
+    EXPECT_EQ(camera->transform().rotation(), rest);
 }
 
 TEST_F(MenuManagerTest, AStoredSoundOffIsAppliedAtCreation) {

@@ -31,11 +31,16 @@ CameraShakeService& CameraShakeService::Current() {
 
 void CameraShakeService::ShakeOnce(float magnitude, float roughness, float fadeIn, float fadeOut) {
     CameraShaker* shaker = shaker_.get();
-    if (!shaker || !shaker->isActiveAndEnabled()) return;
+    if (suppressed_ || !shaker || !shaker->isActiveAndEnabled()) return;
     if (shakes_.empty()) restRotation_ = shaker->transform().rotation();
     nextSeed_ += 1.0f;
     shakes_.push_back(
         {magnitude, roughness, std::max(fadeIn, 0.0f), std::max(fadeOut, 0.0f), Time::time(), nextSeed_});
+}
+
+void CameraShakeService::SetSuppressed(bool suppressed) {
+    suppressed_ = suppressed;
+    if (suppressed) shakes_.clear();
 }
 
 void CameraShaker::OnEnable() {

@@ -22,6 +22,10 @@ public:
     // Starts a shake: `magnitude` in degrees at full strength, `roughness` in noise cycles per second,
     // ramping in over fadeIn seconds and out over fadeOut seconds. Ignored without an enabled shaker.
     void ShakeOnce(float magnitude, float roughness, float fadeIn, float fadeOut);
+    // While suppressed (the player asked for reduced motion) no shake starts; those running end at
+    // once, the camera back at its rest rotation on the shaker's next late update.
+    void SetSuppressed(bool suppressed);
+    [[nodiscard]] bool suppressed() const { return suppressed_; }
     // The world rotation shakes return to.
     void SetRestRotation(const Quaternion& worldRotation) { restRotation_ = worldRotation; }
     [[nodiscard]] const Quaternion& restRotation() const { return restRotation_; }
@@ -39,6 +43,7 @@ private:
     std::vector<Shake> shakes_;
     Ref<CameraShaker> shaker_;
     float nextSeed_ = 0;
+    bool suppressed_ = false;
 };
 
 class CameraShaker : public Component {
