@@ -1,11 +1,13 @@
 """The game scene. Its layout is hand-written in scripts/content/scenes/Game.json; the pipeline
-adds what comes from other data: the game manager's level count (the rows of levels.json) and the
-sound manager's clip arrays (the smashable sounds). Edit the layout there, never the output."""
+adds what comes from other data: the game manager's level count (the rows of levels.json), the
+sound manager's clip arrays (the smashable sounds) and its audio source with the sound of a failed
+level, written here too. Edit the layout there, never the output."""
 
 import json
 import os
 
-from kit import dump_scene
+from gen_smashables import noise, tone
+from kit import dump_rows, dump_scene
 
 LAYOUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "scenes", "Game.json")
 
@@ -33,9 +35,26 @@ def insert_after(d, after, key, value):
     d.update(out)
 
 
+# A hazard hit: a crunching thud, then a falling two-note "uh-oh" so the failure is heard as one.
+FAIL_SOUND = "Sounds/Game/Fail"
+
+
+def fail_sound():
+    return {"duration": 1.0, "sampleRate": 44100, "layers": [
+        tone("sine", 150, 45, 0.9, 0.001, 0.18, 0.0, 0.1),
+        noise("pink", 120, 2600, 0.55, 0.0005, 0.12, 0.0, 0.08, length=0.2, seed=7),
+        tone("triangle", 392, 370, 0.32, 0.01, 0.05, 0.8, 0.05, start=0.22, length=0.22),
+        tone("triangle", 330, 262, 0.34, 0.01, 0.1, 0.7, 0.25, start=0.46, length=0.5),
+    ]}
+
+
 def generate(out, shared):
     with open(LAYOUT, encoding="utf-8") as f:
         scene = json.load(f)
     insert_after(component(scene, "GameManager", "GameManager"), "unlockManager", "levelCount", shared["level_count"])
     component(scene, "SoundManager", "SoundManager").update(shared["sound_clips"])
+    out.content(FAIL_SOUND, fail_sound(), dump_rows)
+    for root in scene["roots"]:
+        if root.get("name") == "SoundManager":
+            root["components"].append({"type": "AudioSource", "clip": FAIL_SOUND, "playOnAwake": False})
     out.content("scenes/Game", scene, dump_scene)

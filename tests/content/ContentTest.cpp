@@ -4,13 +4,18 @@
 #include <gmock/gmock.h>
 
 #include <fstream>
+#include <utility>
+#include <vector>
 
 #include "app/demo/DemoComponents.h"
 #include "core/GameTypes.h"
 #include "core/RequiredContent.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/content/Instantiate.h"
 #include "platform/content/SceneFiles.h"
 #include "platform/content/TemplateLibrary.h"
+#include "smashables/Smashable.h"
+#include "smashables/SoundManager.h"
 #include "support/EngineFixture.h"
 #include "support/Paths.h"
 
@@ -50,6 +55,39 @@ TEST_F(ContentTest, TheBuildListAndEverySceneLoad) {
         }
     }
     for (const auto& l : logs) EXPECT_NE(l.level, LogLevel::Error) << l.text;
+}
+
+// The game plays sounds in two ways: an audio source placed in the content (the failure on the
+// sound manager's object, the success panel's, ...) or a clip of the sound manager's banks, picked
+// by an object's material. Every one of them must have something to play.
+TEST_F(ContentTest, EverySoundTheGameScenePlaysHasASourceAndAClip) {
+    BuildList build;
+    ContentError error;
+    ASSERT_TRUE(LoadBuildList(library, engine.scenes(), build, error)) << error.ToString();
+    engine.scenes().LoadScene("Game");
+    Frames(2);
+    const SoundManager* bank = Object::FindObjectOfType<SoundManager>();
+    ASSERT_NE(bank, nullptr);
+    const AudioSource* fail = bank->GetComponent<AudioSource>();
+    ASSERT_NE(fail, nullptr) << "the failure's source";
+    const std::pair<const char*, const SoundManager::Clips*> banks[] = {
+        {"plastic", &bank->plasticSound}, {"wood", &bank->woodSound},     {"duck", &bank->duckSound},
+        {"fruit", &bank->fruitSound},     {"stuck", &bank->stuckSound},   {"glass", &bank->glassSound},
+        {"carton", &bank->cartonSound},   {"squizy", &bank->squizySound}, {"cola", &bank->colaSound},
+        {"cream", &bank->creamSound}};
+    for (const auto& [name, clips] : banks) {
+        EXPECT_FALSE(clips->empty()) << name;
+        for (const auto& clip : *clips) EXPECT_NE(clip, nullptr) << name;
+    }
+    const std::vector<AudioSource*> sources = Object::FindObjectsOfType<AudioSource>(true);
+    int placed = 0;
+    for (const AudioSource* source : sources) {
+        // A smashable's source takes a clip from the banks when it is smashed.
+        if (source->GetComponent<Smashable>()) continue;
+        ++placed;
+        EXPECT_NE(source->clip, nullptr) << source->object().name();
+    }
+    EXPECT_GE(placed, 2);  // the failure's and the success panel's at least
 }
 
 TEST_F(ContentTest, TheGameSceneFindsEveryResourceItLoadsByName) {
