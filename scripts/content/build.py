@@ -34,7 +34,8 @@ STEPS = [
     "gen_levels",                  # the levels (rows of levels.json), the preview scene
     "gen_smashables",              # smashable art: meshes, materials, effects, sounds, galleries
     "gen_smashable_templates",     # smashable templates, gift boxes (after their art)
-    "gen_scenes",                  # the game scene (after the level count and the sounds)
+    "gen_music",                   # the environments' music loops
+    "gen_scenes",                  # the game scene (after the level count, the sounds and the music)
     "gen_canvas",                  # the game canvas
     "gen_icons",                   # the UI icons (content/Sprites)
 ]

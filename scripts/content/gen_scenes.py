@@ -1,7 +1,7 @@
 """The game scene. Its layout is hand-written in scripts/content/scenes/Game.json; the pipeline
 adds what comes from other data: the game manager's level count (the rows of levels.json), the
-sound manager's clip arrays (the smashable sounds) and its audio source with the sound of a failed
-level, written here too. Edit the layout there, never the output."""
+sound manager's clip arrays (the smashable sounds), its audio source with the sound of a failed
+level, written here too, and the music player with the environments' loops. Edit the layout there, never the output."""
 
 import json
 import os
@@ -57,4 +57,8 @@ def generate(out, shared):
     for root in scene["roots"]:
         if root.get("name") == "SoundManager":
             root["components"].append({"type": "AudioSource", "clip": FAIL_SOUND, "playOnAwake": False})
+    # The music of each environment, in Environment order from City.
+    order = ["City", "Jungle", "Western", "Snow", "Desert", "Japan", "Farm", "Badlands", "Village", "Temple", "Chill"]
+    scene["roots"].append({"name": "Music", "components": [
+        {"type": "MusicPlayer", "tracks": [shared["music"][name] for name in order]}]})
     out.content("scenes/Game", scene, dump_scene)

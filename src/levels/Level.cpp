@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "levels/MusicPlayer.h"
 #include "levels/Obstacle.h"
 #include "levels/Target.h"
 #include "platform/audio/AudioSource.h"
@@ -255,6 +256,7 @@ void Level::UpdateEnvironment(Environment env) {
         RenderSettings::Current().ambientLight = AmbientOf(env);
     }
     environment = env;
+    if (MusicPlayer* music = MusicPlayer::Instance()) music->PlayFor(env);
 }
 
 void Level::PlayerDidMove(Player& /*player*/) {

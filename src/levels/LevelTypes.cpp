@@ -3,6 +3,7 @@
 #include "levels/Environment.h"
 #include "levels/FinishTrigger.h"
 #include "levels/Level.h"
+#include "levels/MusicPlayer.h"
 #include "levels/Obstacle.h"
 #include "levels/Target.h"
 
@@ -14,6 +15,7 @@ void RegisterLevelTypes(ComponentRegistry& registry) {
     RegisterTarget(registry);
     RegisterObstacle(registry);
     RegisterFinishTrigger(registry);
+    RegisterMusicPlayer(registry);
 }
 
 }  // namespace rollover

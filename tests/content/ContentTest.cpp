@@ -10,6 +10,7 @@
 #include "app/demo/DemoComponents.h"
 #include "core/GameTypes.h"
 #include "core/RequiredContent.h"
+#include "levels/MusicPlayer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/content/Instantiate.h"
 #include "platform/content/SceneFiles.h"
@@ -82,8 +83,13 @@ TEST_F(ContentTest, EverySoundTheGameScenePlaysHasASourceAndAClip) {
     const std::vector<AudioSource*> sources = Object::FindObjectsOfType<AudioSource>(true);
     int placed = 0;
     for (const AudioSource* source : sources) {
-        // A smashable's source takes a clip from the banks when it is smashed.
+        // A smashable's source takes a clip from the banks when it is smashed; the music's, its
+        // environment's loop once it is synthesised.
         if (source->GetComponent<Smashable>()) continue;
+        if (const MusicPlayer* music = source->GetComponent<MusicPlayer>()) {
+            EXPECT_EQ(music->playingPath(), "Sounds/Music/City");  // the first level's environment
+            continue;
+        }
         ++placed;
         EXPECT_NE(source->clip, nullptr) << source->object().name();
     }
