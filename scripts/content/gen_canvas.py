@@ -8,6 +8,7 @@ Sizes are pixels of the 1080 x 1920 reference canvas. Panel backgrounds that sho
 the wheel are not hit-test targets; modal panels dim the screen and take every press.
 """
 
+import gen_levels
 import kit
 
 WHITE = "#ffffff"
@@ -206,6 +207,63 @@ def language_panel():
     ])
 
 
+ENVIRONMENTS = ["None", "City", "Jungle", "Western", "Snow", "Desert", "Japan", "Farm", "Badlands", "Village",
+                "Temple", "Chill"]
+DECORATIONS = ["None", "Stickman", "Hamster", "Truck", "Jeep", "Roller"]
+LANGUAGES = ["English", "Afrikaans", "Turkish", "Greek", "Chinese", "Italian", "German", "Hebrew", "Norwegian",
+             "Spanish", "Finnish", "Estonian", "Russian", "Czech", "Lithuanian", "Arabic", "Latvian", "Portuguese",
+             "French", "Vietnamese", "Hungarian", "Japanese", "Ukrainian", "Polish", "Indonesian", "Danish",
+             "Swedish", "Dutch", "Korean"]
+
+
+def editor_build_panel():
+    """The developer's panel (shown only in --editor runs): a level in an environment, both wheels'
+    decorations, the language, another scene, and six camera sliders. English only."""
+    level_count = gen_levels.level_count()
+    def caption(name, value, y):
+        return node(name, [rect((0.5, 0.5), (-250, y), (360, 80)), text(value, 44, INK, "Left")])
+
+    def dropdown(name, options, y, operation=None):
+        dd = {"type": "Dropdown", "options": options, "fontSize": 40, "itemHeight": 70}
+        if operation:
+            dd["onValueChanged"] = [bind(operation)]
+        return node(name, [rect((0.5, 0.5), (160, y), (460, 90)), image(WHITE, target=True), dd])
+
+    def slider(name, title_value, y):
+        base = "EditorBuildPanel/Camera/" + name
+        return node(name, [rect((0.5, 0.5), (0, y), (860, 90)),
+                           {"type": "EditorSlider", "titleText": base + "/Title", "slider": base + "/Slider",
+                            "valueText": base + "/Value", "title": title_value}], [
+            node("Title", [rect((0, 0.5), (0, 0), (180, 80), (0, 0.5)), text("", 40, INK, "Left")]),
+            node("Slider", [rect((0.5, 0.5), (10, 0), (480, 60)),
+                            {"type": "Slider", "minValue": -1, "maxValue": 1, "onValueChanged": [
+                                {"target": base, "component": "EditorSlider", "operation": "OnSliderValueChanged",
+                                 "args": []}]}]),
+            node("Value", [rect((1, 0.5), (0, 0), (140, 80), (1, 0.5)), text("0.00", 40, INK, "Right")]),
+        ])
+
+    sliders = [slider(n, t, 150 - 100 * i) for i, (n, t) in enumerate(
+        [("PosX", "Pos X"), ("PosY", "Pos Y"), ("PosZ", "Pos Z"), ("RotX", "Rot X"), ("RotY", "Rot Y"),
+         ("RotZ", "Rot Z")])]
+    return modal("EditorBuildPanel", 1780, [
+        title("Editor", (0, 800), 80),
+        caption("LevelLabel", "Level", 690), dropdown("Levels", ["Level%d" % i for i in range(level_count)], 690),
+        caption("EnvironmentLabel", "Environment", 590), dropdown("Environments", ENVIRONMENTS, 590),
+        button("LoadButton", rect((0.5, 0.5), (0, 480), (420, 100)), GREEN, "Load", bind("EditorBuildLoadButtonTapped"), 50),
+        caption("PlayerLabel", "Player", 370),
+        dropdown("PlayerDecoration", DECORATIONS, 370, "EditorPlayerDecorationChanged"),
+        caption("OpponentLabel", "Opponent", 270),
+        dropdown("AIPlayerDecoration", DECORATIONS, 270, "EditorAIPlayerDecorationChanged"),
+        caption("LanguageLabel", "Language", 170), dropdown("Language", LANGUAGES, 170, "EditorLanguageChanged"),
+        node("Camera", [rect((0.5, 0.5), (0, -260), (860, 660))], [
+            node("Heading", [rect((0.5, 0.5), (0, 250), (860, 80)), text("Camera", 44, INK, "Left")]), *sliders]),
+        button("GarageButton", rect((0.5, 0.5), (-220, -770), (400, 110)), PURPLE, "Garage",
+               bind("GarrageButtonTapped"), 50),
+        button("CloseButton", rect((0.5, 0.5), (220, -770), (400, 110)), GREY, "Close",
+               bind("EditorBuildButtonTapped"), 50),
+    ])
+
+
 def progress_bar(fill_color, children=()):
     return bar("ProgressBar", rect((0.5, 1), (0, -70), (760, 60), (0.5, 1)), fill_color, children)
 
@@ -219,7 +277,8 @@ def game_panel():
         node("Keys", [rect((0, 1), (40, -150), (300, 88), (0, 1))], slots),
         coin_counter("Coins", rect((1, 1), (-30, -150), (300, 110), (1, 1))),
         # Opens the editor build panel once that exists; hidden when the menu manager starts.
-        button("EditorBuildButton", rect((0, 0), (30, 30), (200, 110), (0, 0)), GREY, "Editor", None, 44),
+        button("EditorBuildButton", rect((0, 0), (30, 30), (200, 110), (0, 0)), GREY, "Editor",
+               bind("EditorBuildButtonTapped"), 44),
     ], active=False)
 
 
@@ -382,8 +441,14 @@ LOCALIZED_AS = {"LEVEL 1": ("ID_LEVEL", "{0} 1")}
 CODE_WRITTEN = {"MysteryBoxPanel/Caption"}
 
 
+# Panels for developers only, left in English.
+ENGLISH_ONLY = {"EditorBuildPanel"}
+
+
 def localize(tree, path=""):
     """Puts a localized label, keyed by its English text, next to every text that is words."""
+    if path in ENGLISH_ONLY:
+        return tree
     for c in list(tree.get("components", [])):
         value = c.get("text") if c.get("type") == "Text" else None
         if value in LOCALIZED_AS:
@@ -419,7 +484,7 @@ def canvas():
         offer("WannaChillPanel", "Chill ride", "An endless easy ride with pit stops", "Let's roll",
               "WannaChillAcceptedButtonTapped", "WannaChillNoThanksButtonTapped", TEAL),
         second_chance_panel(), fail_panel(), success_panel(), map_panel(), mystery_box_panel(), chest_panel(),
-        shop_panel(), level_select(), language_panel(), banner(), confetti(),
+        shop_panel(), level_select(), language_panel(), editor_build_panel(), banner(), confetti(),
     ]
     # Each panel is run by the component named after it, which finds its own parts below it; the menu
     # manager finds the panels by their components.

@@ -14,7 +14,8 @@ bool ParseNumber(const std::string& text, long long& out) {
 std::string Usage() {
     return "usage: rollover [--headless] [--frames N] [--size WxH] [--fullscreen] [--scene NAME]\n"
            "                [--data-dir DIR] [--content-dir DIR] [--seed N] [--bot] [--bot-level N]\n"
-           "                [--trace FILE] [--input FILE] [--dump FILE] [--screenshot FILE.png] [--report]\n";
+           "                [--trace FILE] [--input FILE] [--dump FILE] [--screenshot FILE.png] [--report]\n"
+           "                [--editor]\n";
 }
 
 bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {
@@ -37,6 +38,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
             out.bot = true;
         } else if (a == "--report") {
             out.report = true;
+        } else if (a == "--editor") {
+            out.editor = true;
         } else if (a == "--help" || a == "-h") {
             out.help = true;
         } else if (a == "--frames") {

@@ -14,6 +14,8 @@ struct Options {
     // --bot-level N: the bot opens normal level N, plays it and ends the run (implies --bot).
     std::optional<int> botLevel;
     bool report = false;
+    // A developer's run: the game HUD shows the editor build panel's button.
+    bool editor = false;
     std::optional<long long> frames;  // stop after this many frames
     int width = 540;
     int height = 960;

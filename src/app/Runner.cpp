@@ -178,6 +178,7 @@ int Run(const Options& o) {
 
     EngineOptions engineOptions;
     engineOptions.seed = o.seed;
+    engineOptions.developerTools = o.editor;
     Engine engine(engineOptions);
     engine.log().SetEchoToStderr(true, false);
     engine.State<Screen>() = Screen{o.width, o.height};

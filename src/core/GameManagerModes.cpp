@@ -260,6 +260,7 @@ void GameManager::AdoptLevel(Level& level, bool tapAndHold) {
     level.SetIsTapAndHold(tapAndHold);
     level.levelDelegate = static_cast<ILevel*>(this);
     level.menuManager = menuManager;
+    if (MenuManager* m = menuManager.get()) m->EditorBuildCacheInitialLevelValues(level);
 }
 
 void GameManager::TraceLevelLoaded(std::string_view mode, const std::string& path) const {

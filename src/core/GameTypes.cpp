@@ -8,6 +8,7 @@
 #include "player/PanGestureRecognizer.h"
 #include "player/PlayerTypes.h"
 #include "smashables/SmashableTypes.h"
+#include "ui/EditorSlider.h"
 #include "ui/MenuManager.h"
 #include "ui/UILocalize.h"
 
@@ -19,6 +20,7 @@ void RegisterGameTypes(ComponentRegistry& registry) {
     RegisterSmashableTypes(registry);
     RegisterPlayerTypes(registry);
     RegisterLevelTypes(registry);
+    RegisterEditorSlider(registry);
     RegisterMenuManager(registry);
     RegisterLocalizationTypes(registry);
     RegisterLoadAsync(registry);

@@ -9,6 +9,7 @@
 #include "platform/loop/Engine.h"
 #include "platform/services/CameraShake.h"
 #include "platform/store/Prefs.h"
+#include "player/CameraFollow.h"
 #include "ui/Localization.h"
 
 namespace rollover {
@@ -38,6 +39,12 @@ void MenuManager::Awake() {
             ((panel ? panel->Bind() : void()), ...);
         },
         panels_);
+    // The editor build panel's sliders report to the manager, which moves the camera.
+    if (EditorBuildPanel* editor = Get<EditorBuildPanel>()) {
+        for (auto& slider : editor->sliders) {
+            if (EditorSlider* s = slider.get()) s->sliderDelegate = static_cast<IEditorSlider*>(this);
+        }
+    }
 }
 
 std::vector<std::string> MenuManager::MissingPanels() const {
@@ -51,10 +58,13 @@ std::vector<std::string> MenuManager::MissingPanels() const {
 }
 
 void MenuManager::Start() {
-    if (GamePanel* hud = Get<GamePanel>()) hud->HideEditorBuildButton();
+    if (GamePanel* hud = Get<GamePanel>(); hud && !object().engine().options().developerTools)
+        hud->HideEditorBuildButton();
     Show<ShopPanel>(false);
     Show<MapPanel>(false);
+    Show<EditorBuildPanel>(false);
     mainCamera_ = Camera::Main();
+    if (Camera* camera = mainCamera_.get()) editorBuildCameraFollow = camera->GetComponent<CameraFollow>();
     MainMenuUpdateVolume();
     reducedMotion_ = Prefs().GetInt(reducedMotionKey, 0) == 1;
     ApplyMotion();
@@ -325,6 +335,12 @@ void RegisterMenuManager(ComponentRegistry& registry) {
         .Operation("MainMenuSettingsButtonTapped", &MenuManager::MainMenuSettingsButtonTapped)
         .Operation("MainMenuVolumeButtonTapped", &MenuManager::MainMenuVolumeButtonTapped)
         .Operation("MainMenuMotionButtonTapped", &MenuManager::MainMenuMotionButtonTapped)
+        .Operation("EditorBuildButtonTapped", &MenuManager::EditorBuildButtonTapped)
+        .Operation("EditorBuildLoadButtonTapped", &MenuManager::EditorBuildLoadButtonTapped)
+        .Operation("EditorPlayerDecorationChanged", &MenuManager::EditorPlayerDecorationChanged)
+        .Operation("EditorAIPlayerDecorationChanged", &MenuManager::EditorAIPlayerDecorationChanged)
+        .Operation("EditorLanguageChanged", &MenuManager::EditorLanguageChanged)
+        .Operation("GarrageButtonTapped", &MenuManager::GarrageButtonTapped)
         .Operation("DisplayLevelSelectionPanel", &MenuManager::DisplayLevelSelectionPanel)
         .Operation("DisplayLanguagePanel", &MenuManager::DisplayLanguagePanel)
         .Operation("LanguageButtonTapped", &MenuManager::LanguageButtonTapped)

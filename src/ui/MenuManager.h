@@ -27,6 +27,8 @@
 #include "ui/BannerAdPanel.h"
 #include "ui/ChestPanel.h"
 #include "ui/ChillGamePanel.h"
+#include "ui/EditorBuildPanel.h"
+#include "ui/EditorSlider.h"
 #include "ui/FailPanel.h"
 #include "ui/GamePanel.h"
 #include "ui/IMenuManager.h"
@@ -48,10 +50,12 @@
 
 namespace rollover {
 
+class CameraFollow;
 class GameManager;
+class Level;
 class UnlockManager;
 
-class MenuManager : public Component {
+class MenuManager : public Component, public IEditorSlider {
 public:
     // Stored sound setting: 1 on (also when absent), 0 off.
     static constexpr std::string_view audioVolumeKey = "AudioVolume";
@@ -62,6 +66,12 @@ public:
     Ref<UnlockManager> unlockManager;
     Ref<GameManager> gameManager;
     Ref<IMenuManager> menuDelegate;
+
+    // The camera follower the editor build panel's sliders move (the main camera's, found when the
+    // manager starts), and the current level's camera defaults they start from.
+    Ref<CameraFollow> editorBuildCameraFollow;
+    Vector3 editorBuildDefaultCameraOffset{0, 0, 0};
+    Vector3 editorBuildDefaultCameraRotation{0, 0, 0};
 
     [[nodiscard]] int audioVolume() const { return audioVolume_; }
     [[nodiscard]] Camera* mainCamera() const { return mainCamera_.get(); }
@@ -124,6 +134,16 @@ public:
     void HideChestPanel();
     void DisplayShopPanel(bool display);
 
+    // Editor build panel (developer runs only; its button is hidden otherwise).
+    void EditorBuildButtonTapped();
+    void EditorBuildLoadButtonTapped();
+    void EditorPlayerDecorationChanged();
+    void EditorAIPlayerDecorationChanged();
+    void EditorLanguageChanged();
+    void GarrageButtonTapped();
+    void EditorBuildCacheInitialLevelValues(const Level& level);
+    void EditorSliderValueChanged(EditorSlider& slider, float value) override;
+
     // Buttons: each forwards to menuDelegate when it is set.
     void MainMenuWRButtonTapped();
     void MainMenuSAButtonTapped();
@@ -166,12 +186,13 @@ private:
     void ApplyMotion();
 
     // Every panel the manager runs, each found by its type; registration takes the list from here.
-    using Panels = std::tuple<Ref<MainMenuPanel>, Ref<GamePanel>, Ref<RaceGamePanel>, Ref<ArenaGamePanel>,
-                              Ref<ChillGamePanel>, Ref<TutorialPanel>, Ref<SwipeToFinishPanel>,
-                              Ref<WannaRacePanel>, Ref<WannaSmashPanel>, Ref<WannaChillPanel>,
-                              Ref<SecondChancePanel>, Ref<FailPanel>, Ref<SuccessPanel>, Ref<SuccessConfetti>,
-                              Ref<MapPanel>, Ref<MysteryBoxPanel>, Ref<ChestPanel>, Ref<ShopPanel>,
-                              Ref<LevelSelectPanel>, Ref<BannerAdPanel>, Ref<LanguagePanel>>;
+    using Panels =
+        std::tuple<Ref<MainMenuPanel>, Ref<GamePanel>, Ref<RaceGamePanel>, Ref<ArenaGamePanel>,
+                   Ref<ChillGamePanel>, Ref<TutorialPanel>, Ref<SwipeToFinishPanel>, Ref<WannaRacePanel>,
+                   Ref<WannaSmashPanel>, Ref<WannaChillPanel>, Ref<SecondChancePanel>, Ref<FailPanel>,
+                   Ref<SuccessPanel>, Ref<SuccessConfetti>, Ref<MapPanel>, Ref<MysteryBoxPanel>,
+                   Ref<ChestPanel>, Ref<ShopPanel>, Ref<LevelSelectPanel>, Ref<BannerAdPanel>,
+                   Ref<LanguagePanel>, Ref<EditorBuildPanel>>;
     friend void RegisterMenuManager(ComponentRegistry& registry);
 
     // The panel of type T, or nullptr when the canvas has none.

@@ -19,7 +19,9 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/services/CameraShake.h"
 #include "platform/store/Prefs.h"
+#include "platform/ui/Dropdown.h"
 #include "platform/ui/RectTransform.h"
+#include "player/CameraFollow.h"
 #include "support/EngineFixture.h"
 #include "support/Paths.h"
 #include "ui/Localization.h"
@@ -62,14 +64,15 @@ struct MenuDelegate : Component, IMenuManager {
     void MenuManagerWannaRaceNoThanksButtonTapped(MenuManager&) override { Got("WannaRaceNoThanks"); }
     void MenuManagerWannaSmashAcceptedButtonTapped(MenuManager&) override { Got("WannaSmashAccepted"); }
     void MenuManagerWannaSmashNoThanksButtonTapped(MenuManager&) override { Got("WannaSmashNoThanks"); }
-    void MenuManagerEditorBuildLoadLevelButtonTapped(MenuManager&, Environment, int) override {
-        Got("EditorLoad");
+    void MenuManagerEditorBuildLoadLevelButtonTapped(MenuManager&, Environment environment,
+                                                     int index) override {
+        Got("EditorLoad " + std::to_string(static_cast<int>(environment)) + " " + std::to_string(index));
     }
-    void MenuManagerEditorBuildPlayerDecorationChanged(MenuManager&, PlayerDecoration::Type) override {
-        Got("EditorPlayerDecoration");
+    void MenuManagerEditorBuildPlayerDecorationChanged(MenuManager&, PlayerDecoration::Type type) override {
+        Got("EditorPlayerDecoration " + std::to_string(static_cast<int>(type)));
     }
-    void MenuManagerEditorBuildAIPlayerDecorationChanged(MenuManager&, PlayerDecoration::Type) override {
-        Got("EditorAIPlayerDecoration");
+    void MenuManagerEditorBuildAIPlayerDecorationChanged(MenuManager&, PlayerDecoration::Type type) override {
+        Got("EditorAIPlayerDecoration " + std::to_string(static_cast<int>(type)));
     }
     void MenuManagerEditorBuildLanguageChanged(MenuManager&, int languageIdx) override {
         Got("EditorLanguage " + std::to_string(languageIdx));
@@ -555,6 +558,51 @@ TEST_F(MenuManagerTest, TheLanguageListNamesEachLanguageInItsOwnWordsAndATapSwit
 
     Tap("LanguagePanel/CloseButton");
     EXPECT_FALSE(Shown("LanguagePanel"));
+}
+
+}  // namespace
+}  // namespace rollover::testing
+
+namespace rollover::testing {
+namespace {
+
+TEST_F(MenuManagerTest, TheEditorPanelForwardsItsChoicesAndItsSlidersMoveTheCameraFromTheLevelsDefaults) {
+    CameraFollow* follow = camera->object().AddComponent<CameraFollow>();
+    Create();
+    EXPECT_EQ(menu->editorBuildCameraFollow.get(), follow);
+    menu->editorBuildDefaultCameraOffset = {-4, 1, 3};
+    menu->editorBuildDefaultCameraRotation = {15, 135, 0};
+    menu->EditorBuildButtonTapped();
+    ASSERT_TRUE(Shown("EditorBuildPanel"));
+
+    // Decoration option 0 is none (-1), option k the decoration k - 1; the language is its position.
+    At("EditorBuildPanel/PlayerDecoration").GetComponent<Dropdown>()->SetValue(3);
+    At("EditorBuildPanel/AIPlayerDecoration").GetComponent<Dropdown>()->SetValue(1);
+    At("EditorBuildPanel/AIPlayerDecoration").GetComponent<Dropdown>()->SetValue(0);
+    At("EditorBuildPanel/Language").GetComponent<Dropdown>()->SetValue(2);
+    EXPECT_THAT(delegate->calls, ElementsAre("EditorPlayerDecoration 2", "EditorAIPlayerDecoration 0",
+                                             "EditorAIPlayerDecoration -1", "EditorLanguage 2"));
+
+    auto slider = [&](const std::string& name) {
+        return At("EditorBuildPanel/Camera/" + name).GetComponent<EditorSlider>();
+    };
+    slider("PosY")->SetValue(0.5f);
+    slider("RotX")->SetValue(0.5f);
+    EXPECT_EQ(TextAt("EditorBuildPanel/Camera/PosY/Value"), "0.50");
+    EXPECT_NEAR(follow->offset.y, 6.0f, 1e-4f);
+    EXPECT_NEAR(follow->offset.x, -4.0f, 1e-4f);
+    EXPECT_NEAR(camera->transform().localEulerAngles().x, 40.0f, 1e-3f);
+    slider("PosY")->SetValue(0);
+    slider("RotX")->SetValue(0);
+    EXPECT_NEAR(follow->offset.y, 1.0f, 1e-4f);
+    EXPECT_NEAR(camera->transform().localEulerAngles().x, 15.0f, 1e-3f);
+
+    delegate->calls.clear();
+    At("EditorBuildPanel/Environments").GetComponent<Dropdown>()->SetValue(4);
+    At("EditorBuildPanel/Levels").GetComponent<Dropdown>()->SetValue(7);
+    Tap("EditorBuildPanel/LoadButton");
+    EXPECT_THAT(delegate->calls, ElementsAre("EditorLoad 4 7"));
+    EXPECT_FALSE(Shown("EditorBuildPanel"));
 }
 
 }  // namespace

@@ -44,6 +44,9 @@ struct EngineOptions {
     uint64_t seed = 0x5eed;
     // Longest frame delta accepted by Tick, so a stall never triggers a spiral of catch-up steps.
     double maxDeltaTime = 0.1;
+    // A developer's run (--editor): the game offers its developer tools, such as the editor build
+    // panel.
+    bool developerTools = false;
 };
 
 class Engine {
@@ -81,6 +84,7 @@ public:
     // --- parts ---
     [[nodiscard]] Input& input() { return input_; }
     [[nodiscard]] SceneManager& scenes() { return *scenes_; }
+    [[nodiscard]] const EngineOptions& options() const { return options_; }
     [[nodiscard]] Logger& log() { return log_; }
     [[nodiscard]] RandomGenerator& random() { return random_; }
     [[nodiscard]] Trace& trace() { return trace_; }
