@@ -9,6 +9,7 @@
 #include "core/GameManager.h"
 #include "economy/UnlockManager.h"
 #include "levels/Level.h"
+#include "levels/RaceLevel.h"
 #include "monetisation/AdManager.h"
 #include "platform/log/Log.h"
 #include "platform/services/AdService.h"
@@ -201,15 +202,34 @@ void GameManager::MenuManagerEditorBuildAIPlayerDecorationChanged(MenuManager& /
                                                                   PlayerDecoration::Type type) {
     Prefs().SetInt(EditorBuildAIPlayerDecorationKey, static_cast<int32_t>(type));
     SavePrefs();
-    // The race mode's computer wheel takes the decoration; no other level has one.
+    // Only a race has a computer wheel.
+    auto* race = dynamic_cast<RaceLevel*>(GetCurrentLevel());
+    if (Player* opponent = race ? race->ai.get() : nullptr) opponent->UpdateDecoration(type);
 }
 
 void GameManager::NotAvailableYet(std::string_view handler) {
     Log::Warning(std::string(handler) + " is not available yet");
 }
 
-void GameManager::MenuManagerWannaRaceAcceptedButtonTapped(MenuManager& /*m*/) {
-    NotAvailableYet("MenuManagerWannaRaceAcceptedButtonTapped");
+void GameManager::MenuManagerWannaRaceAcceptedButtonTapped(MenuManager& m) {
+    // The answer may come late: it starts only the race it was asked for, while it still waits.
+    auto* offered = dynamic_cast<RaceLevel*>(GetCurrentLevel());
+    AdManager::RequestRewarded(
+        [self = Ref<GameManager>(this), menu = Ref<MenuManager>(&m), offered = Ref<Level>(offered)] {
+            GameManager* game = self.get();
+            Level* race = offered.get();
+            if (!game || !race || race != game->GetCurrentLevel() || race->state != Level::State::Loaded)
+                return;
+            if (UnlockManager* u = game->unlockManager.get()) u->ResetRaceCount();
+            if (MenuManager* mm = menu.get()) {
+                mm->DisplayWannaRacePanel(false);
+                mm->DisplayRaceGamePanel(true);
+                mm->DisplayTutorialPanel(true, false);
+            }
+            race->UpdateState(Level::State::CountDown);
+            SendAttribution("race_accepted");
+        });
+    AnalyticsService::Current().Event("wheel_race_rewarded_tapped", displayingLevelIdx_);
 }
 void GameManager::MenuManagerWannaSmashAcceptedButtonTapped(MenuManager& /*m*/) {
     NotAvailableYet("MenuManagerWannaSmashAcceptedButtonTapped");

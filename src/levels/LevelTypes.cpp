@@ -4,6 +4,7 @@
 #include "levels/FinishTrigger.h"
 #include "levels/Level.h"
 #include "levels/Obstacle.h"
+#include "levels/RaceLevel.h"
 #include "levels/Target.h"
 
 namespace rollover {
@@ -11,6 +12,7 @@ namespace rollover {
 void RegisterLevelTypes(ComponentRegistry& registry) {
     RegisterEnvironment(registry);
     RegisterLevel(registry);
+    RegisterRaceLevel(registry);
     RegisterTarget(registry);
     RegisterObstacle(registry);
     RegisterFinishTrigger(registry);
