@@ -1,6 +1,7 @@
 """The game scene. Its layout is hand-written in scripts/content/scenes/Game.json; the pipeline
-adds what comes from other data: the game manager's level count (the rows of levels.json) and the
-sound manager's clip arrays (the smashable sounds). Edit the layout there, never the output."""
+adds what comes from other data: the game manager's level counts (the rows of levels.json, the race
+templates) and the sound manager's clip arrays (the smashable sounds). Edit the layout there, never
+the output."""
 
 import json
 import os
@@ -36,6 +37,8 @@ def insert_after(d, after, key, value):
 def generate(out, shared):
     with open(LAYOUT, encoding="utf-8") as f:
         scene = json.load(f)
-    insert_after(component(scene, "GameManager", "GameManager"), "unlockManager", "levelCount", shared["level_count"])
+    game = component(scene, "GameManager", "GameManager")
+    insert_after(game, "unlockManager", "levelCount", shared["level_count"])
+    game["raceLevelCount"] = shared["race_level_count"]
     component(scene, "SoundManager", "SoundManager").update(shared["sound_clips"])
     out.content("scenes/Game", scene, dump_scene)

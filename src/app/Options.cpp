@@ -13,7 +13,8 @@ bool ParseNumber(const std::string& text, long long& out) {
 
 std::string Usage() {
     return "usage: rollover [--headless] [--frames N] [--size WxH] [--fullscreen] [--scene NAME]\n"
-           "                [--data-dir DIR] [--content-dir DIR] [--seed N] [--bot] [--bot-level N]\n"
+           "                [--data-dir DIR] [--content-dir DIR] [--seed N] [--bot] [--bot-level N] "
+           "[--bot-race N]\n"
            "                [--trace FILE] [--input FILE] [--dump FILE] [--screenshot FILE.png] [--report]\n";
 }
 
@@ -76,6 +77,15 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
             }
             out.bot = true;
             out.botLevel = static_cast<int>(n);
+        } else if (a == "--bot-race") {
+            long long n = 0;
+            if (!value(v)) return false;
+            if (!ParseNumber(v, n) || n < 0 || n > 1000000) {
+                error = "--bot-race needs a race template index (0 and up), not '" + v + "'";
+                return false;
+            }
+            out.bot = true;
+            out.botRace = static_cast<int>(n);
         } else if (a == "--scene") {
             if (!value(out.scene)) return false;
         } else if (a == "--data-dir") {

@@ -13,6 +13,9 @@ struct Options {
     bool bot = false;
     // --bot-level N: the bot opens normal level N, plays it and ends the run (implies --bot).
     std::optional<int> botLevel;
+    // --bot-race N: the bot opens race template N behind its offer, accepts it, races and ends the
+    // run (implies --bot).
+    std::optional<int> botRace;
     bool report = false;
     std::optional<long long> frames;  // stop after this many frames
     int width = 540;
