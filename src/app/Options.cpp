@@ -68,24 +68,17 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
             }
             out.seed = static_cast<unsigned long long>(n);
             out.seedGiven = true;
-        } else if (a == "--bot-level") {
+        } else if (a == "--bot-level" || a == "--bot-race") {
             long long n = 0;
             if (!value(v)) return false;
+            const bool race = a == "--bot-race";
             if (!ParseNumber(v, n) || n < 0 || n > 1000000) {
-                error = "--bot-level needs a level index (0 and up), not '" + v + "'";
+                error = a + (race ? " needs a race template index" : " needs a level index") +
+                        " (0 and up), not '" + v + "'";
                 return false;
             }
             out.bot = true;
-            out.botLevel = static_cast<int>(n);
-        } else if (a == "--bot-race") {
-            long long n = 0;
-            if (!value(v)) return false;
-            if (!ParseNumber(v, n) || n < 0 || n > 1000000) {
-                error = "--bot-race needs a race template index (0 and up), not '" + v + "'";
-                return false;
-            }
-            out.bot = true;
-            out.botRace = static_cast<int>(n);
+            (race ? out.botRace : out.botLevel) = static_cast<int>(n);
         } else if (a == "--scene") {
             if (!value(out.scene)) return false;
         } else if (a == "--data-dir") {

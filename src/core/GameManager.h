@@ -215,6 +215,10 @@ private:
     // Hides the four HUD panels before an offer is shown.
     static void HideGamePanels(MenuManager& m);
     static void SavePrefs();
+    // Asks for a rewarded video whose answer applies to `level` only while it is still the current
+    // level in state `waiting`: an answer may come late, once the player has moved on.
+    void RewardedForLevel(MenuManager& m, Level* level, LevelState waiting,
+                          std::function<void(GameManager&, Level&, MenuManager*)> apply);
     // Runs `continuation` at once, or after an interstitial when remote configuration asks for one.
     void ContinueAfterOutcome(std::function<void()> continuation);
     // The handlers that need the chill run or the level modes, which are not built yet.

@@ -107,20 +107,25 @@ void GameManager::MenuManagerMapShopButtonTapped(MenuManager& m) {
     AnalyticsService::Current().Event("shop_endscreen_tapped", displayingLevelIdx_);
 }
 
+void GameManager::RewardedForLevel(MenuManager& m, Level* level, LevelState waiting,
+                                   std::function<void(GameManager&, Level&, MenuManager*)> apply) {
+    AdManager::RequestRewarded([self = Ref<GameManager>(this), menu = Ref<MenuManager>(&m),
+                                asked = Ref<Level>(level), waiting, apply = std::move(apply)] {
+        GameManager* game = self.get();
+        Level* current = asked.get();
+        if (!game || !current || current != game->GetCurrentLevel() || current->state != waiting) return;
+        apply(*game, *current, menu.get());
+    });
+}
+
 void GameManager::MenuManagerSecondChanceAdButtonTapped(MenuManager& m) {
-    // The answer may come late: it resumes only the level that failed, while it still waits.
-    Level* failed = GetCurrentLevel();
-    AdManager::RequestRewarded(
-        [self = Ref<GameManager>(this), menu = Ref<MenuManager>(&m), failed = Ref<Level>(failed)] {
-            GameManager* game = self.get();
-            Level* level = failed.get();
-            if (!game || !level || level != game->GetCurrentLevel() || level->state != Level::State::Failed)
-                return;
-            level->ApplySecondChance();
-            if (Player* player = level->player.get()) player->Recover();
-            if (MenuManager* mm = menu.get()) mm->DisplaySecondChance(false);
-            SendAttribution("second_chance");
-        });
+    RewardedForLevel(m, GetCurrentLevel(), Level::State::Failed,
+                     [](GameManager&, Level& level, MenuManager* mm) {
+                         level.ApplySecondChance();
+                         if (Player* player = level.player.get()) player->Recover();
+                         if (mm) mm->DisplaySecondChance(false);
+                         SendAttribution("second_chance");
+                     });
 }
 
 void GameManager::MenuManagerSecondChanceNoButtonTapped(MenuManager& m) {
@@ -212,23 +217,18 @@ void GameManager::NotAvailableYet(std::string_view handler) {
 }
 
 void GameManager::MenuManagerWannaRaceAcceptedButtonTapped(MenuManager& m) {
-    // The answer may come late: it starts only the race it was asked for, while it still waits.
-    auto* offered = dynamic_cast<RaceLevel*>(GetCurrentLevel());
-    AdManager::RequestRewarded(
-        [self = Ref<GameManager>(this), menu = Ref<MenuManager>(&m), offered = Ref<Level>(offered)] {
-            GameManager* game = self.get();
-            Level* race = offered.get();
-            if (!game || !race || race != game->GetCurrentLevel() || race->state != Level::State::Loaded)
-                return;
-            if (UnlockManager* u = game->unlockManager.get()) u->ResetRaceCount();
-            if (MenuManager* mm = menu.get()) {
-                mm->DisplayWannaRacePanel(false);
-                mm->DisplayRaceGamePanel(true);
-                mm->DisplayTutorialPanel(true, false);
-            }
-            race->UpdateState(Level::State::CountDown);
-            SendAttribution("race_accepted");
-        });
+    // Only the race offered, while it still waits for its start.
+    Level* offered = dynamic_cast<RaceLevel*>(GetCurrentLevel());
+    RewardedForLevel(m, offered, Level::State::Loaded, [](GameManager& game, Level& race, MenuManager* mm) {
+        if (UnlockManager* u = game.unlockManager.get()) u->ResetRaceCount();
+        if (mm) {
+            mm->DisplayWannaRacePanel(false);
+            mm->DisplayRaceGamePanel(true);
+            mm->DisplayTutorialPanel(true, false);
+        }
+        race.UpdateState(Level::State::CountDown);
+        SendAttribution("race_accepted");
+    });
     AnalyticsService::Current().Event("wheel_race_rewarded_tapped", displayingLevelIdx_);
 }
 void GameManager::MenuManagerWannaSmashAcceptedButtonTapped(MenuManager& /*m*/) {
