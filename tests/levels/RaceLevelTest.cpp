@@ -165,6 +165,11 @@ TEST_F(RaceLevelTest, TheComputerWheelRollsOnlyWhileTheRaceRunsAndStopsAtItsFini
     ASSERT_EQ(race->state, Level::State::Started);
     EXPECT_LT(AIZ(), before);
 
+    // Its moves are traced as the computer's, not the player's.
+    int aiMoves = 0;
+    for (const json& line : trace) aiMoves += line["event"] == "player" && line.value("wheel", "") == "AI";
+    EXPECT_GE(aiMoves, 1);
+
     // One physics step moves it speed / 100.8 units towards the finish.
     const float z = AIZ();
     engine.Tick(1.0 / 50.0);
