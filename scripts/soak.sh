@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Plays every normal level with the bot, each from a fresh store, and lists the levels it could
-# not finish. Exit status 1 when there is one. Builds the release preset first.
-#   scripts/soak.sh            every level (the rows of scripts/content/levels.json)
-#   scripts/soak.sh 4 7        only levels 4 and 7
+# Plays every normal level and every race template with the bot, each from a fresh store, and
+# lists those it could not finish. Exit status 1 when there is one. Builds the release preset first.
+#   scripts/soak.sh            every level (the rows of scripts/content/levels.json) and race
+#   scripts/soak.sh 4 7        only levels 4 and 7 (no races)
 #   scripts/soak.sh --players N [--frames F]
 #                              N bot players (seeds 1..N) each play on from a fresh store for F
 #                              frames (default 36000, ten minutes of game time), in parallel; their
@@ -32,28 +32,36 @@ if [[ "${1:-}" == --players ]]; then
   exit 0
 fi
 levels=("$@")
-if [[ ${#levels[@]} -eq 0 ]]; then levels=($(seq 0 $(($(python3 scripts/content/build.py --level-count) - 1)))); fi
+races=()
+if [[ ${#levels[@]} -eq 0 ]]; then
+  levels=($(seq 0 $(($(python3 scripts/content/build.py --level-count) - 1))))
+  races=($(seq 0 $(($(python3 scripts/content/build.py --race-count) - 1))))
+fi
 keep=1
 dir="${SOAK_DIR:-}"
 if [[ -z "$dir" ]]; then dir=$(mktemp -d); keep=0; fi
 trap '[[ $keep == 1 ]] || rm -rf "$dir"' EXIT
 
 failed=()
-for n in "${levels[@]}"; do
-  run="$dir/level$n"
+# One bot run: the option that opens it, its index, and the name it is listed by.
+play() {
+  local option="$1" n="$2" name="$3"
+  local run="$dir/$name"
   rm -rf "$run" && mkdir -p "$run"
   # Three minutes of game time is far more than a level needs.
-  build/release/rollover --headless --bot-level "$n" --frames 10800 --data-dir "$run" \
+  build/release/rollover --headless "$option" "$n" --frames 10800 --data-dir "$run" \
     --trace "$run/trace.jsonl" >"$run/out.txt" 2>"$run/err.txt" || true
   if grep -q "^bot: Level$n won" "$run/out.txt"; then
-    grep "^bot: Level$n won" "$run/out.txt"
+    echo "$name: $(grep "^bot: Level$n won" "$run/out.txt")"
   else
-    echo "level $n: NOT FINISHED ($(tail -n 1 "$run/out.txt" 2>/dev/null))"
-    failed+=("$n")
+    echo "$name: NOT FINISHED ($(tail -n 1 "$run/out.txt" 2>/dev/null))"
+    failed+=("$name")
   fi
-done
+}
+for n in "${levels[@]}"; do play --bot-level "$n" "level$n"; done
+for n in "${races[@]}"; do play --bot-race "$n" "race$n"; done
 if [[ ${#failed[@]} -gt 0 ]]; then
-  echo "levels the bot could not finish: ${failed[*]}"
+  echo "what the bot could not finish: ${failed[*]}"
   exit 1
 fi
-echo "all ${#levels[@]} levels finished"
+echo "all ${#levels[@]} levels and ${#races[@]} races finished"

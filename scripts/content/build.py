@@ -7,6 +7,7 @@
                                                       a content folder under build/ whose
                                                       LevelPreview scene shows level N
     python3 scripts/content/build.py --level-count    print the number of normal levels
+    python3 scripts/content/build.py --race-count     print the number of race levels
 
 The build runs its steps in order into memory, then compares or writes. It records every path it
 writes in scripts/content/manifest.json; a path the manifest listed that the build no longer
@@ -34,8 +35,9 @@ STEPS = [
     "gen_levels",                  # the levels (rows of levels.json), the preview scene
     "gen_smashables",              # smashable art: meshes, materials, effects, sounds, galleries
     "gen_smashable_templates",     # smashable templates, gift boxes (after their art)
+    "gen_race_levels",             # the race levels (after the smashable templates)
     "gen_music",                   # the environments' music loops
-    "gen_scenes",                  # the game scene (after the level count, the sounds and the music)
+    "gen_scenes",                  # the game scene (after the level counts, the sounds and the music)
     "gen_canvas",                  # the game canvas
     "gen_icons",                   # the UI icons (content/Sprites)
 ]
@@ -153,11 +155,17 @@ def main(argv=None):
     parser.add_argument("--preview-level", type=int, metavar="N",
                         help="write a content folder under build/ whose preview scene shows level N")
     parser.add_argument("--level-count", action="store_true", help="print the number of normal levels")
+    parser.add_argument("--race-count", action="store_true", help="print the number of race levels")
     args = parser.parse_args(argv)
     if args.level_count:
         import gen_levels
 
         print(gen_levels.level_count())
+        return 0
+    if args.race_count:
+        import gen_race_levels
+
+        print(gen_race_levels.race_count())
         return 0
     if args.preview_level is not None:
         out = generate({"preview_level": args.preview_level})

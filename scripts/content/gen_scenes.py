@@ -1,7 +1,8 @@
 """The game scene. Its layout is hand-written in scripts/content/scenes/Game.json; the pipeline
-adds what comes from other data: the game manager's level count (the rows of levels.json), the
-sound manager's clip arrays (the smashable sounds), its audio source with the sound of a failed
-level, written here too, and the music player with the environments' loops. Edit the layout there, never the output."""
+adds what comes from other data: the game manager's level counts (the rows of levels.json, the race
+templates), the sound manager's clip arrays (the smashable sounds), its audio source with the sound
+of a failed level, written here too, and the music player with the environments' loops. Edit the
+layout there, never the output."""
 
 import json
 import os
@@ -51,7 +52,9 @@ def fail_sound():
 def generate(out, shared):
     with open(LAYOUT, encoding="utf-8") as f:
         scene = json.load(f)
-    insert_after(component(scene, "GameManager", "GameManager"), "unlockManager", "levelCount", shared["level_count"])
+    game = component(scene, "GameManager", "GameManager")
+    insert_after(game, "unlockManager", "levelCount", shared["level_count"])
+    game["raceLevelCount"] = shared["race_level_count"]
     component(scene, "SoundManager", "SoundManager").update(shared["sound_clips"])
     out.content(FAIL_SOUND, fail_sound(), dump_rows)
     for root in scene["roots"]:

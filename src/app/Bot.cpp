@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/GameManager.h"
 #include "levels/Level.h"
 #include "levels/Obstacle.h"
 #include "platform/input/UiAutomation.h"
@@ -35,6 +36,8 @@ constexpr int kRegripFrames = 6;
 constexpr int kReadFrames = 30;
 // A hazard never seen closed within this many frames of waiting is taken as not in the way.
 constexpr int kPatienceFrames = 240;
+// After tapping an offer's accept button, the video plays: no second tap for this many frames.
+constexpr int kVideoFrames = 600;
 
 // The panels that follow a level, each with the button a player who just wants to play on taps.
 struct PanelButton {
@@ -112,6 +115,17 @@ bool Bot::TryTap(const std::string& panel, const std::string& button) {
 }
 
 void Bot::TapThroughPanels() {
+    const Level* level = level_.get();
+    const bool raceOffered =
+        level && level->type() == Level::Type::Race && level->state == Level::State::Loaded;
+    if (acceptOffer_ && raceOffered && (acceptedAt_ < 0 || frame_ - acceptedAt_ > kVideoFrames)) {
+        const bool wasReading = panelSeenFrame_ >= 0;
+        if (TryTap("WannaRacePanel", "WannaRacePanel/AcceptButton")) {
+            if (wasReading && panelSeenFrame_ < 0) acceptedAt_ = frame_;  // tapped now
+            return;
+        }
+    }
+    if (acceptOffer_ && raceOffered) return;  // watching the video
     for (const PanelButton& p : kPanels) {
         if (TryTap(p.panel, p.button)) return;
     }
@@ -187,6 +201,11 @@ void Bot::OnNewLevel(Level& level) {
     waitedFrames_ = 0;
     Release();
     waitFrames_ = kRegripFrames;
+    acceptedAt_ = -1;
+    acceptOffer_ = false;
+    if (level.type() == Level::Type::Race && (!options_.level || options_.race)) {
+        acceptOffer_ = options_.race.has_value() || ++racesOffered_ % 2 == 0;
+    }
 }
 
 void Bot::OnOutcome(bool won) {
@@ -200,7 +219,7 @@ void Bot::OnOutcome(bool won) {
     r.loadSeconds = levelLoadSeconds_;
     results_.push_back(r);
     Release();
-    if (!options_.level) return;
+    if (!options_.level && !options_.race) return;
     if (won || ++failures_ >= options_.attempts) finished_ = true;
 }
 
@@ -267,7 +286,9 @@ void Bot::Drive(Level& level) {
         return;
     }
     const bool dashing = committedTo_ && hazard && hazard->obstacle == committedTo_;
-    const float step = (dashing ? kDashSpeed : kStrokeSpeed) * width;
+    // A race is driven at the fastest drag throughout.
+    const bool racing = level.type() == Level::Type::Race;
+    const float step = (dashing || racing ? kDashSpeed : kStrokeSpeed) * width;
     if (pointer_.x + step <= kStrokeTo * width) {
         MoveTo({pointer_.x + step, pointer_.y});
         return;
@@ -291,19 +312,9 @@ void Bot::BeforeFrame() {
     if (!level) level = engine_.FindObjectOfType<Level>();
     if (level && level != level_.get()) OnNewLevel(*level);
 
-    if (level && options_.level && !openedTarget_ && level->state == Level::State::Loaded &&
-        frame_ - levelStartFrame_ >= kReadFrames) {
-        // Open the target level from the level list, as its button does, once the menu has been
-        // on screen for a moment (as a person would, and so the level behind it has started).
-        if (MenuManager* menu = engine_.FindObjectOfType<MenuManager>()) {
-            if (menu->menuDelegate) {
-                openedTarget_ = true;
-                askedWall_ = std::chrono::steady_clock::now();
-                menu->LoadLevelButtonTapped(*options_.level);
-                ++frame_;
-                return;
-            }
-        }
+    if (level && OpenTarget(*level)) {
+        ++frame_;
+        return;
     }
 
     if (level && !outcomeSeen_) {
@@ -317,15 +328,46 @@ void Bot::BeforeFrame() {
 
     using S = Level::State;
     const S state = level ? level->state : S::Succeed;
-    const bool playable = level && (!options_.level || openedTarget_) &&
-                          (state == S::Loaded || state == S::Started || state == S::FinishTutorial);
+    const bool targeted = options_.level || options_.race;
+    // A race starts itself after its countdown; until then its offer or countdown is on screen.
+    const bool startsOnMove = level && level->type() != Level::Type::Race;
+    const bool playable =
+        level && (!targeted || openedTarget_) &&
+        ((state == S::Loaded && startsOnMove) || state == S::Started || state == S::FinishTutorial);
+    if (level && !startsOnMove && state == S::CountDown) {
+        if (hand_ == Hand::Down) Release();
+        ++frame_;
+        return;
+    }
     if (playable) {
         Drive(*level);
     } else {
         if (hand_ == Hand::Down) Release();
-        if (!level || state == S::Succeed || state == S::Failed) TapThroughPanels();
+        if (!level || state == S::Succeed || state == S::Failed || (state == S::Loaded && !startsOnMove))
+            TapThroughPanels();
     }
     ++frame_;
+}
+
+bool Bot::OpenTarget(Level& level) {
+    // As a person would, once the menu has been on screen for a moment (and the level behind it
+    // has started).
+    if (openedTarget_ || (!options_.level && !options_.race) || level.state != Level::State::Loaded ||
+        frame_ - levelStartFrame_ < kReadFrames) {
+        return false;
+    }
+    MenuManager* menu = engine_.FindObjectOfType<MenuManager>();
+    if (!menu || !menu->menuDelegate) return false;
+    openedTarget_ = true;
+    askedWall_ = std::chrono::steady_clock::now();
+    if (options_.level) {
+        // The level list's button.
+        menu->LoadLevelButtonTapped(*options_.level);
+    } else if (GameManager* game = engine_.FindObjectOfType<GameManager>()) {
+        // No button opens a chosen race; the game opens it as the map does.
+        if (!game->OfferRace(*options_.race)) finished_ = true;
+    }
+    return true;
 }
 
 std::string Bot::Summary() const {

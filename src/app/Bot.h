@@ -7,7 +7,10 @@
 // through the panels that follow a level (continue, next level, no thanks, restart).
 //
 // With a target level it opens that level through the level list on start, plays it, and ends the
-// run when the level is won or after a few failed attempts.
+// run when the level is won or after a few failed attempts. A race it waits out the countdown of
+// and then drives at full tilt; playing on, it accepts every second race offered (watching the
+// video) and refuses the others. With a target race it opens that race template behind its offer,
+// accepts it and races, as for a target level.
 
 #include <chrono>
 #include <optional>
@@ -30,6 +33,8 @@ namespace rollover::app {
 struct BotOptions {
     // A normal level to open through the level list, or none to play on from the stored level.
     std::optional<int> level;
+    // A race template to open behind its offer and race, or none.
+    std::optional<int> race;
     // Failed attempts before a target level is given up.
     int attempts = 3;
 };
@@ -62,6 +67,8 @@ private:
 
     void Drive(Level& level);
     void TapThroughPanels();
+    // Opens the target level or race once the menu has been on screen for a moment.
+    bool OpenTarget(Level& level);
     bool TryTap(const std::string& panel, const std::string& button);
     // Nearest hazard not yet passed; its gap is the distance from the wheel's front to its zone.
     struct Hazard {
@@ -99,6 +106,11 @@ private:
     std::optional<std::chrono::steady_clock::time_point> askedWall_;
     double levelLoadSeconds_ = 0;
     bool outcomeSeen_ = false;
+    // Whether the race offer over the level being played is to be accepted, races offered so far
+    // when playing on, and the frame of the last tap on an offer's accept button.
+    bool acceptOffer_ = false;
+    int racesOffered_ = 0;
+    long long acceptedAt_ = -1;
     int failures_ = 0;
     // The hazards of the level with every place their colliders have been seen since it loaded,
     // and the wheel's own colliders; gathered once per level.

@@ -13,6 +13,9 @@ struct Options {
     bool bot = false;
     // --bot-level N: the bot opens normal level N, plays it and ends the run (implies --bot).
     std::optional<int> botLevel;
+    // --bot-race N: the bot opens race template N behind its offer, accepts it, races and ends the
+    // run (implies --bot).
+    std::optional<int> botRace;
     bool report = false;
     // A developer's run: the game HUD shows the editor build panel's button.
     bool editor = false;

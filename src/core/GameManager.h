@@ -83,6 +83,10 @@ public:
     // templates there is nothing else to pick: the answer is 0 (with an error in the log).
     [[nodiscard]] int GetRandomRaceLevelIdx() const;
     [[nodiscard]] int GetRandomAreanaLevelIdx() const;
+    // Loads race template `index` behind its offer over the main menu, as the main menu's race
+    // button does with a full counter, for the built-in player to race any template. False, the
+    // current level kept, when it cannot.
+    bool OfferRace(int index);
 
     // Loads "Prefabs/EmojiParticles/EmojiParticle0" and destroys it after 2 s.
     void GenerateEmoji();
@@ -195,6 +199,8 @@ private:
     void RefreshEconomy();
     // Puts the unlock manager's selected wheel on the level's player.
     void PutSelectedWheel(Level& level);
+    // Gives a race's computer wheel its look (nothing for other levels).
+    static void PutOpponentWheel(Level& level, Wheel wheel);
     // The mode's progress display reset, the HUDs hidden and the main menu with its tutorial hint
     // shown over a newly loaded level.
     void ShowMainMenuOver(const LevelMode& mode, bool hideChillPanel);
@@ -209,6 +215,10 @@ private:
     // Hides the four HUD panels before an offer is shown.
     static void HideGamePanels(MenuManager& m);
     static void SavePrefs();
+    // Asks for a rewarded video whose answer applies to `level` only while it is still the current
+    // level in state `waiting`: an answer may come late, once the player has moved on.
+    void RewardedForLevel(MenuManager& m, Level* level, LevelState waiting,
+                          std::function<void(GameManager&, Level&, MenuManager*)> apply);
     // Runs `continuation` at once, or after an interstitial when remote configuration asks for one.
     void ContinueAfterOutcome(std::function<void()> continuation);
     // The handlers that need the chill run or the level modes, which are not built yet.

@@ -9,6 +9,7 @@
 #include "core/GameManager.h"
 #include "economy/UnlockManager.h"
 #include "levels/Level.h"
+#include "levels/RaceLevel.h"
 #include "monetisation/AdManager.h"
 #include "platform/log/Log.h"
 #include "platform/services/AdService.h"
@@ -106,20 +107,25 @@ void GameManager::MenuManagerMapShopButtonTapped(MenuManager& m) {
     AnalyticsService::Current().Event("shop_endscreen_tapped", displayingLevelIdx_);
 }
 
+void GameManager::RewardedForLevel(MenuManager& m, Level* level, LevelState waiting,
+                                   std::function<void(GameManager&, Level&, MenuManager*)> apply) {
+    AdManager::RequestRewarded([self = Ref<GameManager>(this), menu = Ref<MenuManager>(&m),
+                                asked = Ref<Level>(level), waiting, apply = std::move(apply)] {
+        GameManager* game = self.get();
+        Level* current = asked.get();
+        if (!game || !current || current != game->GetCurrentLevel() || current->state != waiting) return;
+        apply(*game, *current, menu.get());
+    });
+}
+
 void GameManager::MenuManagerSecondChanceAdButtonTapped(MenuManager& m) {
-    // The answer may come late: it resumes only the level that failed, while it still waits.
-    Level* failed = GetCurrentLevel();
-    AdManager::RequestRewarded(
-        [self = Ref<GameManager>(this), menu = Ref<MenuManager>(&m), failed = Ref<Level>(failed)] {
-            GameManager* game = self.get();
-            Level* level = failed.get();
-            if (!game || !level || level != game->GetCurrentLevel() || level->state != Level::State::Failed)
-                return;
-            level->ApplySecondChance();
-            if (Player* player = level->player.get()) player->Recover();
-            if (MenuManager* mm = menu.get()) mm->DisplaySecondChance(false);
-            SendAttribution("second_chance");
-        });
+    RewardedForLevel(m, GetCurrentLevel(), Level::State::Failed,
+                     [](GameManager&, Level& level, MenuManager* mm) {
+                         level.ApplySecondChance();
+                         if (Player* player = level.player.get()) player->Recover();
+                         if (mm) mm->DisplaySecondChance(false);
+                         SendAttribution("second_chance");
+                     });
 }
 
 void GameManager::MenuManagerSecondChanceNoButtonTapped(MenuManager& m) {
@@ -201,15 +207,29 @@ void GameManager::MenuManagerEditorBuildAIPlayerDecorationChanged(MenuManager& /
                                                                   PlayerDecoration::Type type) {
     Prefs().SetInt(EditorBuildAIPlayerDecorationKey, static_cast<int32_t>(type));
     SavePrefs();
-    // The race mode's computer wheel takes the decoration; no other level has one.
+    // Only a race has a computer wheel.
+    auto* race = dynamic_cast<RaceLevel*>(GetCurrentLevel());
+    if (Player* opponent = race ? race->ai.get() : nullptr) opponent->UpdateDecoration(type);
 }
 
 void GameManager::NotAvailableYet(std::string_view handler) {
     Log::Warning(std::string(handler) + " is not available yet");
 }
 
-void GameManager::MenuManagerWannaRaceAcceptedButtonTapped(MenuManager& /*m*/) {
-    NotAvailableYet("MenuManagerWannaRaceAcceptedButtonTapped");
+void GameManager::MenuManagerWannaRaceAcceptedButtonTapped(MenuManager& m) {
+    // Only the race offered, while it still waits for its start.
+    Level* offered = dynamic_cast<RaceLevel*>(GetCurrentLevel());
+    RewardedForLevel(m, offered, Level::State::Loaded, [](GameManager& game, Level& race, MenuManager* mm) {
+        if (UnlockManager* u = game.unlockManager.get()) u->ResetRaceCount();
+        if (mm) {
+            mm->DisplayWannaRacePanel(false);
+            mm->DisplayRaceGamePanel(true);
+            mm->DisplayTutorialPanel(true, false);
+        }
+        race.UpdateState(Level::State::CountDown);
+        SendAttribution("race_accepted");
+    });
+    AnalyticsService::Current().Event("wheel_race_rewarded_tapped", displayingLevelIdx_);
 }
 void GameManager::MenuManagerWannaSmashAcceptedButtonTapped(MenuManager& /*m*/) {
     NotAvailableYet("MenuManagerWannaSmashAcceptedButtonTapped");

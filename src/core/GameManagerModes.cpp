@@ -13,6 +13,7 @@
 #include "economy/Const.h"
 #include "economy/UnlockManager.h"
 #include "levels/Level.h"
+#include "levels/RaceLevel.h"
 #include "platform/content/Instantiate.h"
 #include "platform/content/TemplateLibrary.h"
 #include "platform/loop/Engine.h"
@@ -298,7 +299,7 @@ void GameManager::EditorSteps(const LevelMode& mode, Level& level, const LoadReq
 
 void GameManager::OfferedModeSteps(const LevelMode& mode, Level& level, const LoadRequest& request) {
     PutSelectedWheel(level);
-    // The race mode adds the computer wheel, whose look is request.opponent, set here next.
+    if (mode.drawsOpponent) PutOpponentWheel(level, request.opponent);
     RefreshEconomy();
     if (MenuManager* m = menuManager.get()) {
         if (mode.resetProgress) mode.resetProgress(*m);
@@ -310,6 +311,11 @@ void GameManager::OfferedModeSteps(const LevelMode& mode, Level& level, const Lo
         this->*mode.lastIndex = request.index;
         Prefs().SetInt(mode.storeKey, request.index);
     }
+}
+
+void GameManager::PutOpponentWheel(Level& level, Wheel wheel) {
+    auto* race = dynamic_cast<RaceLevel*>(&level);
+    if (Player* opponent = race ? race->ai.get() : nullptr) opponent->UpdateWheel(wheel);
 }
 
 void GameManager::ShowMainMenuOver(const LevelMode& mode, bool hideChillPanel) {
@@ -366,6 +372,16 @@ void GameManager::OfferOrReload(ModeId id, MenuManager& m) {
     } else {
         ReloadCurrentLevel();
     }
+}
+
+bool GameManager::OfferRace(int index) {
+    const LevelMode& mode = Mode(ModeId::Race);
+    LoadRequest request{.index = index};
+    if (const UnlockManager* u = unlockManager.get()) request.opponent = u->GetRandomWheelForAI();
+    if (!Load(mode, request)) return false;
+    if (MenuManager* m = menuManager.get()) (this->*mode.mainMenuSteps)(mode, *m);
+    AdService::Current().HideCrossPromo();
+    return true;
 }
 
 void GameManager::DeclineOffer(ModeId id, MenuManager& m) {

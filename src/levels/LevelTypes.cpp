@@ -5,6 +5,7 @@
 #include "levels/Level.h"
 #include "levels/MusicPlayer.h"
 #include "levels/Obstacle.h"
+#include "levels/RaceLevel.h"
 #include "levels/Target.h"
 
 namespace rollover {
@@ -12,6 +13,7 @@ namespace rollover {
 void RegisterLevelTypes(ComponentRegistry& registry) {
     RegisterEnvironment(registry);
     RegisterLevel(registry);
+    RegisterRaceLevel(registry);
     RegisterTarget(registry);
     RegisterObstacle(registry);
     RegisterFinishTrigger(registry);

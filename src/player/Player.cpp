@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/loop/Engine.h"
 #include "platform/render/Decal.h"
@@ -77,7 +78,10 @@ void Player::Update() {
         direction = Direction::left;
     }
     if (direction != before) {
-        Engine::Current().TraceEvent("player", {{"z", z}, {"direction", DirectionName(direction)}});
+        nlohmann::json fields{{"z", z}, {"direction", DirectionName(direction)}};
+        // A race's computer wheel is told apart from the player's.
+        if (type == Type::AI) fields["wheel"] = "AI";
+        Engine::Current().TraceEvent("player", std::move(fields));
     }
     // The speed covers every frame since the last reading. The first reading has no duration; the
     // speed keeps its value rather than becoming infinite.

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -129,6 +130,24 @@ TEST_F(RunnerTest, TheBotPlaysTheFirstLevelFromAFreshStore) {
     EXPECT_GE(prefs["int"]["CoinCount"], 60);
 }
 
+TEST_F(RunnerTest, TheBotAcceptsARaceWaitsOutTheCountdownAndRacesToTheFinish) {
+    Result r = Run("--headless --bot-race 2 --frames 3600 --content-dir " + content + " --data-dir " + dir +
+                   "/data --trace " + dir + "/t.jsonl");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_THAT(r.out, ::testing::HasSubstr("bot: Level2 won"));
+    bool race = false;
+    std::vector<std::string> states;
+    std::map<std::string, double> at;
+    for (const auto& line : Trace(dir + "/t.jsonl")) {
+        if (line["event"] == "level_loaded") race = line["mode"] == "race";
+        if (!race || line["event"] != "level_state") continue;
+        states.push_back(line["state"]);
+        at.emplace(line["state"], line["t"].get<double>());
+    }
+    EXPECT_THAT(states, ::testing::ElementsAre("Loaded", "CountDown", "Started", "Finishing", "Succeed"));
+    EXPECT_NEAR(at["Started"] - at["CountDown"], 3.0, 1e-6);
+}
+
 TEST_F(RunnerTest, BadOptionsAndInputAreOneLineErrors) {
     struct Case {
         std::string args;
@@ -142,6 +161,7 @@ TEST_F(RunnerTest, BadOptionsAndInputAreOneLineErrors) {
         {"--frames lots", "--frames needs a whole number"},
         {"--size 100", "--size needs WIDTHxHEIGHT"},
         {"--bogus", "unknown option"},
+        {"--bot-race first", "--bot-race needs a race template index"},
         {"--headless --scene Nowhere --content-dir " + content, "unknown scene 'Nowhere'"},
         {"--headless --input " + dir + "/in.jsonl --content-dir " + content, "in.jsonl:2: unknown event"},
         {"--headless --input " + dir + "/missing.jsonl --content-dir " + content,

@@ -17,6 +17,7 @@
 #include "economy/UnlockManager.h"
 #include "levels/Level.h"
 #include "levels/Obstacle.h"
+#include "levels/RaceLevel.h"
 #include "levels/Target.h"
 #include "monetisation/AdManager.h"
 #include "platform/content/TemplateLibrary.h"
@@ -1051,17 +1052,94 @@ TEST_F(GameManagerTest, EditorBuildLoadsWithAnEnvironmentAndStoresDecorations) {
 TEST_F(GameManagerTest, HandlersOfModesNotBuiltYetOnlyWarn) {
     Boot();
     ClearTrace();
-    game->MenuManagerWannaRaceAcceptedButtonTapped(*menu);
     game->MenuManagerPitStopSSRewardButtonTapped(*menu, {1, 2});
     game->MenuManagerChillGamePanelBackButtonTapped(*menu);
-    EXPECT_EQ(CountLogs(LogLevel::Warning, "MenuManagerWannaRaceAcceptedButtonTapped is not available yet"),
-              1);
     EXPECT_EQ(CountLogs(LogLevel::Warning, "MenuManagerPitStopSSRewardButtonTapped is not available yet"), 1);
     EXPECT_EQ(CountLogs(LogLevel::Warning, "MenuManagerChillGamePanelBackButtonTapped is not available yet"),
               1);
     EXPECT_THAT(MenuCalls(), IsEmpty());
     EXPECT_THAT(Loads(), IsEmpty());
     EXPECT_THAT(analytics->reports, IsEmpty());
+}
+
+// A race template: the player's wheel, the computer's wheel and both finish targets.
+json RaceTemplate() {
+    json race = json::parse(R"({
+      "name": "Race",
+      "components": [{"type": "RaceLevel", "environment": "None", "player": "Wheel", "ai": "AIWheel",
+                      "leftBounds": 4, "rightBounds": -30}],
+      "children": [
+        {"name": "Wheel", "tag": "Player", "position": [0, 0, 1],
+         "components": [{"type": "Rigidbody"}, {"type": "PanGestureRecognizer"}, {"type": "Player"}]},
+        {"name": "AIWheel", "tag": "AIPlayer", "position": [3, 0, 1],
+         "components": [{"type": "Rigidbody"},
+                        {"type": "Player", "decorationContainer": "AIWheel/Decorations", "fields": {"type": "AI"}}],
+         "children": [{"name": "Body", "children": [{"name": "Models"}]},
+           {"name": "Decorations", "children": [{"name": "Stickman", "active": false},
+                                                {"name": "Hamster", "active": false}]}]},
+        {"name": "Finish", "tag": "FinishTarget", "position": [0, 0, -20],
+         "components": [{"type": "BoxCollider"}, {"type": "Target"}]},
+        {"name": "AIFinish", "tag": "AIFinishTarget", "position": [3, 0, -20],
+         "components": [{"type": "BoxCollider"}, {"type": "Target"}]}
+      ]
+    })");
+    // One model per wheel.
+    json& models = race["children"][1]["children"][0]["children"][0]["children"];
+    for (int i = 0; i < 24; ++i) models.push_back({{"name", "Model" + std::to_string(i)}});
+    return race;
+}
+
+TEST_F(GameManagerTest, AnAcceptedRaceOfferStartsTheCountdownOnlyAfterAFinishedVideo) {
+    for (int i = 0; i < 2; ++i)
+        TemplateLibrary::Current().Define("Prefabs/RaceLevels/Level" + std::to_string(i), RaceTemplate());
+    Boot();
+    ads->CompleteInitialization();
+    Frames(1);
+    Prefs().SetInt(UnlockManager::raceCountKey, 5);
+    unlock->Refresh();
+    game->MenuManagerMainMenuWRButtonTapped(*menu);
+    Frames(1);
+    auto* race = dynamic_cast<RaceLevel*>(level());
+    ASSERT_NE(race, nullptr);
+    // The computer's wheel wears the drawn look: one model shown.
+    Transform* models = race->ai->transform().Find("Body/Models");
+    ASSERT_NE(models, nullptr);
+    int shown = 0;
+    for (int i = 0; i < models->childCount(); ++i)
+        shown += models->GetChild(i)->object().activeSelf() ? 1 : 0;
+    EXPECT_EQ(shown, 1);
+
+    // A skipped video changes nothing but is reported as tapped.
+    ads->rewarded = {ScriptedRewarded::Skipped, ScriptedRewarded::Finished};
+    ClearTrace();
+    game->MenuManagerWannaRaceAcceptedButtonTapped(*menu);
+    Frames(1);
+    EXPECT_THAT(MenuCalls(), IsEmpty());
+    EXPECT_EQ(race->state, Level::State::Loaded);
+    EXPECT_EQ(unlock->GetRaceCount(), 5);
+    EXPECT_EQ(analytics->Lines().at(0),
+              R"({"kind":"event","level":0,"name":"wheel_race_rewarded_tapped","params":{}})");
+
+    ClearTrace();
+    game->MenuManagerWannaRaceAcceptedButtonTapped(*menu);
+    Frames(1);
+    EXPECT_EQ(unlock->GetRaceCount(), 0);
+    const auto calls = MenuCalls();
+    ASSERT_GE(calls.size(), 4u);
+    EXPECT_THAT(std::vector<std::string>(calls.begin(), calls.begin() + 4),
+                ElementsAre("DisplayWannaRacePanel[false]", "DisplayRaceGamePanel[true]",
+                            "DisplayTutorialPanel[true,false]", "DisplayRaceCountdown[true]"));
+    EXPECT_EQ(race->state, Level::State::CountDown);
+    EXPECT_THAT(attribution->tokens, ElementsAre("raceok"));
+
+    // Another tap once the race runs starts nothing twice.
+    game->MenuManagerWannaRaceAcceptedButtonTapped(*menu);
+    Frames(1);
+    EXPECT_THAT(attribution->tokens, ElementsAre("raceok"));
+
+    // The editor's computer-wheel decoration goes on the race's computer wheel.
+    game->MenuManagerEditorBuildAIPlayerDecorationChanged(*menu, PlayerDecoration::Type::Hamster);
+    EXPECT_TRUE(race->ai->transform().Find("Decorations/Hamster")->object().activeSelf());
 }
 
 TEST_F(GameManagerTest, TheLanguageHandlerSwitchesAndStoresTheLanguageAndRelabelsHiddenLabels) {

@@ -19,6 +19,42 @@ namespace {
 
 class LevelTypesTest : public EngineFixture {};
 
+TEST_F(LevelTypesTest, AComputerWheelKeepsItsTypeThroughLoadOverrideCopyAndDump) {
+    ComponentRegistry& registry = Registry();
+    RegisterEconomyTypes(registry);
+    RegisterPanGestureRecognizer(registry);
+    RegisterPlayerTypes(registry);
+    TemplateLibrary& library = TemplateLibrary::Current();
+    library.Define("Test/Wheel", json::parse(R"({"name": "Wheel", "tag": "Player",
+        "components": [{"type": "Rigidbody"}, {"type": "Player", "wheelContainer": ""}]})"));
+    library.Define("Test/AIWheel", json::parse(R"({"name": "AIWheel", "tag": "AIPlayer",
+        "components": [{"type": "Player", "fields": {"type": "AI"}}]})"));
+    library.Define("Test/Race", json::parse(R"({"name": "Race", "children": [
+        {"prefab": "Test/Wheel", "name": "Opponent", "tag": "AIPlayer",
+         "overrides": {"": {"components": {"Player": {"fields": {"type": "AI"}}}}}}]})"));
+
+    Object* written = Instantiate("Test/AIWheel");
+    Object* race = Instantiate("Test/Race");
+    ASSERT_NE(written, nullptr);
+    ASSERT_NE(race, nullptr) << (logs.empty() ? "" : logs[0].text);
+    Player* overridden = race->GetComponentInChildren<Player>();
+    EXPECT_EQ(written->GetComponent<Player>()->type, Player::Type::AI);
+    EXPECT_EQ(overridden->type, Player::Type::AI);
+    EXPECT_EQ(overridden->wheelContainer.get(), &overridden->object());  // the rest kept
+
+    Object* copy = Instantiate(overridden->object());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetComponent<Player>()->type, Player::Type::AI);
+    EXPECT_EQ(copy->tag(), "AIPlayer");
+    // The written form names the component and holds the field apart from its name.
+    std::vector<Ref<Object>> externals;
+    WriteContext w{copy, {}, true, &externals};
+    const json tree = Serialize(*copy, w);
+    const json& player = tree["components"][1];
+    EXPECT_EQ(player["type"], "Player");
+    EXPECT_EQ(player["fields"]["type"], "AI");
+}
+
 TEST_F(LevelTypesTest, LevelTemplateLoadsAndWiresItsChildren) {
     ComponentRegistry& registry = Registry();
     RegisterEconomyTypes(registry);

@@ -195,7 +195,10 @@ json Serialize(const Object& root, WriteContext& context, const SerializeOptions
         json cj = json::object();
         cj["type"] = type->name;
         if (!c->enabled()) cj["enabled"] = false;
-        for (const FieldInfo* f : type->AllFields()) cj[f->name] = f->write(*c, context);
+        for (const FieldInfo* f : type->AllFields()) {
+            json& slot = IsEntryKey(f->name) ? cj[kFieldsKey][f->name] : cj[f->name];
+            slot = f->write(*c, context);
+        }
         components.push_back(std::move(cj));
     }
     if (!components.empty()) j["components"] = std::move(components);

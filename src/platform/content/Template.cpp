@@ -84,21 +84,41 @@ struct Parser {
         return ok;
     }
 
-    // Checks a component's field values against the registry and stores them.
-    bool ReadFields(const TypeInfo& type, const json& fields, const std::string& path, json& out) {
-        for (auto it = fields.begin(); it != fields.end(); ++it) {
-            if (it.key() == "type" || it.key() == "enabled") continue;
-            const FieldInfo* f = type.FindField(it.key());
-            const std::string fieldPath = JoinPath(path, it.key());
-            if (!f) return Fail(fieldPath, "unknown field '" + it.key() + "' of " + type.name);
+    // Checks a component's field values against the registry and stores them. `fields` is a
+    // component entry (`inList`: its "type" names the component) or an override of one; either may
+    // hold a "fields" object, the only place for a field whose name is one of the entry's own keys.
+    bool ReadFields(const TypeInfo& type, const json& fields, const std::string& path, json& out,
+                    bool inList) {
+        auto readOne = [&](const std::string& name, const json& value, const std::string& fieldPath) {
+            const FieldInfo* f = type.FindField(name);
+            if (!f) return Fail(fieldPath, "unknown field '" + name + "' of " + type.name);
             ReadContext ctx;
             ctx.file = file;
             ctx.resolve = false;
-            if (!f->check(it.value(), ctx, fieldPath)) {
+            if (!f->check(value, ctx, fieldPath)) {
                 error = ctx.error;
                 return false;
             }
-            out[it.key()] = it.value();
+            out[name] = value;
+            return true;
+        };
+        for (auto it = fields.begin(); it != fields.end(); ++it) {
+            const std::string& key = it.key();
+            if (key == "enabled" || key == kFieldsKey || (inList && key == "type")) continue;
+            if (IsEntryKey(key))
+                return Fail(JoinPath(path, key),
+                            "'" + key + "' is not a field here; a field of that name goes in \"fields\"");
+            if (!readOne(key, it.value(), JoinPath(path, key))) return false;
+        }
+        auto nested = fields.find(kFieldsKey);
+        if (nested == fields.end()) return true;
+        const std::string nestedPath = JoinPath(path, kFieldsKey);
+        if (!nested->is_object()) return Fail(nestedPath, "expected an object of field values");
+        for (auto it = nested->begin(); it != nested->end(); ++it) {
+            const std::string fieldPath = JoinPath(nestedPath, it.key());
+            if (!IsEntryKey(it.key()) && fields.contains(it.key()))
+                return Fail(fieldPath, "field '" + it.key() + "' is given twice");
+            if (!readOne(it.key(), it.value(), fieldPath)) return false;
         }
         return true;
     }
@@ -124,7 +144,7 @@ struct Parser {
                 if (!e->is_boolean()) return Fail(JoinPath(cpath, "enabled"), "expected true or false");
                 entry.enabled = e->get<bool>();
             }
-            if (!ReadFields(*type, c, cpath, entry.fields)) return false;
+            if (!ReadFields(*type, c, cpath, entry.fields, /*inList=*/true)) return false;
             n.components.push_back(std::move(entry));
         }
         return true;
@@ -168,7 +188,7 @@ struct Parser {
                             return Fail(JoinPath(tpath, "enabled"), "expected true or false");
                         entry->enabled = e->get<bool>();
                     }
-                    if (!ReadFields(*entry->type, *ct, tpath, entry->fields)) return false;
+                    if (!ReadFields(*entry->type, *ct, tpath, entry->fields, /*inList=*/false)) return false;
                 }
             }
         }

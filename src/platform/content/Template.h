@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/content/ContentError.h"
@@ -21,6 +22,14 @@
 namespace rollover {
 
 class TemplateLibrary;
+
+// A component entry's own keys: "type" (the component's name), "enabled" and "fields". Field values
+// sit beside them, or inside the "fields" object, where any field name may go; a field named like
+// one of these keys can only be written there.
+inline constexpr const char* kFieldsKey = "fields";
+[[nodiscard]] inline bool IsEntryKey(std::string_view key) {
+    return key == "type" || key == "enabled" || key == kFieldsKey;
+}
 
 struct ComponentEntry {
     const TypeInfo* type = nullptr;

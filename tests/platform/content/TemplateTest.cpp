@@ -28,6 +28,9 @@ struct Probe : Component {
     Ref<Probe> partner;
     std::vector<Ref<Probe>> friends;
     TemplateRef effect;
+    // Named like the entry's own keys, so they can only be written inside "fields".
+    Flavour type = Flavour::Plain;
+    bool enabled = false;
     int awakeHpSeen = -1;
     bool partnerSetInAwake = false;
     void Awake() override {
@@ -56,6 +59,8 @@ void RegisterProbe() {
         .Field("partner", &Probe::partner)
         .Field("friends", &Probe::friends)
         .Field("effect", &Probe::effect)
+        .Field("type", &Probe::type)
+        .Field("enabled", &Probe::enabled)
         .Operation("Hit", &Probe::Hit);
 }
 
@@ -177,6 +182,35 @@ TEST_F(TemplateTest, BoundOperationsTakeConstantArguments) {
     EXPECT_EQ(probe->hp, 1);
 }
 
+TEST_F(TemplateTest, FieldsNamedLikeTheEntryKeysLoadOverrideAndRoundTrip) {
+    library.Define("Prefabs/Named", json::parse(R"({
+        "components": [{"type": "Probe", "hp": 4, "fields": {"type": "Sour", "enabled": true}}],
+        "children": [{"prefab": "Prefabs/Lid", "name": "Lid",
+                      "overrides": {"": {"components": {"Probe": {"fields": {"type": "Sweet"}}}}}}]})"));
+    Object* o = Instantiate("Prefabs/Named");
+    ASSERT_NE(o, nullptr) << (logs.empty() ? "" : logs[0].text);
+    auto* probe = o->GetComponent<Probe>();
+    EXPECT_EQ(probe->hp, 4);
+    EXPECT_EQ(probe->type, Flavour::Sour);
+    EXPECT_TRUE(probe->enabled);
+    EXPECT_TRUE(probe->Component::enabled());  // the field, not the component's switch
+    auto* lid = o->transform().Find("Lid")->object().GetComponent<Probe>();
+    EXPECT_EQ(lid->type, Flavour::Sweet);
+    EXPECT_EQ(lid->hp, 2);  // the rest of the nested prefab's values stay
+
+    // The serialiser keeps the component's name and writes such fields inside "fields".
+    std::vector<Ref<Object>> externals;
+    WriteContext w{o, {}, true, &externals};
+    const json tree = Serialize(*o, w);
+    EXPECT_EQ(tree["components"][0]["type"], "Probe");
+    EXPECT_EQ(tree["components"][0]["fields"]["type"], "Sour");
+    Object* copy = Instantiate(*o);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetComponent<Probe>()->type, Flavour::Sour);
+    EXPECT_TRUE(copy->GetComponent<Probe>()->enabled);
+    EXPECT_EQ(copy->transform().Find("Lid")->object().GetComponent<Probe>()->type, Flavour::Sweet);
+}
+
 struct BadCase {
     const char* name;
     const char* json;
@@ -218,6 +252,17 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"BadOverridePath", R"({"children": [{"prefab": "Prefabs/Lid", "overrides": {"Nope": {}}}]})",
                 "/children/0/overrides/Nope", "no object"},
         BadCase{"UnknownKey", R"({"colour": 1})", "/colour", "unknown key"},
+        // An override's "type" would be taken for a field but names none: it must not pass unread.
+        BadCase{
+            "OverrideWithEntryKey",
+            R"({"children": [{"prefab": "Prefabs/Lid", "overrides": {"": {"components": {"Probe": {"type": "Sour"}}}}}]})",
+            "/children/0/overrides//components/Probe/type", "goes in \"fields\""},
+        BadCase{"FieldGivenTwice", R"({"components": [{"type": "Probe", "hp": 1, "fields": {"hp": 2}}]})",
+                "/components/0/fields/hp", "given twice"},
+        BadCase{"FieldsNotAnObject", R"({"components": [{"type": "Probe", "fields": [1]}]})",
+                "/components/0/fields", "expected an object"},
+        BadCase{"UnknownNestedField", R"({"components": [{"type": "Probe", "fields": {"tipe": 1}}]})",
+                "/components/0/fields/tipe", "unknown field"},
         BadCase{"BadLayer", R"({"layer": 40})", "/layer", "0 to 31"}),
     [](const auto& param) { return std::string(param.param.name); });
 
