@@ -37,6 +37,7 @@ void MenuManager::Awake() {
             ((panel ? panel->Bind() : void()), ...);
         },
         panels_);
+    if (ChestPanel* chest = Get<ChestPanel>()) chest->SetChestDelegate(*this);
 }
 
 std::vector<std::string> MenuManager::MissingPanels() const {
@@ -233,14 +234,6 @@ void MenuManager::HideMysteryBoxPanel() {
     Record("HideMysteryBoxPanel");
     Show<MysteryBoxPanel>(false);
 }
-void MenuManager::DisplayChestPanel(Wheel wheel) {
-    Record("DisplayChestPanel", static_cast<int>(wheel));
-    Show<ChestPanel>(true);
-}
-void MenuManager::HideChestPanel() {
-    Record("HideChestPanel");
-    Show<ChestPanel>(false);
-}
 void MenuManager::DisplayShopPanel(bool display) {
     Record("DisplayShopPanel", display);
     Show<ShopPanel>(display);
@@ -306,6 +299,7 @@ void AddPanels(ComponentRegistry& registry, std::tuple<Ref<T>...>* /*list*/) {
 
 void RegisterMenuManager(ComponentRegistry& registry) {
     AddPanels(registry, static_cast<MenuManager::Panels*>(nullptr));
+    RegisterChestItem(registry);
     registry.Add<MenuManager>("MenuManager")
         .Field("unlockManager", &MenuManager::unlockManager)
         .Operation("MainMenuSettingsButtonTapped", &MenuManager::MainMenuSettingsButtonTapped)
@@ -328,6 +322,7 @@ void RegisterMenuManager(ComponentRegistry& registry) {
         .Operation("SecondChanceAdButtonTapped", &MenuManager::SecondChanceAdButtonTapped)
         .Operation("SecondChanceNoButtonTapped", &MenuManager::SecondChanceNoButtonTapped)
         .Operation("ChestContinueButtonTapped", &MenuManager::ChestContinueButtonTapped)
+        .Operation("ChestRewardButtonTapped", &MenuManager::ChestRewardButtonTapped)
         .Operation("WannaRaceAcceptedButtonTapped", &MenuManager::WannaRaceAcceptedButtonTapped)
         .Operation("WannaRaceNoThanksButtonTapped", &MenuManager::WannaRaceNoThanksButtonTapped)
         .Operation("WannaSmashAcceptedButtonTapped", &MenuManager::WannaSmashAcceptedButtonTapped)

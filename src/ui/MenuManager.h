@@ -25,10 +25,12 @@
 #include "platform/ui/Canvas.h"
 #include "ui/ArenaGamePanel.h"
 #include "ui/BannerAdPanel.h"
+#include "ui/ChestItem.h"
 #include "ui/ChestPanel.h"
 #include "ui/ChillGamePanel.h"
 #include "ui/FailPanel.h"
 #include "ui/GamePanel.h"
+#include "ui/IChestItem.h"
 #include "ui/IMenuManager.h"
 #include "ui/LanguagePanel.h"
 #include "ui/LevelSelectPanel.h"
@@ -51,7 +53,7 @@ namespace rollover {
 class GameManager;
 class UnlockManager;
 
-class MenuManager : public Component {
+class MenuManager : public Component, public IChestItem {
 public:
     // Stored sound setting: 1 on (also when absent), 0 off.
     static constexpr std::string_view audioVolumeKey = "AudioVolume";
@@ -118,6 +120,11 @@ public:
     void DisplayChestPanel(Wheel wheel);
     void HideChestPanel();
     void DisplayShopPanel(bool display);
+
+    // Chest panel (MenuManagerChest.cpp): the keys shown, a chest's tap and the video offer.
+    void ChestUpdateKeyImages();
+    void ChestItemDidTap(ChestItem& chestItem, ChestItem::Item item) override;
+    void ChestRewardButtonTapped();
 
     // Buttons: each forwards to menuDelegate when it is set.
     void MainMenuWRButtonTapped();

@@ -356,6 +356,7 @@ TEST_F(MenuManagerTest, EveryButtonForwardsItsTapToTheDelegate) {
         {"ShopPanel", "ShopPanel/BackButton", "ShopWillDismiss"},
         {"MysteryBoxPanel", "MysteryBoxPanel/ContinueButton", "MysteryBoxDone"},
         {"ChestPanel", "ChestPanel/ContinueButton", "ChestContinue"},
+        {"ChestPanel", "ChestPanel/ContinueImageButton", "ChestContinue"},
         {"SecondChancePanel", "SecondChancePanel/VideoButton", "SecondChanceAd"},
         {"SecondChancePanel", "SecondChancePanel/NoThanksButton", "SecondChanceNo"},
         {"WannaRacePanel", "WannaRacePanel/AcceptButton", "WannaRaceAccepted"},
@@ -372,6 +373,7 @@ TEST_F(MenuManagerTest, EveryButtonForwardsItsTapToTheDelegate) {
         // A mode's panel shows once the main menu has gone.
         At("MainMenuPanel").SetActive(!*c.panel);
         if (*c.panel) At(c.panel).SetActive(true);
+        At(c.button).SetActive(true);  // a button its panel shows only at times
         Tap(c.button);
         EXPECT_THAT(delegate->calls, ElementsAre(c.call));
         if (*c.panel) At(c.panel).SetActive(false);
