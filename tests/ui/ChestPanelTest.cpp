@@ -15,12 +15,12 @@
 #include "monetisation/AdManager.h"
 #include "platform/content/Instantiate.h"
 #include "platform/content/TemplateLibrary.h"
-#include "platform/input/UiAutomation.h"
 #include "platform/render/Camera.h"
 #include "platform/store/Prefs.h"
 #include "support/EngineFixture.h"
 #include "support/Paths.h"
 #include "support/ScriptedServices.h"
+#include "support/UiTap.h"
 #include "ui/MenuManager.h"
 
 namespace rollover::testing {
@@ -81,16 +81,7 @@ protected:
     ChestItem& Item(int i) { return *At(Chest(i)).GetComponent<ChestItem>(); }
 
     // A press and a release at the centre of the element at `path`, through the real hit test.
-    void Tap(const std::string& path) {
-        Vector2 centre;
-        std::string error;
-        ASSERT_TRUE(engine.State<UiAutomation>().locate(path, centre, error)) << error;
-        ASSERT_EQ(engine.State<UiAutomation>().hitPath(centre), path);
-        engine.input().InjectPointerDown(centre);
-        Frames(1);
-        engine.input().InjectPointerUp(centre);
-        Frames(1);
-    }
+    void Tap(const std::string& path) { TapUi(engine, path); }
 
     // "plain", "prominent" or "none": the continue button a player sees.
     std::string Continue() {

@@ -14,13 +14,13 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/content/Instantiate.h"
 #include "platform/content/TemplateLibrary.h"
-#include "platform/input/UiAutomation.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/RectTransform.h"
 #include "support/EngineFixture.h"
 #include "support/Paths.h"
+#include "support/UiTap.h"
 #include "ui/Localization.h"
 #include "ui/MenuManager.h"
 #include "ui/UILocalize.h"
@@ -116,16 +116,7 @@ protected:
     float FillAt(const std::string& path) { return At(path).GetComponent<Image>()->fillAmount; }
 
     // A press and a release at the centre of the element at `path`, through the real hit test.
-    void Tap(const std::string& path) {
-        Vector2 centre;
-        std::string error;
-        ASSERT_TRUE(engine.State<UiAutomation>().locate(path, centre, error)) << error;
-        ASSERT_EQ(engine.State<UiAutomation>().hitPath(centre), path);
-        engine.input().InjectPointerDown(centre);
-        Frames(1);
-        engine.input().InjectPointerUp(centre);
-        Frames(1);
-    }
+    void Tap(const std::string& path) { TapUi(engine, path); }
 
     void StoreEconomy(int race, int arena, int coins) {
         Prefs().SetInt(UnlockManager::raceCountKey, race);
