@@ -28,8 +28,10 @@ void MenuManager::HideChestPanel() {
 void MenuManager::ChestUpdateKeyImages() {
     Record("ChestUpdateKeyImages");
     const UnlockManager* economy = unlockManager.get();
-    if (ChestPanel* panel = Get<ChestPanel>(); panel && economy)
-        panel->UpdateKeyImages(economy->GetCurrentKeyCount());
+    if (!economy) return;
+    if (ChestPanel* panel = Get<ChestPanel>()) panel->UpdateKeyImages(economy->GetCurrentKeyCount());
+    // The level's HUD stays on screen behind the panel: its keys go as the chests take them.
+    if (GamePanel* hud = Get<GamePanel>()) hud->UpdateKeys(economy->GetCurrentKeyCount());
 }
 
 void MenuManager::ChestItemDidTap(ChestItem& chestItem, ChestItem::Item item) {

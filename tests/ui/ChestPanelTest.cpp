@@ -148,6 +148,7 @@ TEST_F(ChestPanelTest, ThreeKeysOpenThreeCoinChestsThenThePlainContinueShowsAndM
         EXPECT_EQ(economy->GetCurrentCoinCount(), paid);
         EXPECT_EQ(economy->GetCurrentKeyCount(), 2 - n);
         EXPECT_EQ(KeysShown(), 2 - n);
+        EXPECT_FALSE(At("GamePanel/Keys/Slot" + std::to_string(3 - n) + "/Key").activeSelf());
         EXPECT_EQ(Continue(), n < 2 ? "none" : "plain");
     }
 
