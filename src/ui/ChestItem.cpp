@@ -1,8 +1,10 @@
 #include "ui/ChestItem.h"
 
+#include <functional>
 #include <set>
+#include <string_view>
+#include <type_traits>
 #include <utility>
-#include <vector>
 
 #include "platform/log/Log.h"
 #include "platform/loop/Engine.h"
@@ -120,19 +122,11 @@ void ChestItem::ShowWheelSprite(Image* image, Wheel wheel) {
     image->sprite = std::move(name);
 }
 
+// The state, content and wheel are set by the panel at run time; only the sprites are content.
 void RegisterChestItem(ComponentRegistry& registry) {
-    registry.Enum<ChestItem::State>(
-        "ChestItem.State", {{"Closed", ChestItem::State::Closed}, {"Opened", ChestItem::State::Opened}});
-    registry.Enum<ChestItem::Item>("ChestItem.Item", {{"Coins50", ChestItem::Item::Coins50},
-                                                      {"Coins75", ChestItem::Item::Coins75},
-                                                      {"Coins100", ChestItem::Item::Coins100},
-                                                      {"Best", ChestItem::Item::Best}});
     registry.Add<ChestItem>("ChestItem")
         .Field("openedSprite", &ChestItem::openedSprite)
         .Field("closedSprite", &ChestItem::closedSprite)
-        .Property<ChestItem::State>("state", &ChestItem::GetState, &ChestItem::UpdateState)
-        .Property<ChestItem::Item>("item", &ChestItem::GetItem, &ChestItem::UpdateItem)
-        .Property<Wheel>("wheel", &ChestItem::GetWheel, &ChestItem::UpdateWheel)
         .Operation("OnButtonTapped", &ChestItem::OnButtonTapped);
 }
 
