@@ -24,7 +24,6 @@ void ChestPanel::Open(Wheel legendWheel, int keyCount) {
         chest->UpdateItem(ChestItem::GetRandomItem());
         chest->UpdateWheel(legendWheel);
     }
-    UpdateKeyImages(keyCount);
     ChestItem::ShowWheelSprite(bestRewardImage.get(), legendWheel);
     Show(continueImageButton.get(), false);
     // With no key to spend the panel would have no way out until a video pays.

@@ -32,7 +32,8 @@ public:
 
     // Closes every chest with a random coin content and `legendWheel` as the wheel the best chest would
     // give, shows the wheel, offers the video, hides both continue buttons (shows the plain one when
-    // `keyCount` leaves no opening) and shows the panel. Each call starts a new round.
+    // `keyCount` leaves no opening) and shows the panel. Each call starts a new round; the key images
+    // are the caller's to update.
     void Open(Wheel legendWheel, int keyCount);
     // Key image i shows when i < keyCount.
     void UpdateKeyImages(int keyCount);

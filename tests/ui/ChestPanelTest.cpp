@@ -160,6 +160,14 @@ TEST_F(ChestPanelTest, ThreeKeysOpenThreeCoinChestsThenThePlainContinueShowsAndM
     EXPECT_EQ(economy->GetCurrentKeyCount(), 0);
     EXPECT_TRUE(Shown("ChestPanel/RewardButton"));
     EXPECT_TRUE(selections->selected.empty());
+
+    // Opened without a key, the panel offers its way out at once.
+    menu->HideChestPanel();
+    Open(0);
+    EXPECT_EQ(Continue(), "plain");
+    EXPECT_EQ(KeysShown(), 0);
+    Tap(Chest(0));
+    EXPECT_EQ(Closed().size(), 9u);
 }
 
 TEST_F(ChestPanelTest, EachCoinChestShowsTwiceWhatItPaysAndARandomChestHoldsOnlyCoins) {
