@@ -379,13 +379,62 @@ def mystery_box_panel():
     ])
 
 
+CHEST_COUNT = 9
+
+
+def chest_item(i):
+    """One chest of the grid: its background and button on the chest's object, the closed chest, the
+    wheel of an opened best chest and the coins of an opened coin chest below it."""
+    name = "Chest%d" % (i + 1)
+    tap = {"target": "ChestPanel/Grid/" + name, "component": "ChestItem", "operation": "OnButtonTapped",
+           "args": []}
+    amount = node("Amount", [fill_parent()], [
+        icon("Icon", "Coin", rect((0.5, 0.5), (-62, 52), (68, 68))),
+        node("Count", [rect((0.5, 0.5), (30, 52), (130, 76)), text("+100", 52, INK)]),
+    ], active=False)
+    return node(name, [
+        rect(), image(WHITE, "ChestTile", target=True),
+        # An opened chest stays bright: it is no longer a button but shows what it held.
+        {"type": "Button", "onClick": [tap], "disabledTint": [1, 1, 1, 1]},
+        {"type": "ChestItem", "openedSprite": "ChestOpen", "closedSprite": "ChestTile"},
+    ], [
+        icon("Chest", "Chest", fill_parent((56, 56), (0, -6))),
+        node("Wheel", [rect((0.5, 0.5), (0, 48), (116, 116)), image(WHITE, "", preserveAspect=True)], active=False),
+        amount,
+    ])
+
+
+def chest_keys():
+    slots = [node("Slot%d" % (i + 1), [rect((0.5, 0.5), ((i - 1) * 128, 0), (108, 108)), image(TRACK, "Circle")],
+                  [icon("Key", "Key", fill_parent((14, 14)))]) for i in range(3)]
+    return node("Keys", [rect((0.5, 0.5), (0, 530), (400, 108))], slots)
+
+
 def chest_panel():
-    return modal("ChestPanel", 860, [
-        title("Treasure chest", (0, 300)),
-        icon("Chest", "Chest", rect((0.5, 0.5), (0, 110), (260, 260))),
-        node("Caption", [rect((0.5, 0.5), (0, -70), (760, 100)), text("Three keys collected!", 56, INK)]),
-        button("ContinueButton", rect((0.5, 0.5), (0, -260), (560, 150)), GREEN, "Continue",
-               bind("ChestContinueButtonTapped"), 66),
+    grid = node("Grid", [rect((0.5, 0.5), (0, -40), (750, 750)),
+                         {"type": "GridLayoutGroup", "cellSize": [230, 230], "spacing": [30, 30],
+                          "padding": [0, 0, 0, 0], "constraintCount": 3}],
+                [chest_item(i) for i in range(CHEST_COUNT)])
+    best = node("BestReward", [rect((0.5, 0.5), (0, 408), (560, 116)), image("#ffe9a8")], [
+        node("Label", [rect((0, 0), (24, 0), (-170, 0), (0, 0.5), (1, 1)), text("Best prize", 50, "#b5520b", "Left")]),
+        node("Wheel", [rect((1, 0.5), (-22, 0), (100, 100), (1, 0.5)), image(WHITE, "", preserveAspect=True)]),
+    ])
+    play = icon("Video", "Video", rect((0, 0.5), (30, 6), (92, 92), (0, 0.5)))
+    reward = button("RewardButton", rect((0.5, 0.5), (0, -525), (620, 140)), ORANGE, None,
+                    bind("ChestRewardButtonTapped"), children=[
+                        play, node("Label", [rect((0, 0), (60, 4), (-150, 0), (0.5, 0.5), (1, 1)),
+                                             text("6 more keys", 60)])])
+    return modal("ChestPanel", 1500, [
+        title("Treasure chest", (0, 652), 84),
+        chest_keys(),
+        best,
+        grid,
+        reward,
+        # The prominent continue takes the offer's place once the video has paid.
+        button("ContinueImageButton", rect((0.5, 0.5), (0, -525), (560, 140)), GREEN, "Continue",
+               bind("ChestContinueButtonTapped"), 66, active=False),
+        button("ContinueButton", rect((0.5, 0.5), (0, -680), (380, 96)), GREY, "Continue",
+               bind("ChestContinueButtonTapped"), 48),
     ])
 
 

@@ -1,6 +1,5 @@
-"""The game's UI icons (coin, key, chest, lock, star, gear, speaker, hand, globe,
-motion) as sprite files
-under content/Sprites/.
+"""The game's UI icons (coin, key, chest and the chest panel's two tiles, lock, star, gear, speaker,
+hand, globe, motion, video) as sprite files under content/Sprites/.
 
 A sprite file is a stack of shapes in the sprite's own square (-1 to 1, y up) that the engine
 rasterises into its sprite atlas; the format is described in content/README.md ("Sprites").
@@ -67,6 +66,45 @@ def chest():
         layer(box([0, 0.22], [0.9, 0.06]), GOLD),
         layer(box([0, 0.1], [0.16, 0.2], 0.05), GOLD),
         layer(circle([0, 0.12], 0.06), BROWN_DARK),
+    ]}
+
+
+def chest_tile():
+    """Background of a closed chest in the chest panel: a bright violet tile."""
+    return {"layers": [
+        layer(box([0, 0], [0.96, 0.96], 0.24), "#4b2fb0"),
+        layer(box([0, 0.04], [0.88, 0.86], 0.18), "#7c5cff"),
+        layer(box([0, 0.52], [0.74, 0.26], 0.16), "#9a83ff"),
+        layer(circle([-0.66, 0.66], 0.07), "#d9ceff"),
+        layer(circle([0.7, -0.7], 0.05), "#d9ceff"),
+    ]}
+
+
+def chest_open():
+    """Background of an opened chest: a golden tile with a glow above the chest, whose lid stands open
+    with coins inside; what it held is drawn over the upper half."""
+    lid = {"shape": "polygon", "points": [[-0.66, -0.3], [0.66, -0.3], [0.52, 0.0], [-0.52, 0.0]]}
+    return {"layers": [
+        layer(box([0, 0], [0.96, 0.96], 0.24), "#f29e0c"),
+        layer(box([0, 0.04], [0.88, 0.86], 0.18), "#ffe08a"),
+        layer(circle([0, 0.3], 0.62), "#fff3c4"),
+        layer(dict(lid, grow=0.05), BROWN_DARK),
+        layer(lid, BROWN_LID),
+        layer(circle([-0.24, -0.3], 0.13), GOLD_DARK),
+        layer(circle([0.2, -0.28], 0.13), GOLD),
+        layer(circle([-0.02, -0.26], 0.12), GOLD_LIGHT),
+        layer(box([0, -0.6], [0.68, 0.3], 0.1), BROWN_DARK),
+        layer(box([0, -0.6], [0.6, 0.23], 0.06), BROWN),
+        layer(box([0, -0.46], [0.68, 0.05]), GOLD),
+        layer(box([0, -0.56], [0.1, 0.12], 0.04), GOLD),
+    ]}
+
+
+def video():
+    """A screen with a play mark, for the offers paid with a rewarded video."""
+    return {"layers": [
+        layer(box([0, 0], [0.9, 0.68], 0.2), WHITE),
+        layer({"shape": "polygon", "points": [[-0.24, 0.36], [0.4, 0], [-0.24, -0.36]]}, hole=True),
     ]}
 
 
@@ -153,7 +191,8 @@ def hand():
     return {"layers": [layer(dict(shape, grow=0.08), INK), layer(shape, WHITE)]}
 
 
-ICONS = {"Coin": coin, "Key": key, "Chest": chest, "Lock": lock,
+ICONS = {"Coin": coin, "Key": key, "Chest": chest, "ChestTile": chest_tile, "ChestOpen": chest_open,
+         "Video": video, "Lock": lock,
          "Star": star, "Gear": gear, "Speaker": speaker, "Hand": hand,
          "Globe": globe, "Motion": motion}
 

@@ -49,6 +49,7 @@ constexpr PanelButton kPanels[] = {
     {"FailPanel", "FailPanel/RestartButton"},
     {"SuccessPanel", "SuccessPanel/ContinueButton"},
     {"MysteryBoxPanel", "MysteryBoxPanel/ContinueButton"},
+    {"ChestPanel", "ChestPanel/ContinueImageButton"},
     {"ChestPanel", "ChestPanel/ContinueButton"},
     {"MapPanel", "MapPanel/NextLevelButton"},
     {"WannaRacePanel", "WannaRacePanel/NoThanksButton"},
@@ -128,6 +129,15 @@ void Bot::TapThroughPanels() {
     if (acceptOffer_ && raceOffered) return;  // watching the video
     for (const PanelButton& p : kPanels) {
         if (TryTap(p.panel, p.button)) return;
+    }
+    // The chest panel shows its continue button once the keys are spent: until then, open chests.
+    if (const ChestPanel* chests = engine_.FindObjectOfType<ChestPanel>()) {
+        for (int i = 0; i < ChestPanel::kChestCount; ++i) {
+            const ChestItem* chest = chests->chest(i);
+            if (!chest || chest->GetState() != ChestItem::State::Closed) continue;
+            if (TryTap("ChestPanel", "ChestPanel/Grid/" + chest->name())) return;
+            break;
+        }
     }
     panelSeenFrame_ = -1;
 }

@@ -79,6 +79,10 @@ public:
     [[nodiscard]] int lastEarnedCoins() const { return lastEarnedCoins_; }
     [[nodiscard]] bool isTapAndHold() const { return isTapAndHold_; }
 
+    // Sends the attribution event stored under `eventName` in the deployment settings (the menus'
+    // video rewards send theirs through it too).
+    static void SendAttribution(std::string_view eventName);
+
     // A random race (arena) template index, never the one loaded last. With fewer than two
     // templates there is nothing else to pick: the answer is 0 (with an error in the log).
     [[nodiscard]] int GetRandomRaceLevelIdx() const;
@@ -209,8 +213,6 @@ private:
     // Moves to the next displaying number and template index; answers the displaying number before.
     int AdvanceLevel();
     void SendAttributionMilestone();
-    // Sends the attribution event stored under `eventName` in the deployment settings.
-    static void SendAttribution(std::string_view eventName);
     void TraceLevelLoaded(std::string_view mode, const std::string& path) const;
     // Hides the four HUD panels before an offer is shown.
     static void HideGamePanels(MenuManager& m);

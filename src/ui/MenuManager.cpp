@@ -45,6 +45,7 @@ void MenuManager::Awake() {
             if (EditorSlider* s = slider.get()) s->sliderDelegate = static_cast<IEditorSlider*>(this);
         }
     }
+    if (ChestPanel* chest = Get<ChestPanel>()) chest->SetChestDelegate(*this);
 }
 
 std::vector<std::string> MenuManager::MissingPanels() const {
@@ -257,14 +258,6 @@ void MenuManager::HideMysteryBoxPanel() {
     Record("HideMysteryBoxPanel");
     Show<MysteryBoxPanel>(false);
 }
-void MenuManager::DisplayChestPanel(Wheel wheel) {
-    Record("DisplayChestPanel", static_cast<int>(wheel));
-    Show<ChestPanel>(true);
-}
-void MenuManager::HideChestPanel() {
-    Record("HideChestPanel");
-    Show<ChestPanel>(false);
-}
 void MenuManager::DisplayShopPanel(bool display) {
     Record("DisplayShopPanel", display);
     Show<ShopPanel>(display);
@@ -330,6 +323,7 @@ void AddPanels(ComponentRegistry& registry, std::tuple<Ref<T>...>* /*list*/) {
 
 void RegisterMenuManager(ComponentRegistry& registry) {
     AddPanels(registry, static_cast<MenuManager::Panels*>(nullptr));
+    RegisterChestItem(registry);
     registry.Add<MenuManager>("MenuManager")
         .Field("unlockManager", &MenuManager::unlockManager)
         .Operation("MainMenuSettingsButtonTapped", &MenuManager::MainMenuSettingsButtonTapped)
@@ -359,6 +353,7 @@ void RegisterMenuManager(ComponentRegistry& registry) {
         .Operation("SecondChanceAdButtonTapped", &MenuManager::SecondChanceAdButtonTapped)
         .Operation("SecondChanceNoButtonTapped", &MenuManager::SecondChanceNoButtonTapped)
         .Operation("ChestContinueButtonTapped", &MenuManager::ChestContinueButtonTapped)
+        .Operation("ChestRewardButtonTapped", &MenuManager::ChestRewardButtonTapped)
         .Operation("WannaRaceAcceptedButtonTapped", &MenuManager::WannaRaceAcceptedButtonTapped)
         .Operation("WannaRaceNoThanksButtonTapped", &MenuManager::WannaRaceNoThanksButtonTapped)
         .Operation("WannaSmashAcceptedButtonTapped", &MenuManager::WannaSmashAcceptedButtonTapped)

@@ -25,12 +25,14 @@
 #include "platform/ui/Canvas.h"
 #include "ui/ArenaGamePanel.h"
 #include "ui/BannerAdPanel.h"
+#include "ui/ChestItem.h"
 #include "ui/ChestPanel.h"
 #include "ui/ChillGamePanel.h"
 #include "ui/EditorBuildPanel.h"
 #include "ui/EditorSlider.h"
 #include "ui/FailPanel.h"
 #include "ui/GamePanel.h"
+#include "ui/IChestItem.h"
 #include "ui/IMenuManager.h"
 #include "ui/LanguagePanel.h"
 #include "ui/LevelSelectPanel.h"
@@ -55,7 +57,7 @@ class GameManager;
 class Level;
 class UnlockManager;
 
-class MenuManager : public Component, public IEditorSlider {
+class MenuManager : public Component, public IEditorSlider, public IChestItem {
 public:
     // Stored sound setting: 1 on (also when absent), 0 off.
     static constexpr std::string_view audioVolumeKey = "AudioVolume";
@@ -143,6 +145,10 @@ public:
     void GarrageButtonTapped();
     void EditorBuildCacheInitialLevelValues(const Level& level);
     void EditorSliderValueChanged(EditorSlider& slider, float value) override;
+    // Chest panel (MenuManagerChest.cpp): the keys shown, a chest's tap and the video offer.
+    void ChestUpdateKeyImages();
+    void ChestItemDidTap(ChestItem& chestItem, ChestItem::Item item) override;
+    void ChestRewardButtonTapped();
 
     // Buttons: each forwards to menuDelegate when it is set.
     void MainMenuWRButtonTapped();

@@ -14,7 +14,6 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/content/Instantiate.h"
 #include "platform/content/TemplateLibrary.h"
-#include "platform/input/UiAutomation.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/services/CameraShake.h"
@@ -24,6 +23,7 @@
 #include "player/CameraFollow.h"
 #include "support/EngineFixture.h"
 #include "support/Paths.h"
+#include "support/UiTap.h"
 #include "ui/Localization.h"
 #include "ui/MenuManager.h"
 #include "ui/UILocalize.h"
@@ -120,16 +120,7 @@ protected:
     float FillAt(const std::string& path) { return At(path).GetComponent<Image>()->fillAmount; }
 
     // A press and a release at the centre of the element at `path`, through the real hit test.
-    void Tap(const std::string& path) {
-        Vector2 centre;
-        std::string error;
-        ASSERT_TRUE(engine.State<UiAutomation>().locate(path, centre, error)) << error;
-        ASSERT_EQ(engine.State<UiAutomation>().hitPath(centre), path);
-        engine.input().InjectPointerDown(centre);
-        Frames(1);
-        engine.input().InjectPointerUp(centre);
-        Frames(1);
-    }
+    void Tap(const std::string& path) { TapUi(engine, path); }
 
     void StoreEconomy(int race, int arena, int coins) {
         Prefs().SetInt(UnlockManager::raceCountKey, race);
@@ -387,6 +378,7 @@ TEST_F(MenuManagerTest, EveryButtonForwardsItsTapToTheDelegate) {
         {"ShopPanel", "ShopPanel/BackButton", "ShopWillDismiss"},
         {"MysteryBoxPanel", "MysteryBoxPanel/ContinueButton", "MysteryBoxDone"},
         {"ChestPanel", "ChestPanel/ContinueButton", "ChestContinue"},
+        {"ChestPanel", "ChestPanel/ContinueImageButton", "ChestContinue"},
         {"SecondChancePanel", "SecondChancePanel/VideoButton", "SecondChanceAd"},
         {"SecondChancePanel", "SecondChancePanel/NoThanksButton", "SecondChanceNo"},
         {"WannaRacePanel", "WannaRacePanel/AcceptButton", "WannaRaceAccepted"},
@@ -403,6 +395,7 @@ TEST_F(MenuManagerTest, EveryButtonForwardsItsTapToTheDelegate) {
         // A mode's panel shows once the main menu has gone.
         At("MainMenuPanel").SetActive(!*c.panel);
         if (*c.panel) At(c.panel).SetActive(true);
+        At(c.button).SetActive(true);  // a button its panel shows only at times
         Tap(c.button);
         EXPECT_THAT(delegate->calls, ElementsAre(c.call));
         if (*c.panel) At(c.panel).SetActive(false);
