@@ -36,6 +36,7 @@ STEPS = [
     "gen_smashable_templates",     # smashable templates, gift boxes (after their art)
     "gen_scenes",                  # the game scene (after the level count and the sounds)
     "gen_canvas",                  # the game canvas
+    "gen_mystery_box",             # the mystery box: its camera, box, clips and canvas
     "gen_icons",                   # the UI icons (content/Sprites)
 ]
 

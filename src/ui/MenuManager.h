@@ -113,11 +113,15 @@ public:
     void HideSuccessPanel();
     void AnimateSuccessPanelAfterClaim(int earnedCoins, int totalCoins, int addedCoins);
     void DisplayMapPanel(bool display, int levelIndex);
-    void DisplayMysteryBoxPanel(Item item);
-    void HideMysteryBoxPanel();
     void DisplayChestPanel(Wheel wheel);
     void HideChestPanel();
     void DisplayShopPanel(bool display);
+
+    // Mystery box (MenuManagerMysteryBox.cpp): its own canvas and camera replace the game's view.
+    void DisplayMysteryBoxPanel(Item item);
+    void HideMysteryBoxPanel();
+    void MysteryBoxTapToOpenButtonTapped();
+    void MysteryBoxPopupRewardButtonTapped();
 
     // Buttons: each forwards to menuDelegate when it is set.
     void MainMenuWRButtonTapped();

@@ -303,7 +303,6 @@ TEST_F(MenuManagerTest, EveryButtonForwardsItsTapToTheDelegate) {
         {"SuccessPanel", "SuccessPanel/ClaimButton", "SuccessAd"},
         {"MapPanel", "MapPanel/ShopButton", "MapShop"},
         {"ShopPanel", "ShopPanel/BackButton", "ShopWillDismiss"},
-        {"MysteryBoxPanel", "MysteryBoxPanel/ContinueButton", "MysteryBoxDone"},
         {"ChestPanel", "ChestPanel/ContinueButton", "ChestContinue"},
         {"SecondChancePanel", "SecondChancePanel/VideoButton", "SecondChanceAd"},
         {"SecondChancePanel", "SecondChancePanel/NoThanksButton", "SecondChanceNo"},
@@ -407,7 +406,7 @@ TEST_F(MenuManagerTest, TheSuccessPanelShowsTheCoinsAndCountsTheClaimUpOverOneSe
     EXPECT_TRUE(Shown("SuccessPanel/ClaimButton"));
 }
 
-TEST_F(MenuManagerTest, TheMapMysteryBoxAndChestPanelsShowWhatComesNext) {
+TEST_F(MenuManagerTest, TheMapAndChestPanelsShowWhatComesNext) {
     Create();
     StoreEconomy(0, 0, 1000);
     menu->DisplayMapPanel(true, 4);
@@ -417,14 +416,6 @@ TEST_F(MenuManagerTest, TheMapMysteryBoxAndChestPanelsShowWhatComesNext) {
     EXPECT_TRUE(Shown("MapPanel/ShopButton/Badge"));
     menu->DisplayMapPanel(false, 4);
     EXPECT_FALSE(Shown("MapPanel"));
-
-    menu->DisplayMysteryBoxPanel(Item::SodaCan);
-    EXPECT_TRUE(Shown("MysteryBoxPanel"));
-    EXPECT_EQ(TextAt("MysteryBoxPanel/Caption"), "New item: SodaCan");
-    menu->HideMysteryBoxPanel();
-    EXPECT_FALSE(Shown("MysteryBoxPanel"));
-    menu->DisplayMysteryBoxPanel(Item::Coin);
-    EXPECT_EQ(TextAt("MysteryBoxPanel/Caption"), "A coin gift!");
 
     menu->DisplayChestPanel(Wheel::LegendB);
     EXPECT_TRUE(Shown("ChestPanel"));
