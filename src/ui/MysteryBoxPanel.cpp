@@ -77,7 +77,13 @@ void MysteryBoxPanel::Open(Item item, std::shared_ptr<const Template> gift) {
     Show(mysteryBox.get(), true);
 
     Show(mysteryBoxCanvas.get(), true);
-    Show(mysteryBoxCamera.get(), true);
+    if (Camera* camera = mysteryBoxCamera.get()) {
+        // The content frames the box for a portrait phone; a wide window comes closer, so the box
+        // keeps about the same share of the screen's height.
+        if (!portraitFieldOfView_) portraitFieldOfView_ = camera->fieldOfView;
+        camera->fieldOfView = *portraitFieldOfView_ * (camera->aspect() > 1 ? kLandscapeZoom : 1.0f);
+        Show(camera, true);
+    }
 }
 
 void MysteryBoxPanel::Close() {

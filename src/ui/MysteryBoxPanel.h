@@ -100,7 +100,11 @@ private:
 
     std::optional<Item> unlockedItem_;
     std::shared_ptr<const Template> unlockedItemPrefab_;
+    // The field of view for a wide window, as a share of the content's portrait one.
+    static constexpr float kLandscapeZoom = 0.7f;
+
     std::optional<Wheel> offeredWheel_;
+    std::optional<float> portraitFieldOfView_;
     Ref<Object> gift_;
     bool revealed_ = false;
     unsigned showing_ = 0;
