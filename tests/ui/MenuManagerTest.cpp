@@ -64,18 +64,6 @@ protected:
     std::string TextAt(const std::string& path) { return At(path).GetComponent<Text>()->text; }
     float FillAt(const std::string& path) { return At(path).GetComponent<Image>()->fillAmount; }
 
-    // A press and a release at the centre of the element at `path`, through the real hit test.
-    void Tap(const std::string& path) {
-        Vector2 centre;
-        std::string error;
-        ASSERT_TRUE(engine.State<UiAutomation>().locate(path, centre, error)) << error;
-        ASSERT_EQ(engine.State<UiAutomation>().hitPath(centre), path);
-        engine.input().InjectPointerDown(centre);
-        Frames(1);
-        engine.input().InjectPointerUp(centre);
-        Frames(1);
-    }
-
     void StoreEconomy(int race, int arena, int coins) {
         Prefs().SetInt(UnlockManager::raceCountKey, race);
         Prefs().SetInt(UnlockManager::arenaCountKey, arena);

@@ -69,17 +69,6 @@ protected:
     Animator& BoxAnimator() { return *At("Box").GetComponent<Animator>(); }
     Object* Gift() { return rig->GetComponent<MysteryBoxPanel>()->gift(); }
 
-    void Tap(const std::string& path) {
-        Vector2 centre;
-        std::string error;
-        ASSERT_TRUE(engine.State<UiAutomation>().locate(path, centre, error)) << error;
-        ASSERT_EQ(engine.State<UiAutomation>().hitPath(centre), path);
-        engine.input().InjectPointerDown(centre);
-        Frames(1);
-        engine.input().InjectPointerUp(centre);
-        Frames(1);
-    }
-
     void OwnEveryEpicWheelBut(std::optional<Wheel> locked) {
         for (Wheel w : kEpics) {
             if (w != locked) economy->UnlockWheel(w);
