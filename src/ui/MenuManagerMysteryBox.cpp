@@ -19,15 +19,17 @@ void MenuManager::DisplayMysteryBoxPanel(Item item) {
     if (!panel) return;
     const UnlockManager* economy = unlockManager.get();
     panel->Open(item, economy ? economy->TemplateGiftBoxPrefab(item) : nullptr);
+    // Switched off rather than deactivated, so the game's panels keep their state and report no
+    // change of visibility while the box covers them.
     if (Camera* camera = mainCamera_.get()) camera->SetEnabled(false);
-    object().SetActive(false);
+    if (Canvas* canvas = mainCanvas.get()) canvas->SetEnabled(false);
 }
 
 void MenuManager::HideMysteryBoxPanel() {
     Record("HideMysteryBoxPanel");
     if (MysteryBoxPanel* panel = Get<MysteryBoxPanel>()) panel->Close();
     if (Camera* camera = mainCamera_.get()) camera->SetEnabled(true);
-    object().SetActive(true);
+    if (Canvas* canvas = mainCanvas.get()) canvas->SetEnabled(true);
 }
 
 void MenuManager::MysteryBoxTapToOpenButtonTapped() {

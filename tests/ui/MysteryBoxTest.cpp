@@ -99,10 +99,16 @@ protected:
 TEST_F(MysteryBoxTest, TheBoxTakesTheScreenOpensOnATapRevealsTheSpinningGiftAndOffersAnEpicWheel) {
     ASSERT_THAT(menu->MissingPanels(), IsEmpty());
     OwnEveryEpicWheelBut(Wheel::EpicC);
+    menu->DisplayMainMenu(true);
+    Vector2 centre;
+    std::string error;
+    const UiAutomation& ui = engine.State<UiAutomation>();
+    ASSERT_TRUE(ui.locate("MainMenuPanel/ShopButton", centre, error)) << error;
     menu->DisplayMysteryBoxPanel(Item::SodaCan);
     EXPECT_TRUE(Shown("MysteryBoxCanvas"));
     EXPECT_TRUE(Shown("MysteryBoxCamera"));
-    EXPECT_FALSE(canvas->activeSelf());
+    EXPECT_FALSE(ui.locate("MainMenuPanel/ShopButton", centre, error));  // the game's canvas is off
+    EXPECT_TRUE(Shown("MysteryBoxCanvas/MysteryBoxPanel"));
     EXPECT_FALSE(mainCamera->enabled());
     EXPECT_EQ(TextAt("GiftText"), "New item: Soda Can");
     EXPECT_TRUE(Shown(Ui("TapToOpenButton")));
@@ -141,7 +147,7 @@ TEST_F(MysteryBoxTest, TheBoxTakesTheScreenOpensOnATapRevealsTheSpinningGiftAndO
     menu->HideMysteryBoxPanel();
     EXPECT_FALSE(Shown("MysteryBoxCanvas"));
     EXPECT_FALSE(Shown("MysteryBoxCamera"));
-    EXPECT_TRUE(canvas->activeSelf());
+    EXPECT_TRUE(ui.locate("MainMenuPanel/ShopButton", centre, error)) << error;
     EXPECT_TRUE(mainCamera->enabled());
 
     // The next box waits closed again, although the offer hid it.
