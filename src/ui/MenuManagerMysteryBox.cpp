@@ -5,6 +5,10 @@
 // The offer's video may answer late: its reward is paid only while the same showing of the box
 // still offers it, so an answer that arrives after the player moved on pays nothing.
 
+#include <memory>
+#include <string>
+#include <utility>
+
 #include "economy/Const.h"
 #include "economy/UnlockManager.h"
 #include "monetisation/AdManager.h"
@@ -18,7 +22,14 @@ void MenuManager::DisplayMysteryBoxPanel(Item item) {
     MysteryBoxPanel* panel = Get<MysteryBoxPanel>();
     if (!panel) return;
     const UnlockManager* economy = unlockManager.get();
-    panel->Open(item, economy ? economy->TemplateGiftBoxPrefab(item) : nullptr);
+    std::shared_ptr<const Template> gift = economy ? economy->TemplateGiftBoxPrefab(item) : nullptr;
+    if (economy && !gift) {
+        const std::string_view name = ItemName(item);
+        panel->WarnOnce("no gift box for item " +
+                        (name.empty() ? std::to_string(static_cast<int>(item)) : std::string(name)) +
+                        "; the box opens empty");
+    }
+    panel->Open(item, std::move(gift));
     // Switched off rather than deactivated, so the game's panels keep their state and report no
     // change of visibility while the box covers them.
     if (Camera* camera = mainCamera_.get()) camera->SetEnabled(false);

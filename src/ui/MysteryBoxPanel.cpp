@@ -161,10 +161,13 @@ bool MysteryBoxPanel::OfferShown() const {
 void MysteryBoxPanel::ShowSprite(Image* image, const std::string& sprite) {
     if (!image) return;
     const bool found = SpriteAtlas::Of(object().engine()).Find(sprite) != nullptr;
-    if (!found && missingSprites_.insert(sprite).second)
-        Log::Warning("MysteryBoxPanel: no sprite '" + sprite + "'; its picture stays hidden");
+    if (!found) WarnOnce("no sprite '" + sprite + "'; its picture stays hidden");
     image->sprite = found ? sprite : "";
     Show(image, found);
+}
+
+void MysteryBoxPanel::WarnOnce(const std::string& what) {
+    if (warned_.insert(what).second) Log::Warning("MysteryBoxPanel: " + what);
 }
 
 }  // namespace rollover

@@ -79,6 +79,8 @@ public:
     // Counts every Open, so an answer that arrives later can tell whether the box it was for still
     // shows.
     [[nodiscard]] unsigned showing() const { return showing_; }
+    // Logs a warning about the box the first time it is given.
+    void WarnOnce(const std::string& what);
 
 private:
     Sequence WaitBoxAnimation(std::function<void()> onWaited);
@@ -108,7 +110,7 @@ private:
     Ref<Object> gift_;
     bool revealed_ = false;
     unsigned showing_ = 0;
-    std::set<std::string, std::less<>> missingSprites_;
+    std::set<std::string, std::less<>> warned_;
 };
 
 }  // namespace rollover

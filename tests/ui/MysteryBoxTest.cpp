@@ -190,7 +190,8 @@ TEST_F(MysteryBoxTest, WithoutAGiftTemplateOrSpritesTheBoxStillRunsWithOneWarnin
         EXPECT_TRUE(Shown(Ui("PopupPanel")));
         menu->HideMysteryBoxPanel();
     }
-    // One warning for each missing picture (the gift's, each offered wheel's), however often shown.
+    // One warning for the missing gift box and for each missing picture (the gift's, each offered
+    // wheel's), however often shown.
     std::set<std::string> warned;
     for (const auto& l : logs) {
         EXPECT_NE(l.level, LogLevel::Error) << l.text;
@@ -199,7 +200,8 @@ TEST_F(MysteryBoxTest, WithoutAGiftTemplateOrSpritesTheBoxStillRunsWithOneWarnin
         }
     }
     EXPECT_EQ(warned.count("MysteryBoxPanel: no sprite 'Item'; its picture stays hidden"), 1u);
-    EXPECT_GE(warned.size(), 2u);
+    EXPECT_EQ(warned.count("MysteryBoxPanel: no gift box for item 33; the box opens empty"), 1u);
+    EXPECT_GE(warned.size(), 3u);
 
     // Hidden while the gift shows: the gift goes with it and nothing follows.
     menu->DisplayMysteryBoxPanel(Item::Apple);
