@@ -39,6 +39,7 @@ STEPS = [
     "gen_music",                   # the environments' music loops
     "gen_scenes",                  # the game scene (after the level counts, the sounds and the music)
     "gen_canvas",                  # the game canvas
+    "gen_mystery_box",             # the mystery box: its camera, box, clips and canvas
     "gen_icons",                   # the UI icons (content/Sprites)
 ]
 

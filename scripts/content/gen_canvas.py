@@ -369,13 +369,39 @@ def map_panel():
     ])
 
 
+def box_bind(operation):
+    # The mystery box's canvas sits in its own rig; its buttons reach the menu manager through the
+    # rig's MysteryBoxPanel.
+    return {"target": "", "component": "MysteryBoxPanel", "operation": operation, "args": []}
+
+
 def mystery_box_panel():
-    return modal("MysteryBoxPanel", 860, [
-        title("Mystery box", (0, 300)),
-        icon("Gift", "Star", rect((0.5, 0.5), (0, 110), (240, 240))),
-        node("Caption", [rect((0.5, 0.5), (0, -70), (760, 100)), text("New item!", 60, INK)]),
-        button("ContinueButton", rect((0.5, 0.5), (0, -260), (560, 150)), GREEN, "Continue",
-               bind("MysteryBoxPopupLoseButtonTapped"), 66),
+    """The mystery box's panel, on a canvas of its own (scripts/content/gen_mystery_box.py) over the
+    3D box: the gift's picture and caption, the tap-to-open button, the coin gift and the epic-wheel
+    offer. The middle of the screen stays clear for the box."""
+    coins = node("CoinPanel", [rect((0.5, 0), (0, 250), (440, 170)), image(TRACK)], [
+        icon("Icon", "Coin", rect((0, 0.5), (40, 0), (130, 130), (0, 0.5))),
+        node("Count", [rect((0, 0), (190, 0), (-210, 0), (0, 0), (1, 1)), text("50", 110, YELLOW, "Left")]),
+    ], active=False)
+    popup = modal("PopupPanel", 1180, [
+        title("Epic wheel!", (0, 440), 100, PURPLE),
+        node("Glow", [rect((0.5, 0.5), (0, 140), (460, 460)), image("#ffd23f55", "Circle")]),
+        node("WheelImage", [rect((0.5, 0.5), (0, 140), (400, 400)), image(WHITE, "")]),
+        node("Caption", [rect((0.5, 0.5), (0, -150), (780, 120)), text("Watch a video to unlock it", 54, INK)]),
+        button("RewardButton", rect((0.5, 0.5), (0, -310), (600, 170)), ORANGE, "Unlock",
+               box_bind("PopupRewardButtonTapped"), 72),
+        button("LoseButton", rect((0.5, 0.5), (0, -490), (420, 110)), GREY, "No thanks",
+               box_bind("PopupLoseButtonTapped"), 50),
+    ])
+    return node("MysteryBoxPanel", [fill_parent(), panel()], [
+        node("TitleShadow", [rect((0.5, 1), (0, -142), (1000, 200)), text("Mystery box", 120, "#3d2c9e")]),
+        node("Title", [rect((0.5, 1), (0, -130), (1000, 200)), text("Mystery box", 120, YELLOW)]),
+        node("GiftImage", [rect((0.5, 1), (0, -330), (210, 210), (0.5, 1)), image(WHITE, "")]),
+        node("GiftText", [rect((0.5, 1), (0, -570), (900, 110), (0.5, 1)), image(TRACK), text("", 62)]),
+        button("TapToOpenButton", rect((0.5, 0), (0, 240), (640, 180)), GREEN, "Tap to open",
+               box_bind("TapToOpenButtonTapped"), 74),
+        coins,
+        popup,
     ])
 
 
@@ -487,7 +513,7 @@ UNLOCALIZED = {"Rollover", "!"}
 # text); code rewrites the format when the number changes.
 LOCALIZED_AS = {"LEVEL 1": ("ID_LEVEL", "{0} 1")}
 # Labels whose text code writes in full, localizing it itself.
-CODE_WRITTEN = {"MysteryBoxPanel/Caption"}
+CODE_WRITTEN = {"MysteryBoxPanel/GiftText"}
 
 
 # Panels for developers only, left in English.
@@ -532,7 +558,7 @@ def canvas():
               "WannaSmashAcceptedButtonTapped", "WannaSmashNoThanksButtonTapped", PURPLE),
         offer("WannaChillPanel", "Chill ride", "An endless easy ride with pit stops", "Let's roll",
               "WannaChillAcceptedButtonTapped", "WannaChillNoThanksButtonTapped", TEAL),
-        second_chance_panel(), fail_panel(), success_panel(), map_panel(), mystery_box_panel(), chest_panel(),
+        second_chance_panel(), fail_panel(), success_panel(), map_panel(), chest_panel(),
         shop_panel(), level_select(), language_panel(), editor_build_panel(), banner(), confetti(),
     ]
     # Each panel is run by the component named after it, which finds its own parts below it; the menu

@@ -10,13 +10,12 @@
 #include "economy/UnlockManager.h"
 #include "levels/Level.h"
 #include "monetisation/AdManager.h"
+#include "monetisation/Attribution.h"
 #include "platform/content/Instantiate.h"
 #include "platform/loop/Engine.h"
 #include "platform/math/Random.h"
 #include "platform/services/AdService.h"
 #include "platform/services/AnalyticsService.h"
-#include "platform/services/AttributionService.h"
-#include "platform/services/Deployment.h"
 #include "platform/services/RemoteConfigService.h"
 #include "platform/store/Prefs.h"
 #include "player/Player.h"
@@ -116,12 +115,7 @@ void GameManager::SendAttributionMilestone() {
 }
 
 void GameManager::SendAttribution(std::string_view eventName) {
-    const std::string_view token = Deployment::Current().AttributionToken(eventName);
-    if (token.empty()) {
-        Log::Warning("No attribution token for '" + std::string(eventName) + "' in the deployment settings");
-        return;
-    }
-    AttributionService::Current().TrackEvent(token);
+    rollover::SendAttribution(eventName);
 }
 
 int GameManager::RandomIndexExcept(int count, int except, std::string_view mode) const {

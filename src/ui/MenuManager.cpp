@@ -46,6 +46,12 @@ void MenuManager::Awake() {
         }
     }
     if (ChestPanel* chest = Get<ChestPanel>()) chest->SetChestDelegate(*this);
+    // The mystery box has a canvas of its own beside this one.
+    if (Ref<MysteryBoxPanel>& box = std::get<Ref<MysteryBoxPanel>>(panels_); !box) {
+        box = Object::FindObjectOfType<MysteryBoxPanel>(true);
+        if (box) box->Bind();
+    }
+    if (MysteryBoxPanel* box = Get<MysteryBoxPanel>()) box->menuManager = this;
 }
 
 std::vector<std::string> MenuManager::MissingPanels() const {
@@ -249,15 +255,6 @@ void MenuManager::DisplayMapPanel(bool display, int levelIndex) {
     if (MapPanel* panel = Get<MapPanel>(); panel && display)
         panel->ShowNext(levelIndex, CoinCount(unlockManager));
 }
-void MenuManager::DisplayMysteryBoxPanel(Item item) {
-    Record("DisplayMysteryBoxPanel", static_cast<int>(item));
-    if (MysteryBoxPanel* panel = Get<MysteryBoxPanel>()) panel->ShowGift(item);
-    Show<MysteryBoxPanel>(true);
-}
-void MenuManager::HideMysteryBoxPanel() {
-    Record("HideMysteryBoxPanel");
-    Show<MysteryBoxPanel>(false);
-}
 void MenuManager::DisplayShopPanel(bool display) {
     Record("DisplayShopPanel", display);
     Show<ShopPanel>(display);
@@ -314,9 +311,16 @@ void MenuManager::MapNextLevelButtonTapped() {
 
 namespace {
 
+// A panel with buttons of its own (outside the game canvas) registers their operations.
+template <class T>
+void AddPanel(ComponentRegistry& registry) {
+    TypeBuilder<T> type = registry.Add<T>(T::kTypeName);
+    if constexpr (requires { T::RegisterOperations(type); }) T::RegisterOperations(type);
+}
+
 template <class... T>
 void AddPanels(ComponentRegistry& registry, std::tuple<Ref<T>...>* /*list*/) {
-    (registry.Add<T>(T::kTypeName), ...);
+    (AddPanel<T>(registry), ...);
 }
 
 }  // namespace
@@ -350,6 +354,8 @@ void RegisterMenuManager(ComponentRegistry& registry) {
         .Operation("MapShopButtonTapped", &MenuManager::MapShopButtonTapped)
         .Operation("ShopBackButtonTapped", &MenuManager::ShopBackButtonTapped)
         .Operation("MysteryBoxPopupLoseButtonTapped", &MenuManager::MysteryBoxPopupLoseButtonTapped)
+        .Operation("MysteryBoxTapToOpenButtonTapped", &MenuManager::MysteryBoxTapToOpenButtonTapped)
+        .Operation("MysteryBoxPopupRewardButtonTapped", &MenuManager::MysteryBoxPopupRewardButtonTapped)
         .Operation("SecondChanceAdButtonTapped", &MenuManager::SecondChanceAdButtonTapped)
         .Operation("SecondChanceNoButtonTapped", &MenuManager::SecondChanceNoButtonTapped)
         .Operation("ChestContinueButtonTapped", &MenuManager::ChestContinueButtonTapped)

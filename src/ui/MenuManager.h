@@ -130,8 +130,6 @@ public:
     void HideSuccessPanel();
     void AnimateSuccessPanelAfterClaim(int earnedCoins, int totalCoins, int addedCoins);
     void DisplayMapPanel(bool display, int levelIndex);
-    void DisplayMysteryBoxPanel(Item item);
-    void HideMysteryBoxPanel();
     void DisplayChestPanel(Wheel wheel);
     void HideChestPanel();
     void DisplayShopPanel(bool display);
@@ -149,6 +147,11 @@ public:
     void ChestUpdateKeyImages();
     void ChestItemDidTap(ChestItem& chestItem, ChestItem::Item item) override;
     void ChestRewardButtonTapped();
+    // Mystery box (MenuManagerMysteryBox.cpp): its own canvas and camera replace the game's view.
+    void DisplayMysteryBoxPanel(Item item);
+    void HideMysteryBoxPanel();
+    void MysteryBoxTapToOpenButtonTapped();
+    void MysteryBoxPopupRewardButtonTapped();
 
     // Buttons: each forwards to menuDelegate when it is set.
     void MainMenuWRButtonTapped();

@@ -29,12 +29,20 @@ protected:
         TemplateLibrary::Current().SetRoot(SourceDir() + "/content");
     }
 
+    // The game canvas, with the mystery box's rig (it has a canvas of its own) beside it as in the
+    // game scene.
     Object* Load() {
+        rig = Load("Prefabs/MysteryBox/MysteryBox");
+        return Load("Prefabs/UI/GameCanvas");
+    }
+    static Object* Load(const std::string& path) {
         ContentError error;
-        auto t = TemplateLibrary::Current().Load("Prefabs/UI/GameCanvas", error);
+        auto t = TemplateLibrary::Current().Load(path, error);
         EXPECT_NE(t, nullptr) << error.ToString();
         return t ? Instantiate(*t) : nullptr;
     }
+
+    Object* rig = nullptr;
 };
 
 TEST_F(GameCanvasTest, EveryPanelAndEachOfItsPartsIsFoundAndEveryButtonIsBound) {
@@ -46,8 +54,12 @@ TEST_F(GameCanvasTest, EveryPanelAndEachOfItsPartsIsFoundAndEveryButtonIsBound) 
     const std::vector<MenuPanel*> panels = canvas->GetComponentsInChildren<MenuPanel>(true);
     EXPECT_EQ(static_cast<int>(panels.size()), canvas->transform().childCount());
     for (const MenuPanel* panel : panels) EXPECT_THAT(panel->MissingParts(), IsEmpty()) << panel->name();
+    ASSERT_NE(rig, nullptr);
+    EXPECT_THAT(rig->GetComponent<MysteryBoxPanel>()->MissingParts(), IsEmpty());
 
-    for (const Button* button : canvas->GetComponentsInChildren<Button>(true)) {
+    std::vector<Button*> buttons = canvas->GetComponentsInChildren<Button>(true);
+    for (Button* button : rig->GetComponentsInChildren<Button>(true)) buttons.push_back(button);
+    for (const Button* button : buttons) {
         if (button->object().name() == "EditorBuildButton") continue;  // its panel comes later
         EXPECT_FALSE(button->onClick.empty()) << button->object().name();
     }

@@ -41,12 +41,20 @@ protected:
         return ByteReader(bytes.str()).ReadDictionary();
     }
 
+    // The game canvas, with the mystery box's rig (which has a canvas of its own) beside it as in
+    // the game scene.
     Object* LoadCanvas() {
+        rig = Load("Prefabs/MysteryBox/MysteryBox");
+        return Load("Prefabs/UI/GameCanvas");
+    }
+    static Object* Load(const std::string& path) {
         ContentError error;
-        auto t = TemplateLibrary::Current().Load("Prefabs/UI/GameCanvas", error);
+        auto t = TemplateLibrary::Current().Load(path, error);
         EXPECT_NE(t, nullptr) << error.ToString();
         return t ? Instantiate(*t) : nullptr;
     }
+
+    Object* rig = nullptr;
 };
 
 TEST_F(LocalizationContentTest, EveryLanguageFileHoldsExactlyTheCanvasKeysAndEnglishIsTheCanvasText) {
@@ -56,8 +64,11 @@ TEST_F(LocalizationContentTest, EveryLanguageFileHoldsExactlyTheCanvasKeysAndEng
     std::map<std::string, std::string> canvasTexts{
         {"ID_LEVEL", "LEVEL"}, {"ID_COIN_GIFT", "A coin gift!"}, {"ID_NEW_ITEM", "New item:"}};
     // A label with a format shows its key's text inside it ("LEVEL 1" from "{0} 1").
+    ASSERT_NE(rig, nullptr);
+    std::vector<UILocalize*> labels = canvas->GetComponentsInChildren<UILocalize>(true);
+    for (UILocalize* label : rig->GetComponentsInChildren<UILocalize>(true)) labels.push_back(label);
     std::vector<UILocalize*> formatted;
-    for (UILocalize* label : canvas->GetComponentsInChildren<UILocalize>(true)) {
+    for (UILocalize* label : labels) {
         ASSERT_NE(label->Text(), nullptr) << label->object().name();
         if (label->format.empty()) {
             canvasTexts[label->key] = label->Text()->text;
@@ -114,7 +125,11 @@ TEST_F(LocalizationContentTest, SwitchingTheLanguageRelabelsShownAndHiddenPanels
     // The mystery box writes its caption itself, in the language, and showing it keeps that text.
     menu->DisplayMysteryBoxPanel(Item::Coin);
     Frames(1);
-    EXPECT_EQ(canvas->transform().Find("MysteryBoxPanel/Caption")->object().GetComponent<Text>()->text,
+    EXPECT_EQ(rig->transform()
+                  .Find("MysteryBoxCanvas/MysteryBoxPanel/GiftText")
+                  ->object()
+                  .GetComponent<Text>()
+                  ->text,
               "Bir altın hediyesi!");
 
     Localization::Instance()->SetLanguageTo(0);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/input/Input.h"
+#include "platform/input/UiAutomation.h"
 #include "platform/loop/Engine.h"
 
 namespace rollover::testing {
@@ -29,6 +31,18 @@ protected:
     // Runs n frames of 1/60 s.
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine.Tick(kFrame);
+    }
+    // A press and a release, a frame each, at the centre of the UI element at `path` (from its
+    // canvas root), through the real hit test, as the bot and input scripts tap.
+    void Tap(const std::string& path) {
+        Vector2 centre;
+        std::string error;
+        ASSERT_TRUE(engine.State<UiAutomation>().locate(path, centre, error)) << error;
+        ASSERT_EQ(engine.State<UiAutomation>().hitPath(centre), path);
+        engine.input().InjectPointerDown(centre);
+        Frames(1);
+        engine.input().InjectPointerUp(centre);
+        Frames(1);
     }
     [[nodiscard]] int CountLogs(LogLevel level, std::string_view text) const {
         int n = 0;

@@ -20,7 +20,6 @@
 #include "support/EngineFixture.h"
 #include "support/Paths.h"
 #include "support/ScriptedServices.h"
-#include "support/UiTap.h"
 #include "ui/MenuManager.h"
 
 namespace rollover::testing {
@@ -79,9 +78,6 @@ protected:
     bool Shown(const std::string& path) { return At(path).activeInHierarchy(); }
     static std::string Chest(int i) { return "ChestPanel/Grid/Chest" + std::to_string(i + 1); }
     ChestItem& Item(int i) { return *At(Chest(i)).GetComponent<ChestItem>(); }
-
-    // A press and a release at the centre of the element at `path`, through the real hit test.
-    void Tap(const std::string& path) { TapUi(engine, path); }
 
     // "plain", "prominent" or "none": the continue button a player sees.
     std::string Continue() {

@@ -22,8 +22,8 @@
 #include "platform/ui/RectTransform.h"
 #include "player/CameraFollow.h"
 #include "support/EngineFixture.h"
+#include "support/MenuDelegate.h"
 #include "support/Paths.h"
-#include "support/UiTap.h"
 #include "ui/Localization.h"
 #include "ui/MenuManager.h"
 #include "ui/UILocalize.h"
@@ -32,59 +32,6 @@ namespace rollover::testing {
 namespace {
 
 using ::testing::ElementsAre;
-
-// Records each delegate call by the name of its button; `onCall` runs inside the call, so a test can
-// look at the panels at that moment.
-struct MenuDelegate : Component, IMenuManager {
-    std::vector<std::string> calls;
-    std::function<void(const std::string&)> onCall;
-
-    void Got(std::string call) {
-        if (onCall) onCall(call);
-        calls.push_back(std::move(call));
-    }
-    void MenuManagerMainMenuWRButtonTapped(MenuManager&) override { Got("MainMenuWR"); }
-    void MenuManagerMainMenuSAButtonTapped(MenuManager&) override { Got("MainMenuSA"); }
-    void MenuManagerMainMenuChillButtonTapped(MenuManager&) override { Got("MainMenuChill"); }
-    void MenuManagerMainMenuShopButtonTapped(MenuManager&) override { Got("MainMenuShop"); }
-    void MenuManagerRestartLevelTapped(MenuManager&) override { Got("RestartLevel"); }
-    void MenuManagerLoadLevelTapped(MenuManager&, int index) override {
-        Got("LoadLevel " + std::to_string(index));
-    }
-    void MenuManagerSuccessPanelContinueButtonTapped(MenuManager&) override { Got("SuccessContinue"); }
-    void MenuManagerSuccessPanelAdButtonTapped(MenuManager&) override { Got("SuccessAd"); }
-    void MenuManagerMapNextLevelButtonTapped(MenuManager&) override { Got("MapNextLevel"); }
-    void MenuManagerMapShopButtonTapped(MenuManager&) override { Got("MapShop"); }
-    void MenuManagerShopWillDismiss(MenuManager&) override { Got("ShopWillDismiss"); }
-    void MenuManagerMysteryBoxDone(MenuManager&) override { Got("MysteryBoxDone"); }
-    void MenuManagerSecondChanceAdButtonTapped(MenuManager&) override { Got("SecondChanceAd"); }
-    void MenuManagerSecondChanceNoButtonTapped(MenuManager&) override { Got("SecondChanceNo"); }
-    void MenuManagerChestContinueButtonTapped(MenuManager&) override { Got("ChestContinue"); }
-    void MenuManagerWannaRaceAcceptedButtonTapped(MenuManager&) override { Got("WannaRaceAccepted"); }
-    void MenuManagerWannaRaceNoThanksButtonTapped(MenuManager&) override { Got("WannaRaceNoThanks"); }
-    void MenuManagerWannaSmashAcceptedButtonTapped(MenuManager&) override { Got("WannaSmashAccepted"); }
-    void MenuManagerWannaSmashNoThanksButtonTapped(MenuManager&) override { Got("WannaSmashNoThanks"); }
-    void MenuManagerEditorBuildLoadLevelButtonTapped(MenuManager&, Environment environment,
-                                                     int index) override {
-        Got("EditorLoad " + std::to_string(static_cast<int>(environment)) + " " + std::to_string(index));
-    }
-    void MenuManagerEditorBuildPlayerDecorationChanged(MenuManager&, PlayerDecoration::Type type) override {
-        Got("EditorPlayerDecoration " + std::to_string(static_cast<int>(type)));
-    }
-    void MenuManagerEditorBuildAIPlayerDecorationChanged(MenuManager&, PlayerDecoration::Type type) override {
-        Got("EditorAIPlayerDecoration " + std::to_string(static_cast<int>(type)));
-    }
-    void MenuManagerEditorBuildLanguageChanged(MenuManager&, int languageIdx) override {
-        Got("EditorLanguage " + std::to_string(languageIdx));
-    }
-    void MenuManagerPitStopWSRewardButtonTapped(MenuManager&) override { Got("PitStopWS"); }
-    void MenuManagerPitStopSSRewardButtonTapped(MenuManager&, std::vector<int>) override { Got("PitStopSS"); }
-    void MenuManagerPitStopWWRewardButtonTapped(MenuManager&) override { Got("PitStopWW"); }
-    void MenuManagerPitStopNoThanksButtonTapped(MenuManager&) override { Got("PitStopNoThanks"); }
-    void MenuManagerChillGamePanelBackButtonTapped(MenuManager&) override { Got("ChillBack"); }
-    void MenuManagerWannaChillAcceptedButtonTapped(MenuManager&) override { Got("WannaChillAccepted"); }
-    void MenuManagerWannaChillNoThanksButtonTapped(MenuManager&) override { Got("WannaChillNoThanks"); }
-};
 
 class MenuManagerTest : public EngineFixture {
 protected:
@@ -118,9 +65,6 @@ protected:
     bool Shown(const std::string& path) { return At(path).activeInHierarchy(); }
     std::string TextAt(const std::string& path) { return At(path).GetComponent<Text>()->text; }
     float FillAt(const std::string& path) { return At(path).GetComponent<Image>()->fillAmount; }
-
-    // A press and a release at the centre of the element at `path`, through the real hit test.
-    void Tap(const std::string& path) { TapUi(engine, path); }
 
     void StoreEconomy(int race, int arena, int coins) {
         Prefs().SetInt(UnlockManager::raceCountKey, race);
@@ -376,7 +320,6 @@ TEST_F(MenuManagerTest, EveryButtonForwardsItsTapToTheDelegate) {
         {"SuccessPanel", "SuccessPanel/ClaimButton", "SuccessAd"},
         {"MapPanel", "MapPanel/ShopButton", "MapShop"},
         {"ShopPanel", "ShopPanel/BackButton", "ShopWillDismiss"},
-        {"MysteryBoxPanel", "MysteryBoxPanel/ContinueButton", "MysteryBoxDone"},
         {"ChestPanel", "ChestPanel/ContinueButton", "ChestContinue"},
         {"ChestPanel", "ChestPanel/ContinueImageButton", "ChestContinue"},
         {"SecondChancePanel", "SecondChancePanel/VideoButton", "SecondChanceAd"},
@@ -482,7 +425,7 @@ TEST_F(MenuManagerTest, TheSuccessPanelShowsTheCoinsAndCountsTheClaimUpOverOneSe
     EXPECT_TRUE(Shown("SuccessPanel/ClaimButton"));
 }
 
-TEST_F(MenuManagerTest, TheMapMysteryBoxAndChestPanelsShowWhatComesNext) {
+TEST_F(MenuManagerTest, TheMapAndChestPanelsShowWhatComesNext) {
     Create();
     StoreEconomy(0, 0, 1000);
     menu->DisplayMapPanel(true, 4);
@@ -492,14 +435,6 @@ TEST_F(MenuManagerTest, TheMapMysteryBoxAndChestPanelsShowWhatComesNext) {
     EXPECT_TRUE(Shown("MapPanel/ShopButton/Badge"));
     menu->DisplayMapPanel(false, 4);
     EXPECT_FALSE(Shown("MapPanel"));
-
-    menu->DisplayMysteryBoxPanel(Item::SodaCan);
-    EXPECT_TRUE(Shown("MysteryBoxPanel"));
-    EXPECT_EQ(TextAt("MysteryBoxPanel/Caption"), "New item: SodaCan");
-    menu->HideMysteryBoxPanel();
-    EXPECT_FALSE(Shown("MysteryBoxPanel"));
-    menu->DisplayMysteryBoxPanel(Item::Coin);
-    EXPECT_EQ(TextAt("MysteryBoxPanel/Caption"), "A coin gift!");
 
     menu->DisplayChestPanel(Wheel::LegendB);
     EXPECT_TRUE(Shown("ChestPanel"));
