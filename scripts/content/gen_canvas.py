@@ -266,6 +266,10 @@ def offer(name, heading, caption, accept, accept_op, decline_op, color):
     ])
 
 
+# Lighter than the other modal panels' dim, so the confetti bursting in the world shows through.
+SUCCESS_DIM = "#161a3660"
+
+
 def success_panel():
     return modal("SuccessPanel", 1000, [
         title("Level complete!", (0, 380), 92),
@@ -284,7 +288,7 @@ def success_panel():
                bind("SuccessPanelAdButtonTapped"), 66),
         button("ContinueButton", rect((0.5, 0.5), (0, -370), (560, 150)), GREEN, "Continue",
                bind("SuccessPanelContinueButtonTapped"), 66),
-    ]) | {"components": [fill_parent(), panel(DIM, target=True),
+    ]) | {"components": [fill_parent(), panel(SUCCESS_DIM, target=True),
                          {"type": "AudioSource", "clip": "builtin:CoinChime", "playOnAwake": False}]}
 
 
@@ -413,11 +417,12 @@ def second_chance_panel():
 
 
 def confetti():
-    # Played when the success panel opens (it bursts in the world at the canvas's position).
+    # Played when the success panel opens: it bursts in the world, where the menu manager moves it in
+    # front of the camera, fast enough to rise past the panel's card.
     return node("SuccessConfetti", [{
         "type": "ParticleSystem", "loop": False, "duration": 2, "playOnAwake": True, "emissionRate": 0,
-        "bursts": [{"time": 0, "count": 80}], "shapeAngle": 40, "startSpeed": 6, "startLifetime": 1.8,
-        "startSize": 0.18, "variation": 0.4, "gravityModifier": 0.6, "startColor": [1, 0.82, 0.25],
+        "bursts": [{"time": 0, "count": 140}], "shapeAngle": 50, "startSpeed": 8, "startLifetime": 2.4,
+        "startSize": 0.14, "variation": 0.4, "gravityModifier": 0.6, "startColor": [1, 0.82, 0.25],
         "randomColor": True, "startColor2": [0.3, 0.75, 1], "colorOverLifetime": True}], active=False) | {
         "position": [0, 1, 0], "rotation": [-90, 0, 0]}
 

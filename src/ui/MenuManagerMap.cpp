@@ -8,7 +8,7 @@ void MenuManager::DisplaySuccessPanel(int levelIndex, int earnedCoins) {
     Record("DisplaySuccessPanel", levelIndex, earnedCoins);
     SuccessPanel* panel = Get<SuccessPanel>();
     if (panel) panel->ResetClaim();
-    Show<SuccessConfetti>(true);
+    if (SuccessConfetti* confetti = Get<SuccessConfetti>()) confetti->Burst(mainCamera());
     if (panel) panel->Open(earnedCoins, CoinBalance());
 }
 

@@ -436,6 +436,25 @@ TEST_F(MenuManagerTest, HidingTheParticlesHidesTheConfettiSoItBurstsFromTheStart
     EXPECT_EQ(confetti->time(), 0.0f);
 }
 
+TEST_F(MenuManagerTest, TheConfettiBurstsInTheLowerHalfOfTheViewWhereverTheLevelEnded) {
+    Create();
+    struct Pose {
+        Vector3 position, euler;
+    };
+    for (const Pose& pose : {Pose{{-4.6f, 2.2f, -17.4f}, {15, 135, 0}}, Pose{{30, 5, 240}, {25, -40, 0}}}) {
+        camera->transform().SetPosition(pose.position);
+        camera->transform().SetEulerAngles(pose.euler);
+        menu->DisplaySuccessPanel(0, 70);
+        const Vector3 seen = camera->WorldToScreenPoint(At("SuccessConfetti").transform().position());
+        EXPECT_GT(seen.z, 1.0f);
+        EXPECT_GT(seen.x, 0.0f);
+        EXPECT_LT(seen.x, static_cast<float>(camera->pixelWidth()));
+        EXPECT_GT(seen.y, 0.0f);
+        EXPECT_LT(seen.y, camera->pixelHeight() * 0.5f);
+        menu->HideParticles();
+    }
+}
+
 TEST_F(MenuManagerTest, TheSuccessPanelShowsTheCoinsAndCountsTheClaimUpOverOneSecond) {
     Create();
     StoreEconomy(0, 0, 200);
