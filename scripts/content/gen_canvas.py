@@ -329,7 +329,9 @@ def map_level_item(level, environment, pos):
     size = MAP_LARGE_DOT if large else MAP_DOT
     number = node("Number", [rect((0.5, 0), (0, -18), (78, 48), (0.5, 0)), image(INK)], [
         node("Label", [fill_parent((0, 0), (0, 2)), text(str(level), 34)])])
-    here = node("Current", [rect((0.5, 1), (0, 112), (96, 116), (0.5, 1)), image(WHITE, "MapPin")], active=False)
+    here = node("Current", [rect((0.5, 1), (0, 76), (76, 92), (0.5, 1)),
+                            {"type": "Animator", "states": [{"name": "Bob", "clip": "Animations/UI/MapPinBob"}]}],
+                [node("Pin", [rect((0, 0), (0, 0), (0, 0), (0.5, 0), (1, 1)), image(WHITE, "MapPin")])], active=False)
     return node("Level%d" % level, [rect((0.5, 0.5), pos, (size, size)), image(WHITE, "MapLevelItemEmpty"),
                                     {"type": "MapLevelItem", "environment": environment, "isLarge": large}],
                 [number, here])

@@ -184,6 +184,20 @@ def dot_environments(count):
     return [rows[i % len(rows)]["environment"] for i in range(count)]
 
 
+PIN_BOB = "Animations/UI/MapPinBob"
+
+
+def pin_bob():
+    """The pin over the next level hops gently, squashing a little where it lands."""
+    return {"duration": 1.0, "loop": True, "curves": [
+        {"target": "Pin", "property": "localPosition.y", "interpolation": "smooth",
+         "keys": [{"time": 0, "value": 0}, {"time": 0.5, "value": 14}, {"time": 1.0, "value": 0}]},
+        {"target": "Pin", "property": "localScale", "interpolation": "smooth",
+         "keys": [{"time": 0, "value": [1.08, 0.92, 1]}, {"time": 0.15, "value": [1, 1, 1]},
+                  {"time": 0.85, "value": [1, 1, 1]}, {"time": 1.0, "value": [1.08, 0.92, 1]}]}]}
+
+
 def generate(out, shared):
     for name, sprite in sprites().items():
         out.content("Sprites/" + name, sprite, kit.dump_layers)
+    out.content(PIN_BOB, pin_bob(), kit.dump_fitted)
