@@ -11,7 +11,7 @@ namespace rollover {
 
 namespace {
 
-// The ring around the dot of the level to play next: each dot carries one, shown only on that dot.
+// The pin over the dot of the level to play next: each dot carries one, shown only on that dot.
 constexpr const char* kCurrentMark = "Current";
 
 }  // namespace
