@@ -11,10 +11,7 @@ writes them.
 import gen_levels
 import kit
 from gen_icons import box, circle, layer, segment
-
-# The environments in the game's order: their numbers are their positions from 1.
-ENVIRONMENTS = ["City", "Jungle", "Western", "Snow", "Desert", "Japan", "Farm", "Badlands", "Village",
-                "Temple", "Chill"]
+from track_kit import ENVIRONMENTS  # in the game's order: their numbers are their positions from 1
 
 COLOURS = {
     "City": "#4f7cff", "Jungle": "#27ae60", "Western": "#ff8a2a", "Snow": "#56ccf2", "Desert": "#f2b33d",
