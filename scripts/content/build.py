@@ -41,6 +41,7 @@ STEPS = [
     "gen_canvas",                  # the game canvas
     "gen_mystery_box",             # the mystery box: its camera, box, clips and canvas
     "gen_icons",                   # the UI icons (content/Sprites)
+    "gen_map",                     # the level map's dots (content/Sprites)
 ]
 
 MANIFEST = "scripts/content/manifest.json"

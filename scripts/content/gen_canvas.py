@@ -333,6 +333,10 @@ def offer(name, heading, caption, accept, accept_op, decline_op, color):
     ])
 
 
+# Lighter than the other modal panels' dim, so the confetti bursting in the world shows through.
+SUCCESS_DIM = "#161a3660"
+
+
 def success_panel():
     return modal("SuccessPanel", 1000, [
         title("Level complete!", (0, 380), 92),
@@ -351,22 +355,86 @@ def success_panel():
                bind("SuccessPanelAdButtonTapped"), 66),
         button("ContinueButton", rect((0.5, 0.5), (0, -370), (560, 150)), GREEN, "Continue",
                bind("SuccessPanelContinueButtonTapped"), 66),
-    ]) | {"components": [fill_parent(), panel(DIM, target=True),
+    ]) | {"components": [fill_parent(), panel(SUCCESS_DIM, target=True),
                          {"type": "AudioSource", "clip": "builtin:CoinChime", "playOnAwake": False}]}
 
 
+# The map: two pages of 25 level dots each, laid along a winding road from the bottom of the page
+# to its top, five dots a row, every fifth dot large where the road turns.
+MAP_PAGES = 2
+MAP_PER_PAGE = 25
+MAP_COLUMNS = 5
+MAP_DOT, MAP_LARGE_DOT = 132, 176
+MAP_PAGE_SIZE = (1000, 1380)
+MAP_PAGE_COLOURS = ["#9be07a", "#ffd98a"]
+
+
+def map_dot_position(i):
+    """Where the i-th dot of a page sits (from the page's centre): rows from the bottom, each row
+    running the other way than the one below it, bowed a little so the road sways."""
+    row, col = divmod(i, MAP_COLUMNS)
+    if row % 2:
+        col = MAP_COLUMNS - 1 - col
+    x = (col - (MAP_COLUMNS - 1) / 2) * 190
+    bow = (1 - abs(col - 2) / 2) * 40
+    y = -540 + row * 270 + (bow if row % 2 else -bow)
+    return x, y
+
+
+def map_road(page_positions):
+    """Stepping stones between consecutive dots."""
+    stones = []
+    for n, ((x0, y0), (x1, y1)) in enumerate(zip(page_positions, page_positions[1:])):
+        for k, t in enumerate((0.3, 0.5, 0.7)):
+            pos = (round(x0 + (x1 - x0) * t), round(y0 + (y1 - y0) * t))
+            stones.append(icon("Stone%d_%d" % (n + 1, k + 1), "Circle", rect((0.5, 0.5), pos, (26, 26)), "#ffffffc0"))
+    return node("Road", [rect((0.5, 0.5), (0, 0), MAP_PAGE_SIZE)], stones)
+
+
+def map_level_item(level, environment, pos):
+    large = level % 5 == 0
+    size = MAP_LARGE_DOT if large else MAP_DOT
+    number = node("Number", [rect((0.5, 0), (0, -18), (78, 48), (0.5, 0)), image(INK)], [
+        node("Label", [fill_parent((0, 0), (0, 2)), text(str(level), 34)])])
+    here = node("Current", [rect((0.5, 1), (0, 76), (76, 92), (0.5, 1)),
+                            {"type": "Animator", "states": [{"name": "Bob", "clip": "Animations/UI/MapPinBob"}]}],
+                [node("Pin", [rect((0, 0), (0, 0), (0, 0), (0.5, 0), (1, 1)), image(WHITE, "MapPin")])], active=False)
+    return node("Level%d" % level, [rect((0.5, 0.5), pos, (size, size)), image(WHITE, "MapLevelItemEmpty"),
+                                    {"type": "MapLevelItem", "environment": environment, "isLarge": large}],
+                [number, here])
+
+
+def map_page(page, environments):
+    positions = [map_dot_position(i) for i in range(MAP_PER_PAGE)]
+    first = page * MAP_PER_PAGE
+    colour = MAP_PAGE_COLOURS[page]
+    # A few soft patches of a darker shade so the land is not flat.
+    patches = [icon("Patch%d" % (n + 1), "Circle", rect((0.5, 0.5), pos, size), "#00000012")
+               for n, (pos, size) in enumerate([((-300, -380), (260, 180)), ((310, -110), (220, 160)),
+                                                 ((-290, 170), (240, 170)), ((300, 420), (260, 190))])]
+    dots = [map_level_item(first + i + 1, environments[first + i], positions[i]) for i in range(MAP_PER_PAGE)]
+    return node("Page%d" % (page + 1), [rect((0.5, 0.5), (0, 0), MAP_PAGE_SIZE), image(colour)],
+                [*patches, map_road(positions), *dots], active=page == 0)
+
+
 def map_panel():
+    import gen_map
+    environments = gen_map.dot_environments(MAP_PAGES * MAP_PER_PAGE)
     badge = node("Badge", [rect((1, 1), (14, 14), (64, 64), (1, 1)), image(RED, "Circle")],
                  [node("Mark", [fill_parent(), text("!", 48)])], active=False)
-    return modal("MapPanel", 900, [
-        node("Heading", [rect((0.5, 0.5), (0, 350), (760, 80)), text("Up next", 56, GREY)]),
-        title("LEVEL 1", (0, 260), 110),
-        coin_counter("Coins", rect((0.5, 0.5), (0, 90), (340, 110))),
-        button("ShopButton", rect((0.5, 0.5), (0, -80), (420, 130)), ORANGE, "Shop", bind("MapShopButtonTapped"),
-               60, children=[badge]),
-        button("NextLevelButton", rect((0.5, 0.5), (0, -270), (560, 160)), GREEN, "Next level",
-               bind("MapNextLevelButtonTapped"), 70),
-    ])
+    pages = node("Pages", [rect((0.5, 0.5), (0, 20), MAP_PAGE_SIZE)],
+                 [map_page(p, environments) for p in range(MAP_PAGES)])
+    panel_node = node("MapPanel", [fill_parent(), panel("#6cc7ff", target=True),
+                                   {"type": "Map", "pages": ["MapPanel/Pages/Page%d" % (p + 1) for p in range(MAP_PAGES)]}],
+                      [pages,
+                       node("Title", [rect((0, 1), (30, -36), (520, 120), (0, 1)), image(TRACK), text("LEVEL 1", 72)]),
+                       coin_counter("Coins", rect((1, 1), (-30, -40), (320, 110), (1, 1))),
+                       button("ShopButton", rect((0, 0), (40, 70), (260, 160), (0, 0)), ORANGE, "Shop",
+                              bind("MapShopButtonTapped"), 60, children=[badge]),
+                       button("NextLevelButton", rect((1, 0), (-40, 70), (620, 160), (1, 0)), GREEN, "Next level",
+                              bind("MapNextLevelButtonTapped"), 70)],
+                      active=False)
+    return panel_node
 
 
 def box_bind(operation):
@@ -493,11 +561,12 @@ def second_chance_panel():
 
 
 def confetti():
-    # Played when the success panel opens (it bursts in the world at the canvas's position).
+    # Played when the success panel opens: it bursts in the world, where the menu manager moves it in
+    # front of the camera, fast enough to rise past the panel's card.
     return node("SuccessConfetti", [{
         "type": "ParticleSystem", "loop": False, "duration": 2, "playOnAwake": True, "emissionRate": 0,
-        "bursts": [{"time": 0, "count": 80}], "shapeAngle": 40, "startSpeed": 6, "startLifetime": 1.8,
-        "startSize": 0.18, "variation": 0.4, "gravityModifier": 0.6, "startColor": [1, 0.82, 0.25],
+        "bursts": [{"time": 0, "count": 140}], "shapeAngle": 50, "startSpeed": 8, "startLifetime": 2.4,
+        "startSize": 0.14, "variation": 0.4, "gravityModifier": 0.6, "startColor": [1, 0.82, 0.25],
         "randomColor": True, "startColor2": [0.3, 0.75, 1], "colorOverLifetime": True}], active=False) | {
         "position": [0, 1, 0], "rotation": [-90, 0, 0]}
 

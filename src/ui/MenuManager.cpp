@@ -11,17 +11,14 @@
 #include "platform/store/Prefs.h"
 #include "player/CameraFollow.h"
 #include "ui/Localization.h"
+#include "ui/Map.h"
 
 namespace rollover {
 
-namespace {
-
-std::optional<int> CoinCount(const Ref<UnlockManager>& economy) {
-    if (const UnlockManager* e = economy.get()) return e->GetCurrentCoinCount();
+std::optional<int> MenuManager::CoinBalance() const {
+    if (const UnlockManager* e = unlockManager.get()) return e->GetCurrentCoinCount();
     return std::nullopt;
 }
-
-}  // namespace
 
 bool MenuManager::Tracing() const {
     return object().engine().tracing();
@@ -128,7 +125,7 @@ void MenuManager::DisplayGamePanel(bool display) {
 }
 void MenuManager::UpdateGamePanelCoins() {
     Record("UpdateGamePanelCoins");
-    const std::optional<int> coins = CoinCount(unlockManager);
+    const std::optional<int> coins = CoinBalance();
     if (GamePanel* hud = Get<GamePanel>(); hud && coins) hud->UpdateCoins(*coins);
 }
 void MenuManager::UpdateGamePanelKeys(int keyCount) {
@@ -231,30 +228,9 @@ void MenuManager::DisplayLanguagePanel(bool display) {
     panel->Display(display);
 }
 
-// Success, map, chest, mystery box, shop.
+// The shop (the success panel and the map are in MenuManagerMap.cpp, the chest and the mystery box
+// in files of their own).
 
-void MenuManager::DisplaySuccessPanel(int levelIndex, int earnedCoins) {
-    Record("DisplaySuccessPanel", levelIndex, earnedCoins);
-    SuccessPanel* panel = Get<SuccessPanel>();
-    if (panel) panel->ResetClaim();
-    Show<SuccessConfetti>(true);
-    if (panel) panel->Open(earnedCoins, CoinCount(unlockManager));
-}
-void MenuManager::HideSuccessPanel() {
-    Record("HideSuccessPanel");
-    Show<SuccessPanel>(false);
-}
-void MenuManager::AnimateSuccessPanelAfterClaim(int earnedCoins, int totalCoins, int addedCoins) {
-    Record("AnimateSuccessPanelAfterClaim", earnedCoins, totalCoins, addedCoins);
-    if (SuccessPanel* panel = Get<SuccessPanel>())
-        panel->AnimateAfterClaim(earnedCoins, totalCoins, addedCoins);
-}
-void MenuManager::DisplayMapPanel(bool display, int levelIndex) {
-    Record("DisplayMapPanel", display, levelIndex);
-    Show<MapPanel>(display);
-    if (MapPanel* panel = Get<MapPanel>(); panel && display)
-        panel->ShowNext(levelIndex, CoinCount(unlockManager));
-}
 void MenuManager::DisplayShopPanel(bool display) {
     Record("DisplayShopPanel", display);
     Show<ShopPanel>(display);
@@ -328,6 +304,7 @@ void AddPanels(ComponentRegistry& registry, std::tuple<Ref<T>...>* /*list*/) {
 void RegisterMenuManager(ComponentRegistry& registry) {
     AddPanels(registry, static_cast<MenuManager::Panels*>(nullptr));
     RegisterChestItem(registry);
+    RegisterMap(registry);
     registry.Add<MenuManager>("MenuManager")
         .Field("unlockManager", &MenuManager::unlockManager)
         .Operation("MainMenuSettingsButtonTapped", &MenuManager::MainMenuSettingsButtonTapped)

@@ -8,6 +8,7 @@
 // Every operation the game calls is also recorded in the trace as a "menu" event {call, args}, so
 // tests and tools can follow the flow. A panel or part missing from the content is skipped.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -152,6 +153,9 @@ public:
     void HideMysteryBoxPanel();
     void MysteryBoxTapToOpenButtonTapped();
     void MysteryBoxPopupRewardButtonTapped();
+    // Level map: the balance and the shop's badge, refreshed by the map itself and the shop's back button.
+    void MapPanelUpdateCoins();
+    void MapUpdateStoreBadge();
 
     // Buttons: each forwards to menuDelegate when it is set.
     void MainMenuWRButtonTapped();
@@ -189,6 +193,9 @@ private:
     }
     [[nodiscard]] bool Tracing() const;
     void WriteRecord(std::string_view call, nlohmann::json args) const;
+
+    // The coin balance, when the unlock manager is set.
+    [[nodiscard]] std::optional<int> CoinBalance() const;
 
     // Sets the listener volume and shows the one volume button that matches audioVolume_.
     void ApplyVolume();

@@ -2,6 +2,7 @@
 // The burst of confetti that opens with the success panel. It sits beside the panels rather than in
 // the success panel, so it plays on after the panel hides, until the menu manager hides it.
 
+#include "platform/render/Camera.h"
 #include "ui/MenuPanel.h"
 
 namespace rollover {
@@ -10,6 +11,10 @@ class SuccessConfetti final : public MenuPanel {
 public:
     static constexpr const char* kTypeName = "SuccessConfetti";
 
+    // Shows the effect, which bursts from the start. The burst is in the world, so it is moved in
+    // front of the camera first (below the middle of the view, shooting up), wherever the level
+    // ended; without a camera it stays where it is.
+    void Burst(const Camera* camera);
     // Hiding the effect stops and clears its systems, and showing it again plays them from the
     // start; the rewind after the hiding reaches only systems that are still active.
     void Hide();

@@ -20,19 +20,25 @@ void SuccessPanel::Open(int earnedCoins, std::optional<int> totalCoins) {
 }
 
 void SuccessPanel::AnimateAfterClaim(int earnedCoins, int totalCoins, int addedCoins) {
+    earnedCoinsBeforeClaim_ = earnedCoins;
+    totalCoinsBeforeClaim_ = totalCoins;
     Show(claimButton.get(), false);
     countTween_.Cancel();
-    Ref<Text> earned = coinText.get();
-    Ref<Text> total = totalCoinsText.get();
-    countTween_ = object()
-                      .engine()
-                      .tweens()
-                      .ValueInt(object(), 0, addedCoins, 1.0,
-                                [earned, total, earnedCoins, totalCoins](int v) {
-                                    SetText(earned.get(), std::to_string(earnedCoins + v));
-                                    SetText(total.get(), std::to_string(totalCoins + v));
-                                })
-                      .SetEase(Ease::Linear);
+    // The count reads its bases from the panel, which it holds weakly.
+    Ref<SuccessPanel> self = this;
+    countTween_ =
+        object()
+            .engine()
+            .tweens()
+            .ValueInt(object(), 0, addedCoins, 1.0,
+                      [self](int v) {
+                          const SuccessPanel* panel = self.get();
+                          if (!panel) return;
+                          SetText(panel->coinText.get(), std::to_string(panel->earnedCoinsBeforeClaim_ + v));
+                          SetText(panel->totalCoinsText.get(),
+                                  std::to_string(panel->totalCoinsBeforeClaim_ + v));
+                      })
+            .SetEase(Ease::Linear);
 }
 
 }  // namespace rollover

@@ -29,6 +29,9 @@ private:
     Part<Text> totalCoinsText{*this, "Total/Count"};
     Part<Button> claimButton{*this, "ClaimButton"};
     Part<AudioSource> levelSound{*this, ""};
+    // Bases of the count-up after a claim: the coins earned and the balance before it.
+    int earnedCoinsBeforeClaim_ = 0;
+    int totalCoinsBeforeClaim_ = 0;
     TweenHandle countTween_;
 };
 

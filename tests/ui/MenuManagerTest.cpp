@@ -25,6 +25,8 @@
 #include "support/MenuDelegate.h"
 #include "support/Paths.h"
 #include "ui/Localization.h"
+#include "ui/Map.h"
+#include "ui/MapLevelItem.h"
 #include "ui/MenuManager.h"
 #include "ui/UILocalize.h"
 
@@ -401,12 +403,33 @@ TEST_F(MenuManagerTest, HidingTheParticlesHidesTheConfettiSoItBurstsFromTheStart
     EXPECT_EQ(confetti->time(), 0.0f);
 }
 
+TEST_F(MenuManagerTest, TheConfettiBurstsInTheLowerHalfOfTheViewWhereverTheLevelEnded) {
+    Create();
+    struct Pose {
+        Vector3 position, euler;
+    };
+    for (const Pose& pose : {Pose{{-4.6f, 2.2f, -17.4f}, {15, 135, 0}}, Pose{{30, 5, 240}, {25, -40, 0}}}) {
+        camera->transform().SetPosition(pose.position);
+        camera->transform().SetEulerAngles(pose.euler);
+        menu->DisplaySuccessPanel(0, 70);
+        const Vector3 seen = camera->WorldToScreenPoint(At("SuccessConfetti").transform().position());
+        EXPECT_GT(seen.z, 1.0f);
+        EXPECT_GT(seen.x, 0.0f);
+        EXPECT_LT(seen.x, static_cast<float>(camera->pixelWidth()));
+        EXPECT_GT(seen.y, 0.0f);
+        EXPECT_LT(seen.y, camera->pixelHeight() * 0.5f);
+        menu->HideParticles();
+    }
+}
+
 TEST_F(MenuManagerTest, TheSuccessPanelShowsTheCoinsAndCountsTheClaimUpOverOneSecond) {
     Create();
     StoreEconomy(0, 0, 200);
     menu->DisplaySuccessPanel(0, 70);
     EXPECT_TRUE(Shown("SuccessPanel"));
     EXPECT_TRUE(Shown("SuccessPanel/ClaimButton"));
+    EXPECT_TRUE(At("SuccessPanel").GetComponent<AudioSource>()->isPlaying());
+    EXPECT_TRUE(Shown("SuccessConfetti"));
     EXPECT_EQ(TextAt("SuccessPanel/Earned/Count"), "70");
     EXPECT_EQ(TextAt("SuccessPanel/Total/Count"), "200");
 
@@ -425,17 +448,101 @@ TEST_F(MenuManagerTest, TheSuccessPanelShowsTheCoinsAndCountsTheClaimUpOverOneSe
     EXPECT_TRUE(Shown("SuccessPanel/ClaimButton"));
 }
 
-TEST_F(MenuManagerTest, TheMapAndChestPanelsShowWhatComesNext) {
+// The map's dots in canvas order: 25 a page, each with its sprite, and the pin on at most one.
+struct MapDot {
+    std::string path;
+    const MapLevelItem* item;
+};
+
+TEST_F(MenuManagerTest, TheMapMarksTheLevelsBeforeTheNextOnePlayedAndShowsItsPage) {
+    Create();
+    StoreEconomy(0, 0, 999);
+    std::vector<MapDot> dots;
+    for (int level = 1; level <= 2 * Map::kLevelsPerPage; ++level) {
+        const std::string path = "MapPanel/Pages/Page" +
+                                 std::to_string(level <= Map::kLevelsPerPage ? 1 : 2) + "/Level" +
+                                 std::to_string(level);
+        dots.push_back({path, At(path).GetComponent<MapLevelItem>()});
+        ASSERT_NE(dots.back().item, nullptr) << path;
+    }
+    struct Case {
+        int levelIdx;
+        int page;    // 1 or 2
+        int played;  // the dots before this one are played
+    };
+    for (const Case& c : {Case{0, 1, 0}, Case{1, 1, 1}, Case{24, 1, 24}, Case{25, 2, 25}, Case{49, 2, 49},
+                          Case{50, 2, 50}, Case{80, 2, 50}, Case{-1, 1, 0}}) {
+        SCOPED_TRACE(c.levelIdx);
+        menu->DisplayMapPanel(true, c.levelIdx);
+        EXPECT_EQ(Shown("MapPanel/Pages/Page1"), c.page == 1);
+        EXPECT_EQ(Shown("MapPanel/Pages/Page2"), c.page == 2);
+        for (size_t i = 0; i < dots.size(); ++i) {
+            const bool played = static_cast<int>(i) < c.played;
+            const MapLevelItem& dot = *dots[i].item;
+            ASSERT_EQ(dot.state, played ? MapLevelItem::State::Played : MapLevelItem::State::NotPlayed) << i;
+            EXPECT_EQ(At(dots[i].path).GetComponent<Image>()->sprite,
+                      MapLevelItem::SpriteName(dot.isLarge, dot.environment, dot.state));
+            EXPECT_EQ(At(dots[i].path + "/Current").activeSelf(), static_cast<int>(i) == c.levelIdx) << i;
+        }
+    }
+    // The first dots follow the level table's environments; every fifth is large.
+    menu->DisplayMapPanel(true, 25);
+    EXPECT_EQ(At(dots[0].path).GetComponent<Image>()->sprite, "MapLevelItem1");       // City
+    EXPECT_EQ(At(dots[4].path).GetComponent<Image>()->sprite, "MapLevelItemLarge2");  // Jungle
+    EXPECT_EQ(At(dots[9].path).GetComponent<Image>()->sprite, "MapLevelItemLarge4");  // Snow
+    EXPECT_EQ(At(dots[25].path).GetComponent<Image>()->sprite, "MapLevelItemEmpty");
+    EXPECT_EQ(At(dots[29].path).GetComponent<Image>()->sprite, "MapLevelItemLargeEmpty");
+    // Every sprite the dots ask for is drawn, so the map warns about none.
+    for (const auto& l : logs) EXPECT_NE(l.level, LogLevel::Warning) << l.text;
+
+    EXPECT_EQ(TextAt("MapPanel/Title"), "LEVEL 26");
+    EXPECT_EQ(TextAt("MapPanel/Coins/Count"), "999");
+    EXPECT_FALSE(Shown("MapPanel/ShopButton/Badge"));
+    menu->DisplayMapPanel(false, 25);
+    EXPECT_FALSE(Shown("MapPanel"));
+}
+
+TEST_F(MenuManagerTest, TheMapsBalanceAndBadgeFollowTheCoinsWhenAskedAndEachCallIsTraced) {
     Create();
     StoreEconomy(0, 0, 1000);
     menu->DisplayMapPanel(true, 4);
-    EXPECT_TRUE(Shown("MapPanel"));
-    EXPECT_EQ(TextAt("MapPanel/Title"), "LEVEL 5");
     EXPECT_EQ(TextAt("MapPanel/Coins/Count"), "1000");
     EXPECT_TRUE(Shown("MapPanel/ShopButton/Badge"));
-    menu->DisplayMapPanel(false, 4);
-    EXPECT_FALSE(Shown("MapPanel"));
 
+    StoreEconomy(0, 0, 400);  // a wheel bought in the shop over the map
+    EXPECT_EQ(TextAt("MapPanel/Coins/Count"), "1000");
+    menu->MapPanelUpdateCoins();
+    EXPECT_EQ(TextAt("MapPanel/Coins/Count"), "400");
+    EXPECT_TRUE(Shown("MapPanel/ShopButton/Badge"));
+    menu->MapUpdateStoreBadge();
+    EXPECT_FALSE(Shown("MapPanel/ShopButton/Badge"));
+
+    std::vector<std::string> calls;
+    for (const json& line : trace) {
+        if (line.value("event", "") == "menu") calls.push_back(line["call"].get<std::string>());
+    }
+    EXPECT_THAT(calls, ElementsAre("DisplayMapPanel", "MapPanelUpdateCoins", "MapUpdateStoreBadge"));
+}
+
+TEST_F(MenuManagerTest, AMapDotWhoseSpriteIsMissingIsDrawnPlainWithOneWarning) {
+    Create();
+    Object* dot = Object::Create("Dot");
+    dot->AddComponent<Image>();
+    auto* item = dot->AddComponent<MapLevelItem>();
+    item->environment = Environment::None;  // no sprite is drawn for it
+    const std::string warning = "Map: no sprite 'MapLevelItem0'; the level dot is drawn plain";
+    for (int i = 0; i < 3; ++i) item->UpdateState(MapLevelItem::State::Played);
+    EXPECT_EQ(item->state, MapLevelItem::State::Played);
+    EXPECT_EQ(dot->GetComponent<Image>()->sprite, "MapLevelItem0");
+    EXPECT_EQ(CountLogs(LogLevel::Warning, warning), 1);
+    item->UpdateState(MapLevelItem::State::NotPlayed);
+    EXPECT_EQ(dot->GetComponent<Image>()->sprite, "MapLevelItemEmpty");
+    EXPECT_EQ(CountLogs(LogLevel::Warning, warning), 1);
+}
+
+TEST_F(MenuManagerTest, TheChestPanelShowsAndHides) {
+    Create();
+    StoreEconomy(0, 0, 1000);
     menu->DisplayChestPanel(Wheel::LegendB);
     EXPECT_TRUE(Shown("ChestPanel"));
     menu->HideChestPanel();

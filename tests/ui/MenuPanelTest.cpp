@@ -32,13 +32,14 @@ TEST_F(MenuPanelTest, PartsAreFoundOnceWhenThePanelWakesAndAMissingOneIsReported
     Text* title = Child(*root, "Title")->AddComponent<Text>();
     Child(*Child(*root, "Coins"), "Count");
     Object* shopButton = Child(*root, "ShopButton");
+    root->AddComponent<Map>();
     MapPanel* map = root->AddComponent<MapPanel>();
 
     EXPECT_THAT(map->MissingParts(), ElementsAre("Coins/Count", "ShopButton/Badge"));
     EXPECT_EQ(CountLogs(LogLevel::Error, "MapPanel on 'MapPanel' has no part at 'Coins/Count'"), 1);
     EXPECT_EQ(CountLogs(LogLevel::Error, "MapPanel on 'MapPanel' has no part at 'ShopButton/Badge'"), 1);
 
-    map->ShowNext(4, 1000);
+    map->ShowLevel(4, 1000);
     EXPECT_EQ(title->text, "LEVEL 5");
 
     // A badge added later is not looked for again, and binding again reports nothing new.
