@@ -37,6 +37,7 @@ STEPS = [
     "gen_scenes",                  # the game scene (after the level count and the sounds)
     "gen_canvas",                  # the game canvas
     "gen_icons",                   # the UI icons (content/Sprites)
+    "gen_model_icons",             # the wheel and item icons rendered from their models
 ]
 
 MANIFEST = "scripts/content/manifest.json"

@@ -10,11 +10,13 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <optional>
 
 #include "platform/content/TemplateLibrary.h"
 #include "platform/log/Log.h"
 #include "platform/loop/Engine.h"
 #include "platform/render/DescriptorReader.h"
+#include "platform/render/ModelIcon.h"
 
 namespace rollover {
 
@@ -91,6 +93,7 @@ struct SpriteDef {
     std::string name;
     int border;
     std::vector<Layer> layers;
+    std::optional<ModelView> model;  // drawn from a template instead of layers, on first use
 };
 
 std::vector<SpriteDef> Definitions() {
@@ -214,9 +217,29 @@ Rgba ReadLayerColour(DescriptorObject& o) {
     return {c.r, c.g, c.b, c.a};
 }
 
+ModelView ReadModel(DescriptorObject& o) {
+    ModelView view;
+    view.templatePath = o.RequiredString("template");
+    if (!TemplateLibrary::IsSafePath(view.templatePath)) o.Fail("template", "must stay inside the content");
+    view.object = o.String("object", "");
+    view.yaw = o.Float("yaw", 0);
+    view.pitch = o.InRange("pitch", 0, -90, 90);
+    view.zoom = o.Positive("zoom", 1);
+    o.Finish();
+    return view;
+}
+
 SpriteDef ReadSprite(const nlohmann::json& value, std::string name) {
     DescriptorObject o(value, "");
-    SpriteDef def{std::move(name), o.Int("border", 0, 0, kCell / 2 - 1), {}};
+    SpriteDef def{std::move(name), o.Int("border", 0, 0, kCell / 2 - 1), {}, std::nullopt};
+    if (const nlohmann::json* model = o.Raw("model")) {
+        if (!model->is_object()) o.Fail("model", "expected an object");
+        DescriptorObject view(*model, o.PointerOf("model"));
+        def.model = ReadModel(view);
+        if (o.Has("layers")) o.Fail("layers", "a sprite has either layers or a model");
+        o.Finish();
+        return def;
+    }
     for (const auto& e : o.Array("layers")) {
         DescriptorObject layer(e.value, e.pointer);
         Layer out{ReadShape(layer), {0, 0, 0, 0}};
@@ -278,12 +301,41 @@ const SpriteAtlas& SpriteAtlas::Of(Engine& engine) {
 
 const SpriteInfo* SpriteAtlas::Find(std::string_view name) const {
     for (const SpriteInfo& s : sprites_) {
-        if (s.name == name) return &s;
+        if (s.name != name) continue;
+        if (!pendingModels_.empty()) DrawPendingModel(s);
+        return &s;
     }
     return nullptr;
 }
 
-SpriteAtlas::SpriteAtlas(TemplateLibrary* content) {
+// A model sprite's cell is drawn the first time the sprite is asked for, so start-up pays only
+// for the icons that show. A model that cannot be drawn leaves its cell transparent, with one
+// warning.
+void SpriteAtlas::DrawPendingModel(const SpriteInfo& sprite) const {
+    auto it = std::find_if(pendingModels_.begin(), pendingModels_.end(),
+                           [&](const PendingModel& m) { return m.name == sprite.name; });
+    if (it == pendingModels_.end()) return;
+    const ModelView view = it->view;
+    pendingModels_.erase(it);
+    if (!content_) return;
+    std::vector<Rgba8> cell;
+    std::string error;
+    if (!RenderModelIcon(*content_, view, sprite.size, cell, error)) {
+        Log::Warning("sprite " + sprite.name + ": " + error);
+        return;
+    }
+    std::vector<Rgba8>& pixels = texture_->pixels();
+    const auto width = static_cast<size_t>(texture_->width());
+    for (int y = 0; y < sprite.size; ++y) {
+        for (int x = 0; x < sprite.size; ++x) {
+            pixels[static_cast<size_t>(sprite.y + y) * width + static_cast<size_t>(sprite.x + x)] =
+                cell[static_cast<size_t>(y) * static_cast<size_t>(sprite.size) + static_cast<size_t>(x)];
+        }
+    }
+    texture_->Apply();
+}
+
+SpriteAtlas::SpriteAtlas(TemplateLibrary* content) : content_(content) {
     std::vector<SpriteDef> defs = Definitions();
     if (content) {
         for (SpriteDef& d : ContentSprites(*content)) {
@@ -311,6 +363,11 @@ SpriteAtlas::SpriteAtlas(TemplateLibrary* content) {
         info.y = static_cast<int>(n / kColumns) * kCell;
         info.size = kCell;
         info.border = defs[n].border;
+        if (defs[n].model) {
+            pendingModels_.push_back({info.name, *defs[n].model});
+            sprites_.push_back(std::move(info));
+            continue;
+        }
         for (int py = 0; py < kCell; ++py) {
             for (int px = 0; px < kCell; ++px) {
                 const P p{(static_cast<float>(px) + 0.5f) * pixel - 1.0f,

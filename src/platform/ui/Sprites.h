@@ -4,7 +4,9 @@
 // panels and slider tracks), Circle (slider knobs) and Arrow (pointing right; drop-downs). The
 // game's icons are content: every file of the content's `Sprites/` folder is a sprite named after
 // the file (`Sprites/Coin` is "Coin"), a stack of shapes described in content/README.md. White
-// shapes take the image's colour; coloured ones look right with a white image colour.
+// shapes take the image's colour; coloured ones look right with a white image colour. A sprite file
+// may instead name a template object and a view (a model sprite): its cell is rendered from the
+// object's meshes (ModelIcon.h) the first time the sprite is found, not when the atlas is built.
 
 #include <memory>
 #include <string>
@@ -13,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/render/ModelIcon.h"
 #include "platform/render/Texture.h"
 
 namespace rollover {
@@ -39,6 +42,8 @@ public:
     // An atlas of the engine's own sprites and the sprites of `content`.
     explicit SpriteAtlas(TemplateLibrary* content);
 
+    // The sprite of that name, or nullptr. Finding a model sprite for the first time renders its
+    // cell into the atlas (and marks the texture for upload).
     [[nodiscard]] const SpriteInfo* Find(std::string_view name) const;
     [[nodiscard]] const std::vector<SpriteInfo>& sprites() const { return sprites_; }
     [[nodiscard]] int width() const { return texture_->width(); }
@@ -51,6 +56,14 @@ public:
     [[nodiscard]] float whiteV() const { return whiteV_; }
 
 private:
+    struct PendingModel {
+        std::string name;
+        ModelView view;
+    };
+    void DrawPendingModel(const SpriteInfo& sprite) const;
+
+    TemplateLibrary* content_ = nullptr;
+    mutable std::vector<PendingModel> pendingModels_;  // model sprites not drawn yet
     float whiteU_ = 0, whiteV_ = 0;
     std::vector<SpriteInfo> sprites_;
     std::shared_ptr<Texture> texture_;
