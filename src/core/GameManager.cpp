@@ -10,6 +10,7 @@
 #include "economy/UnlockManager.h"
 #include "levels/Level.h"
 #include "monetisation/AdManager.h"
+#include "monetisation/Attribution.h"
 #include "platform/content/Instantiate.h"
 #include "platform/loop/Engine.h"
 #include "platform/math/Random.h"
@@ -116,12 +117,7 @@ void GameManager::SendAttributionMilestone() {
 }
 
 void GameManager::SendAttribution(std::string_view eventName) {
-    const std::string_view token = Deployment::Current().AttributionToken(eventName);
-    if (token.empty()) {
-        Log::Warning("No attribution token for '" + std::string(eventName) + "' in the deployment settings");
-        return;
-    }
-    AttributionService::Current().TrackEvent(token);
+    rollover::SendAttribution(eventName);
 }
 
 int GameManager::RandomIndexExcept(int count, int except, std::string_view mode) const {

@@ -14,6 +14,8 @@ public:
     // Writes the next level's label and, when the balance is known, the balance and the badge
     // (shown once a wheel is affordable).
     void ShowNext(int levelIndex, std::optional<int> coins);
+    // Writes the balance and shows the badge once a wheel is affordable.
+    void ShowCoins(int coins);
 
 private:
     Part<Text> levelText{*this, "Title"};

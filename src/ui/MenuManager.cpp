@@ -37,6 +37,9 @@ void MenuManager::Awake() {
             ((panel ? panel->Bind() : void()), ...);
         },
         panels_);
+    if (ShopPanel* shop = Get<ShopPanel>()) {
+        for (ShopWheelItem* cell : shop->Cells()) cell->itemDelegate = Ref<IShopWheelItem>(this);
+    }
 }
 
 std::vector<std::string> MenuManager::MissingPanels() const {
@@ -241,10 +244,6 @@ void MenuManager::HideChestPanel() {
     Record("HideChestPanel");
     Show<ChestPanel>(false);
 }
-void MenuManager::DisplayShopPanel(bool display) {
-    Record("DisplayShopPanel", display);
-    Show<ShopPanel>(display);
-}
 
 // Buttons.
 
@@ -260,7 +259,6 @@ ROLLOVER_FORWARD(MainMenuStoreButtonTapped, MenuManagerMainMenuShopButtonTapped)
 ROLLOVER_FORWARD(SuccessPanelContinueButtonTapped, MenuManagerSuccessPanelContinueButtonTapped)
 ROLLOVER_FORWARD(SuccessPanelAdButtonTapped, MenuManagerSuccessPanelAdButtonTapped)
 ROLLOVER_FORWARD(MapShopButtonTapped, MenuManagerMapShopButtonTapped)
-ROLLOVER_FORWARD(ShopBackButtonTapped, MenuManagerShopWillDismiss)
 ROLLOVER_FORWARD(MysteryBoxPopupLoseButtonTapped, MenuManagerMysteryBoxDone)
 ROLLOVER_FORWARD(SecondChanceAdButtonTapped, MenuManagerSecondChanceAdButtonTapped)
 ROLLOVER_FORWARD(SecondChanceNoButtonTapped, MenuManagerSecondChanceNoButtonTapped)
@@ -306,6 +304,7 @@ void AddPanels(ComponentRegistry& registry, std::tuple<Ref<T>...>* /*list*/) {
 
 void RegisterMenuManager(ComponentRegistry& registry) {
     AddPanels(registry, static_cast<MenuManager::Panels*>(nullptr));
+    RegisterShopWheelItem(registry);
     registry.Add<MenuManager>("MenuManager")
         .Field("unlockManager", &MenuManager::unlockManager)
         .Operation("MainMenuSettingsButtonTapped", &MenuManager::MainMenuSettingsButtonTapped)
@@ -324,6 +323,10 @@ void RegisterMenuManager(ComponentRegistry& registry) {
         .Operation("MapNextLevelButtonTapped", &MenuManager::MapNextLevelButtonTapped)
         .Operation("MapShopButtonTapped", &MenuManager::MapShopButtonTapped)
         .Operation("ShopBackButtonTapped", &MenuManager::ShopBackButtonTapped)
+        .Operation("ShopWheelTabDidTap", &MenuManager::ShopWheelTabDidTap)
+        .Operation("ShopRareUnlockRandomButtonTapped", &MenuManager::ShopRareUnlockRandomButtonTapped)
+        .Operation("ShopRareRewardButtonTapped", &MenuManager::ShopRareRewardButtonTapped)
+        .Operation("ShopEpicUnlockRandomButtonTapped", &MenuManager::ShopEpicUnlockRandomButtonTapped)
         .Operation("MysteryBoxPopupLoseButtonTapped", &MenuManager::MysteryBoxPopupLoseButtonTapped)
         .Operation("SecondChanceAdButtonTapped", &MenuManager::SecondChanceAdButtonTapped)
         .Operation("SecondChanceNoButtonTapped", &MenuManager::SecondChanceNoButtonTapped)

@@ -30,6 +30,7 @@
 #include "ui/FailPanel.h"
 #include "ui/GamePanel.h"
 #include "ui/IMenuManager.h"
+#include "ui/IShopWheelItem.h"
 #include "ui/LanguagePanel.h"
 #include "ui/LevelSelectPanel.h"
 #include "ui/MainMenuPanel.h"
@@ -51,7 +52,7 @@ namespace rollover {
 class GameManager;
 class UnlockManager;
 
-class MenuManager : public Component {
+class MenuManager : public Component, public IShopWheelItem {
 public:
     // Stored sound setting: 1 on (also when absent), 0 off.
     static constexpr std::string_view audioVolumeKey = "AudioVolume";
@@ -117,7 +118,17 @@ public:
     void HideMysteryBoxPanel();
     void DisplayChestPanel(Wheel wheel);
     void HideChestPanel();
+
+    // The wheel shop (MenuManagerShop.cpp).
     void DisplayShopPanel(bool display);
+    void UpdateStoreItems();
+    void UpdateStoreCoinText();
+    void ShopWheelItemDidTap(ShopWheelItem& shopWheelItem, Wheel wheel) override;
+    void ShopWheelTabDidTap(int index);
+    void ShopRareUnlockRandomButtonTapped();
+    void ShopRareRewardButtonTapped();
+    void ShopEpicUnlockRandomButtonTapped();
+    void ShopBackButtonTapped();
 
     // Buttons: each forwards to menuDelegate when it is set.
     void MainMenuWRButtonTapped();
@@ -130,7 +141,6 @@ public:
     void SuccessPanelAdButtonTapped();
     void MapNextLevelButtonTapped();
     void MapShopButtonTapped();
-    void ShopBackButtonTapped();
     void MysteryBoxPopupLoseButtonTapped();
     void SecondChanceAdButtonTapped();
     void SecondChanceNoButtonTapped();
