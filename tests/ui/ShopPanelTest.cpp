@@ -46,7 +46,7 @@ protected:
                   {{"rewardedVideo", {std::string(32, 'a')}},
                    {"banner", {std::string(32, 'b')}},
                    {"interstitial", {std::string(32, 'c')}}}},
-                 {"attributionTokens", {{"shop_coin_reward", "coins"}, {"shop_epic_wheel", "epic"}}}});
+                 {"attributionTokens", {{"shop_coin_reward", "coins5"}, {"shop_epic_wheel", "epicw1"}}}});
         AdManager::Instance()->InitializeAds();
         ads->CompleteInitialization();
         economy = Object::Create("UnlockManager")->AddComponent<UnlockManager>();
@@ -207,6 +207,7 @@ TEST_F(ShopPanelTest, EachVideoRewardPaysOnceForAFinishedVideoOnly) {
     EXPECT_LT(half, 450);
     Frames(40);
     EXPECT_EQ(Coins(), "600");
+    EXPECT_THAT(attribution->tokens, ElementsAre("coins5"));
 
     // The epic video unlocks and selects an epic wheel, free.
     ads->rewarded = {ScriptedRewarded::Finished};
@@ -217,6 +218,7 @@ TEST_F(ShopPanelTest, EachVideoRewardPaysOnceForAFinishedVideoOnly) {
     EXPECT_TRUE(epic >= 9 && epic <= 14) << epic;
     EXPECT_THAT(InState(State::selected), ElementsAre(game->selected[0]));
     EXPECT_EQ(economy->GetCurrentCoinCount(), 600);
+    EXPECT_THAT(attribution->tokens, ElementsAre("coins5", "epicw1"));
 }
 
 TEST_F(ShopPanelTest, BackTellsTheGameOnlyWhenTheMapIsNotShowingAndRefreshesTheBadges) {
@@ -303,6 +305,7 @@ TEST_F(ShopPanelTest, EveryWheelAndItemHasAnIconRenderedFromItsModel) {
         }
         EXPECT_GT(covered, s->size * s->size / 25) << name;
     }
+    for (const auto& l : logs) ADD_FAILURE() << l.text;
 }
 
 }  // namespace
