@@ -281,7 +281,7 @@ TEST_F(ShopPanelTest, BackTellsTheGameOnlyWhenTheMapIsNotShowingAndRefreshesTheB
 }
 
 TEST_F(ShopPanelTest, EveryWheelAndItemHasAnIconRenderedFromItsModel) {
-    const SpriteAtlas& atlas = SpriteAtlas::Of(engine);
+    const SpriteAtlas atlas(&TemplateLibrary::Current());
     std::vector<std::string> names;
     for (int w = 0; w < kWheelCount; ++w)
         names.push_back("Wheel" + std::string(WheelName(static_cast<Wheel>(w))));

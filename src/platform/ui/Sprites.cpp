@@ -295,29 +295,40 @@ bool CheckSpriteJson(const nlohmann::json& sprite, std::string& error) {
 
 const SpriteAtlas& SpriteAtlas::Of(Engine& engine) {
     AtlasState& state = engine.State<AtlasState>();
-    if (!state.atlas) state.atlas = std::make_unique<SpriteAtlas>(&TemplateLibrary::Current());
+    if (!state.atlas) {
+        state.atlas = std::make_unique<SpriteAtlas>(&TemplateLibrary::Current());
+        state.atlas->engine_ = &engine;
+    }
     return *state.atlas;
 }
 
 const SpriteInfo* SpriteAtlas::Find(std::string_view name) const {
-    for (const SpriteInfo& s : sprites_) {
-        if (s.name != name) continue;
-        if (!pendingModels_.empty()) DrawPendingModel(s);
-        return &s;
+    for (size_t i = 0; i < sprites_.size(); ++i) {
+        if (sprites_[i].name != name) continue;
+        if (models_[i]) DrawModel(i);
+        return &sprites_[i];
     }
     return nullptr;
 }
 
 // A model sprite's cell is drawn the first time the sprite is asked for, so start-up pays only
-// for the icons that show. A model that cannot be drawn leaves its cell transparent, with one
-// warning.
-void SpriteAtlas::DrawPendingModel(const SpriteInfo& sprite) const {
-    auto it = std::find_if(pendingModels_.begin(), pendingModels_.end(),
-                           [&](const PendingModel& m) { return m.name == sprite.name; });
-    if (it == pendingModels_.end()) return;
-    const ModelView view = it->view;
-    pendingModels_.erase(it);
+// for the icons that show. In the engine's atlas at most kModelDrawsPerFrame cells are drawn in
+// one frame (a screen full of icons fills in over a few frames instead of stalling one); the
+// others stay transparent until a later frame asks again. A model that cannot be drawn leaves
+// its cell transparent, with one warning.
+void SpriteAtlas::DrawModel(size_t index) const {
+    if (engine_) {
+        if (engine_->frameCount() != budgetFrame_) {
+            budgetFrame_ = engine_->frameCount();
+            drawnInFrame_ = 0;
+        }
+        if (drawnInFrame_ >= kModelDrawsPerFrame) return;
+        ++drawnInFrame_;
+    }
+    const ModelView view = *models_[index];
+    models_[index].reset();
     if (!content_) return;
+    const SpriteInfo& sprite = sprites_[index];
     std::vector<Rgba8> cell;
     std::string error;
     if (!RenderModelIcon(*content_, view, sprite.size, cell, error)) {
@@ -363,8 +374,9 @@ SpriteAtlas::SpriteAtlas(TemplateLibrary* content) : content_(content) {
         info.y = static_cast<int>(n / kColumns) * kCell;
         info.size = kCell;
         info.border = defs[n].border;
-        if (defs[n].model) {
-            pendingModels_.push_back({info.name, *defs[n].model});
+        models_.push_back(defs[n].model);
+        info.model = defs[n].model.has_value();
+        if (info.model) {
             sprites_.push_back(std::move(info));
             continue;
         }

@@ -9,6 +9,7 @@
 // object's meshes (ModelIcon.h) the first time the sprite is found, not when the atlas is built.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,7 @@ struct SpriteInfo {
     int x = 0, y = 0, size = 0;  // the sprite's square in the atlas, in atlas pixels
     // Nine-slice margin in atlas pixels (0: stretched whole). It is drawn kSliceReferencePixels wide.
     int border = 0;
+    bool model = false;  // rendered from a template object rather than drawn from shapes
 };
 
 class SpriteAtlas {
@@ -36,6 +38,9 @@ public:
     // Side of a sprite's square in the atlas, in pixels.
     static constexpr int kCell = 128;
 
+    // Most model sprites the engine's atlas draws in one frame (an atlas made directly has no limit).
+    static constexpr int kModelDrawsPerFrame = 1;
+
     // The engine's atlas: its own sprites, then those of the current content (sorted by path),
     // drawn on the first call. A bad sprite file is reported (file and JSON path) and left out.
     [[nodiscard]] static const SpriteAtlas& Of(Engine& engine);
@@ -43,7 +48,8 @@ public:
     explicit SpriteAtlas(TemplateLibrary* content);
 
     // The sprite of that name, or nullptr. Finding a model sprite for the first time renders its
-    // cell into the atlas (and marks the texture for upload).
+    // cell into the atlas and marks the texture for upload; in the engine's atlas, once
+    // kModelDrawsPerFrame cells were drawn in this frame, the cell stays empty until a later find.
     [[nodiscard]] const SpriteInfo* Find(std::string_view name) const;
     [[nodiscard]] const std::vector<SpriteInfo>& sprites() const { return sprites_; }
     [[nodiscard]] int width() const { return texture_->width(); }
@@ -56,14 +62,13 @@ public:
     [[nodiscard]] float whiteV() const { return whiteV_; }
 
 private:
-    struct PendingModel {
-        std::string name;
-        ModelView view;
-    };
-    void DrawPendingModel(const SpriteInfo& sprite) const;
+    void DrawModel(size_t index) const;
 
     TemplateLibrary* content_ = nullptr;
-    mutable std::vector<PendingModel> pendingModels_;  // model sprites not drawn yet
+    Engine* engine_ = nullptr;  // set for the engine's atlas, which limits model draws per frame
+    mutable std::vector<std::optional<ModelView>> models_;  // by sprite: the model still to draw
+    mutable int budgetFrame_ = -1;
+    mutable int drawnInFrame_ = 0;
     float whiteU_ = 0, whiteV_ = 0;
     std::vector<SpriteInfo> sprites_;
     std::shared_ptr<Texture> texture_;

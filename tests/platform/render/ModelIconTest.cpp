@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <string>
 
 #include "platform/content/TemplateLibrary.h"
 #include "platform/render/ModelIcon.h"
@@ -71,6 +72,25 @@ TEST_F(ModelIconTest, AModelSpriteIsDrawnFromItsObjectWhenFirstFound) {
     EXPECT_NEAR(left, right, (left + right) / 5);
     EXPECT_GT(atlas.texture().version(), version) << "the texture is uploaded again";
     EXPECT_TRUE(logs.empty());
+}
+
+TEST_F(ModelIconTest, TheEnginesAtlasDrawsAFewModelsAFrameAndTheRestOnLaterFrames) {
+    const int count = SpriteAtlas::kModelDrawsPerFrame + 1;
+    for (int i = 0; i < count; ++i) {
+        TemplateLibrary::Current().Define(
+            "Sprites/Toy" + std::to_string(i),
+            json{{"model", {{"template", "Prefabs/T/Toy"}, {"object", "Model"}}}});
+    }
+    const SpriteAtlas& atlas = SpriteAtlas::Of(engine);
+    auto drawn = [&] {
+        int n = 0;
+        for (int i = 0; i < count; ++i)
+            n += At(atlas, *atlas.Find("Toy" + std::to_string(i)), 64, 64).a > 0 ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(drawn(), SpriteAtlas::kModelDrawsPerFrame);
+    Frames(1);
+    EXPECT_EQ(drawn(), count);
 }
 
 TEST_F(ModelIconTest, AModelThatCannotBeDrawnLeavesItsCellEmptyWithOneWarning) {
