@@ -42,6 +42,7 @@ STEPS = [
     "gen_mystery_box",             # the mystery box: its camera, box, clips and canvas
     "gen_icons",                   # the UI icons (content/Sprites)
     "gen_map",                     # the level map's dots (content/Sprites)
+    "gen_model_icons",             # the wheel and item icons rendered from their models
 ]
 
 MANIFEST = "scripts/content/manifest.json"

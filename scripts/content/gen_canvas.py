@@ -532,13 +532,76 @@ def chest_panel():
     ])
 
 
+SHOP_TABS = [("Rare", 9, BLUE), ("Epic", 6, PURPLE), ("Legend", 9, ORANGE)]
+SHOP_CELL, SHOP_GAP = 270, 28
+
+
+def shop_cell(wheel, column, row, tab_path):
+    """A wheel's cell: its button (the background), the wheel's picture and the locked mark."""
+    x = (column - 1) * (SHOP_CELL + SHOP_GAP)
+    y = -row * (SHOP_CELL + SHOP_GAP)
+    path = tab_path + "/" + wheel
+    cell = button(wheel, rect((0.5, 1), (x, y), (SHOP_CELL, SHOP_CELL), (0.5, 1)), WHITE, None,
+                  {"target": path, "component": "ShopWheelItem", "operation": "OnButtonTapped", "args": []},
+                  children=[icon("Wheel", "", fill_parent((40, 40))),
+                            node("QuestionMark", [fill_parent((70, 70)), image(GREY, "Circle")],
+                                 [node("Mark", [fill_parent(), text("?", 110)])])])
+    cell["components"].append({
+        "type": "ShopWheelItem", "wheel": wheel, "deselectedSprite": "RoundedRect", "selectedSprite": "RoundedRect",
+        "deselectedColor": "#e9ecf7", "selectedColor": YELLOW, "button": path,
+        "wheelImage": path + "/Wheel", "questionMarkImage": path + "/QuestionMark"})
+    return cell
+
+
+def shop_tab(index, name, colour):
+    x = (index - 1) * 330
+    highlight = node("Highlight", [rect((0, 0), (0, -30), (-60, 16), (0.5, 0), (1, 0)), image(YELLOW)],
+                     active=index == 0)
+    tab = button(name + "Tab", rect((0.5, 1), (x, -520), (300, 120), (0.5, 1)), colour, name,
+                 bind("ShopWheelTabDidTap", index), 56)
+    tab["children"].append(highlight)
+    return tab
+
+
+def shop_page(index, name, count):
+    path = "ShopPanel/Pages/" + name
+    first = sum(c for _, c, _ in SHOP_TABS[:index])
+    wheels = ["%s%s" % (name, chr(ord("A") + i)) for i in range(count)]
+    assert first + count <= 24
+    cells = [shop_cell(w, i % 3, i // 3, path) for i, w in enumerate(wheels)]
+    return node(name, [rect((0.5, 1), (0, -680), (3 * SHOP_CELL + 2 * SHOP_GAP, 3 * SHOP_CELL + 2 * SHOP_GAP),
+                            (0.5, 1))], cells, active=index == 0)
+
+
+def shop_offer(name, x, colour, caption, operation, children=()):
+    return button(name, rect((0.5, 0), (x, 120), (320, 190), (0.5, 0)), colour, None, bind(operation),
+                  children=[node("Label", [rect((0.5, 0), (0, 18), (300, 70), (0.5, 0)), text(caption, 44)]),
+                            *children])
+
+
 def shop_panel():
-    return modal("ShopPanel", 760, [
-        title("Shop", (0, 250)),
-        icon("Lock", "Lock", rect((0.5, 0.5), (0, 80), (200, 200))),
-        node("Caption", [rect((0.5, 0.5), (0, -80), (760, 100)), text("New wheels coming soon", 54, INK)]),
-        button("BackButton", rect((0.5, 0.5), (0, -240), (420, 130)), GREY, "Back", bind("ShopBackButtonTapped"), 60),
-    ])
+    """The shop fills the screen: the back button, title and balance on top, the selected wheel,
+    the tabs and their pages of cells, and the three offers along the bottom."""
+    video = icon("Video", "Star", rect((0.5, 1), (0, -18), (90, 90), (0.5, 1)))
+    offers = [
+        shop_offer("RareUnlockButton", -340, GREEN, "1000", "ShopRareUnlockRandomButtonTapped",
+                   [icon("Coin", "Coin", rect((0.5, 1), (0, -18), (90, 90), (0.5, 1)))]),
+        shop_offer("CoinsVideoButton", 0, ORANGE, "+500", "ShopRareRewardButtonTapped", [video]),
+        shop_offer("EpicVideoButton", 340, PURPLE, "Epic", "ShopEpicUnlockRandomButtonTapped", [dict(video)]),
+    ]
+    return node("ShopPanel", [fill_parent(), panel("#7fd3f7", target=True)], [
+        node("Top", [rect((0, 1), (0, 0), (0, 200), (0.5, 1), (1, 1)), image("#2d9cdbd0", "")]),
+        button("BackButton", rect((0, 1), (40, -40), (220, 120), (0, 1)), GREY, "Back",
+               bind("ShopBackButtonTapped"), 54),
+        node("Title", [rect((0.5, 1), (0, -40), (420, 120), (0.5, 1)), text("Shop", 90)]),
+        coin_counter("Coins", rect((1, 1), (-40, -45), (300, 110), (1, 1)), "0", 60),
+        node("Selected", [rect((0.5, 1), (0, -230), (280, 280), (0.5, 1)), image("#ffffff90", "Circle")],
+             [icon("Wheel", "", fill_parent((20, 20)))]),
+        node("Tabs", [rect((0.5, 1), (0, 0), (1000, 0), (0.5, 1))], [
+            shop_tab(i, name, colour) for i, (name, _, colour) in enumerate(SHOP_TABS)]),
+        node("Pages", [fill_parent()], [shop_page(i, name, count) for i, (name, count, _) in enumerate(SHOP_TABS)]),
+        *offers,
+    ], active=False)
 
 
 def fail_panel():

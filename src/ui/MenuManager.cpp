@@ -49,6 +49,9 @@ void MenuManager::Awake() {
         if (box) box->Bind();
     }
     if (MysteryBoxPanel* box = Get<MysteryBoxPanel>()) box->menuManager = this;
+    if (ShopPanel* shop = Get<ShopPanel>()) {
+        for (ShopWheelItem* cell : shop->Cells()) cell->itemDelegate = Ref<IShopWheelItem>(this);
+    }
 }
 
 std::vector<std::string> MenuManager::MissingPanels() const {
@@ -231,11 +234,6 @@ void MenuManager::DisplayLanguagePanel(bool display) {
 // The shop (the success panel and the map are in MenuManagerMap.cpp, the chest and the mystery box
 // in files of their own).
 
-void MenuManager::DisplayShopPanel(bool display) {
-    Record("DisplayShopPanel", display);
-    Show<ShopPanel>(display);
-}
-
 // Buttons.
 
 #define ROLLOVER_FORWARD(button, call)                            \
@@ -250,7 +248,6 @@ ROLLOVER_FORWARD(MainMenuStoreButtonTapped, MenuManagerMainMenuShopButtonTapped)
 ROLLOVER_FORWARD(SuccessPanelContinueButtonTapped, MenuManagerSuccessPanelContinueButtonTapped)
 ROLLOVER_FORWARD(SuccessPanelAdButtonTapped, MenuManagerSuccessPanelAdButtonTapped)
 ROLLOVER_FORWARD(MapShopButtonTapped, MenuManagerMapShopButtonTapped)
-ROLLOVER_FORWARD(ShopBackButtonTapped, MenuManagerShopWillDismiss)
 ROLLOVER_FORWARD(MysteryBoxPopupLoseButtonTapped, MenuManagerMysteryBoxDone)
 ROLLOVER_FORWARD(SecondChanceAdButtonTapped, MenuManagerSecondChanceAdButtonTapped)
 ROLLOVER_FORWARD(SecondChanceNoButtonTapped, MenuManagerSecondChanceNoButtonTapped)
@@ -305,6 +302,7 @@ void RegisterMenuManager(ComponentRegistry& registry) {
     AddPanels(registry, static_cast<MenuManager::Panels*>(nullptr));
     RegisterChestItem(registry);
     RegisterMap(registry);
+    RegisterShopWheelItem(registry);
     registry.Add<MenuManager>("MenuManager")
         .Field("unlockManager", &MenuManager::unlockManager)
         .Operation("MainMenuSettingsButtonTapped", &MenuManager::MainMenuSettingsButtonTapped)
@@ -330,6 +328,10 @@ void RegisterMenuManager(ComponentRegistry& registry) {
         .Operation("MapNextLevelButtonTapped", &MenuManager::MapNextLevelButtonTapped)
         .Operation("MapShopButtonTapped", &MenuManager::MapShopButtonTapped)
         .Operation("ShopBackButtonTapped", &MenuManager::ShopBackButtonTapped)
+        .Operation("ShopWheelTabDidTap", &MenuManager::ShopWheelTabDidTap)
+        .Operation("ShopRareUnlockRandomButtonTapped", &MenuManager::ShopRareUnlockRandomButtonTapped)
+        .Operation("ShopRareRewardButtonTapped", &MenuManager::ShopRareRewardButtonTapped)
+        .Operation("ShopEpicUnlockRandomButtonTapped", &MenuManager::ShopEpicUnlockRandomButtonTapped)
         .Operation("MysteryBoxPopupLoseButtonTapped", &MenuManager::MysteryBoxPopupLoseButtonTapped)
         .Operation("MysteryBoxTapToOpenButtonTapped", &MenuManager::MysteryBoxTapToOpenButtonTapped)
         .Operation("MysteryBoxPopupRewardButtonTapped", &MenuManager::MysteryBoxPopupRewardButtonTapped)

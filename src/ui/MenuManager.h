@@ -35,6 +35,7 @@
 #include "ui/GamePanel.h"
 #include "ui/IChestItem.h"
 #include "ui/IMenuManager.h"
+#include "ui/IShopWheelItem.h"
 #include "ui/LanguagePanel.h"
 #include "ui/LevelSelectPanel.h"
 #include "ui/MainMenuPanel.h"
@@ -58,7 +59,7 @@ class GameManager;
 class Level;
 class UnlockManager;
 
-class MenuManager : public Component, public IEditorSlider, public IChestItem {
+class MenuManager : public Component, public IEditorSlider, public IChestItem, public IShopWheelItem {
 public:
     // Stored sound setting: 1 on (also when absent), 0 off.
     static constexpr std::string_view audioVolumeKey = "AudioVolume";
@@ -133,7 +134,17 @@ public:
     void DisplayMapPanel(bool display, int levelIndex);
     void DisplayChestPanel(Wheel wheel);
     void HideChestPanel();
+
+    // The wheel shop (MenuManagerShop.cpp).
     void DisplayShopPanel(bool display);
+    void UpdateStoreItems();
+    void UpdateStoreCoinText();
+    void ShopWheelItemDidTap(ShopWheelItem& shopWheelItem, Wheel wheel) override;
+    void ShopWheelTabDidTap(int index);
+    void ShopRareUnlockRandomButtonTapped();
+    void ShopRareRewardButtonTapped();
+    void ShopEpicUnlockRandomButtonTapped();
+    void ShopBackButtonTapped();
 
     // Editor build panel (developer runs only; its button is hidden otherwise).
     void EditorBuildButtonTapped();
@@ -168,7 +179,6 @@ public:
     void SuccessPanelAdButtonTapped();
     void MapNextLevelButtonTapped();
     void MapShopButtonTapped();
-    void ShopBackButtonTapped();
     void MysteryBoxPopupLoseButtonTapped();
     void SecondChanceAdButtonTapped();
     void SecondChanceNoButtonTapped();

@@ -294,6 +294,9 @@ TEST_F(ChestPanelTest, TheVideoPaysOnceForAFinishedAnswerToTheRoundThatAskedAndN
 }
 
 TEST_F(ChestPanelTest, AMissingWheelSpriteShowsTheStandInWithOneWarningAndAShippedOneShows) {
+    // The shipped content has every wheel's picture: this one is made unusable (a bad sprite file
+    // is left out of the atlas) and another one is given a plain shape.
+    TemplateLibrary::Current().Define("Sprites/WheelLegendA", json{{"layers", 5}});
     TemplateLibrary::Current().Define("Sprites/WheelLegendC", json{{"layers", {{{"shape", "circle"}}}}});
     const std::string warning = "No sprite 'WheelLegendA' for the wheel picture";
     Image* best = At("ChestPanel/BestReward/Wheel").GetComponent<Image>();

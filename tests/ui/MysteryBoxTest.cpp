@@ -190,8 +190,8 @@ TEST_F(MysteryBoxTest, WithoutAGiftTemplateOrSpritesTheBoxStillRunsWithOneWarnin
         EXPECT_TRUE(Shown(Ui("PopupPanel")));
         menu->HideMysteryBoxPanel();
     }
-    // One warning for the missing gift box and for each missing picture (the gift's, each offered
-    // wheel's), however often shown.
+    // One warning for the missing gift box and one for the missing picture, however often shown
+    // (the offered wheels' pictures are all in the content).
     std::set<std::string> warned;
     for (const auto& l : logs) {
         EXPECT_NE(l.level, LogLevel::Error) << l.text;
@@ -201,7 +201,7 @@ TEST_F(MysteryBoxTest, WithoutAGiftTemplateOrSpritesTheBoxStillRunsWithOneWarnin
     }
     EXPECT_EQ(warned.count("MysteryBoxPanel: no sprite 'Item'; its picture stays hidden"), 1u);
     EXPECT_EQ(warned.count("MysteryBoxPanel: no gift box for item 33; the box opens empty"), 1u);
-    EXPECT_GE(warned.size(), 3u);
+    EXPECT_EQ(warned.size(), 2u);
 
     // Hidden while the gift shows: the gift goes with it and nothing follows.
     menu->DisplayMysteryBoxPanel(Item::Apple);

@@ -10,11 +10,13 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <optional>
 
 #include "platform/content/TemplateLibrary.h"
 #include "platform/log/Log.h"
 #include "platform/loop/Engine.h"
 #include "platform/render/DescriptorReader.h"
+#include "platform/render/ModelIcon.h"
 
 namespace rollover {
 
@@ -91,6 +93,7 @@ struct SpriteDef {
     std::string name;
     int border;
     std::vector<Layer> layers;
+    std::optional<ModelView> model;  // drawn from a template instead of layers, on first use
 };
 
 std::vector<SpriteDef> Definitions() {
@@ -214,9 +217,29 @@ Rgba ReadLayerColour(DescriptorObject& o) {
     return {c.r, c.g, c.b, c.a};
 }
 
+ModelView ReadModel(DescriptorObject& o) {
+    ModelView view;
+    view.templatePath = o.RequiredString("template");
+    if (!TemplateLibrary::IsSafePath(view.templatePath)) o.Fail("template", "must stay inside the content");
+    view.object = o.String("object", "");
+    view.yaw = o.Float("yaw", 0);
+    view.pitch = o.InRange("pitch", 0, -90, 90);
+    view.zoom = o.Positive("zoom", 1);
+    o.Finish();
+    return view;
+}
+
 SpriteDef ReadSprite(const nlohmann::json& value, std::string name) {
     DescriptorObject o(value, "");
-    SpriteDef def{std::move(name), o.Int("border", 0, 0, kCell / 2 - 1), {}};
+    SpriteDef def{std::move(name), o.Int("border", 0, 0, kCell / 2 - 1), {}, std::nullopt};
+    if (const nlohmann::json* model = o.Raw("model")) {
+        if (!model->is_object()) o.Fail("model", "expected an object");
+        DescriptorObject view(*model, o.PointerOf("model"));
+        def.model = ReadModel(view);
+        if (o.Has("layers")) o.Fail("layers", "a sprite has either layers or a model");
+        o.Finish();
+        return def;
+    }
     for (const auto& e : o.Array("layers")) {
         DescriptorObject layer(e.value, e.pointer);
         Layer out{ReadShape(layer), {0, 0, 0, 0}};
@@ -272,18 +295,58 @@ bool CheckSpriteJson(const nlohmann::json& sprite, std::string& error) {
 
 const SpriteAtlas& SpriteAtlas::Of(Engine& engine) {
     AtlasState& state = engine.State<AtlasState>();
-    if (!state.atlas) state.atlas = std::make_unique<SpriteAtlas>(&TemplateLibrary::Current());
+    if (!state.atlas) {
+        state.atlas = std::make_unique<SpriteAtlas>(&TemplateLibrary::Current());
+        state.atlas->engine_ = &engine;
+    }
     return *state.atlas;
 }
 
 const SpriteInfo* SpriteAtlas::Find(std::string_view name) const {
-    for (const SpriteInfo& s : sprites_) {
-        if (s.name == name) return &s;
+    for (size_t i = 0; i < sprites_.size(); ++i) {
+        if (sprites_[i].name != name) continue;
+        if (models_[i]) DrawModel(i);
+        return &sprites_[i];
     }
     return nullptr;
 }
 
-SpriteAtlas::SpriteAtlas(TemplateLibrary* content) {
+// A model sprite's cell is drawn the first time the sprite is asked for, so start-up pays only
+// for the icons that show. In the engine's atlas at most kModelDrawsPerFrame cells are drawn in
+// one frame (a screen full of icons fills in over a few frames instead of stalling one); the
+// others stay transparent until a later frame asks again. A model that cannot be drawn leaves
+// its cell transparent, with one warning.
+void SpriteAtlas::DrawModel(size_t index) const {
+    if (engine_) {
+        if (engine_->frameCount() != budgetFrame_) {
+            budgetFrame_ = engine_->frameCount();
+            drawnInFrame_ = 0;
+        }
+        if (drawnInFrame_ >= kModelDrawsPerFrame) return;
+        ++drawnInFrame_;
+    }
+    const ModelView view = *models_[index];
+    models_[index].reset();
+    if (!content_) return;
+    const SpriteInfo& sprite = sprites_[index];
+    std::vector<Rgba8> cell;
+    std::string error;
+    if (!RenderModelIcon(*content_, view, sprite.size, cell, error)) {
+        Log::Warning("sprite " + sprite.name + ": " + error);
+        return;
+    }
+    std::vector<Rgba8>& pixels = texture_->pixels();
+    const auto width = static_cast<size_t>(texture_->width());
+    for (int y = 0; y < sprite.size; ++y) {
+        for (int x = 0; x < sprite.size; ++x) {
+            pixels[static_cast<size_t>(sprite.y + y) * width + static_cast<size_t>(sprite.x + x)] =
+                cell[static_cast<size_t>(y) * static_cast<size_t>(sprite.size) + static_cast<size_t>(x)];
+        }
+    }
+    texture_->Apply();
+}
+
+SpriteAtlas::SpriteAtlas(TemplateLibrary* content) : content_(content) {
     std::vector<SpriteDef> defs = Definitions();
     if (content) {
         for (SpriteDef& d : ContentSprites(*content)) {
@@ -311,6 +374,12 @@ SpriteAtlas::SpriteAtlas(TemplateLibrary* content) {
         info.y = static_cast<int>(n / kColumns) * kCell;
         info.size = kCell;
         info.border = defs[n].border;
+        models_.push_back(defs[n].model);
+        info.model = defs[n].model.has_value();
+        if (info.model) {
+            sprites_.push_back(std::move(info));
+            continue;
+        }
         for (int py = 0; py < kCell; ++py) {
             for (int px = 0; px < kCell; ++px) {
                 const P p{(static_cast<float>(px) + 0.5f) * pixel - 1.0f,

@@ -149,7 +149,11 @@ TEST_F(UiRenderTest, APanelATextAndAFilledBarAreDrawnWhereTheLayoutPutsThem) {
 TEST_F(UiRenderTest, EverySpriteAndWidgetDraws) {
     // The sprite sheet, a row of buttons-to-be, a slider, an open drop-down and a developer window,
     // for a look by eye (ROLLOVER_UI_SCREENSHOT_DIR) and a check that each sprite leaves pixels.
-    const auto& sprites = SpriteAtlas::Of(engine).sprites();
+    // Model sprites (rendered from templates) have their own tests; these are the drawn shapes.
+    std::vector<SpriteInfo> sprites;
+    for (const SpriteInfo& s : SpriteAtlas::Of(engine).sprites()) {
+        if (!s.model) sprites.push_back(s);
+    }
     for (size_t i = 0; i < sprites.size(); ++i) {
         const float x = -400 + static_cast<float>(i % 5) * 200, y = 700 - static_cast<float>(i / 5) * 220;
         Object* o = UiBox(canvasObject, sprites[i].name, {x, y}, {180, 180});
