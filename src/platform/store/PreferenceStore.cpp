@@ -27,7 +27,6 @@ namespace {
 
 using Path = std::filesystem::path;
 using Json = nlohmann::json;
-using OrderedJson = nlohmann::ordered_json;
 
 constexpr int kFormat = 1;
 constexpr std::string_view kFileName = "prefs.json";
@@ -57,7 +56,7 @@ Path TempFile(const Path& directory) {
 
 // The shortest decimal that reads back as `value` when it exists as a double that converts back
 // exactly (so 0.1f is written 0.1), else the float's exact value as a double.
-OrderedJson FloatToJson(float value) {
+Json FloatToJson(float value) {
     if (std::isnan(value)) return kNaN;
     if (std::isinf(value)) return value > 0 ? kInfinity : kMinusInfinity;
     char text[32];
@@ -68,6 +67,32 @@ OrderedJson FloatToJson(float value) {
                         std::fabs(shortest) <= std::numeric_limits<float>::max() &&
                         static_cast<float>(shortest) == value;
     return usable ? shortest : static_cast<double>(value);
+}
+
+// A JSON string holding `text`, invalid UTF-8 replaced by U+FFFD.
+std::string JsonText(const std::string& text) {
+    return Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+// Appends `,\n  "name": {...}` holding the entries of type T, laid out as a JSON printer indenting by
+// two spaces would. Written straight from the sorted entries, so a save costs time in proportion to
+// the store's size (building a JSON object key by key would look each key up again).
+template <typename T, typename Entries, typename ToText>
+void AppendSection(std::string& text, std::string_view name, const Entries& entries, ToText toText) {
+    text += ",\n  ";
+    text += JsonText(std::string(name));
+    text += ": {";
+    bool empty = true;
+    for (const auto& [key, value] : entries) {
+        const T* typed = std::get_if<T>(&value);
+        if (typed == nullptr) continue;
+        text += empty ? "\n    " : ",\n    ";
+        empty = false;
+        text += JsonText(key);
+        text += ": ";
+        text += toText(*typed);
+    }
+    text += empty ? "}" : "\n  }";
 }
 
 // Nothing when the JSON value cannot be a stored float.
@@ -366,20 +391,12 @@ void PreferenceStore::KeepAside(const Path& path) {
 // --- saving --------------------------------------------------------------------------------------
 
 std::string PreferenceStore::Serialize() const {
-    OrderedJson ints = OrderedJson::object();
-    OrderedJson floats = OrderedJson::object();
-    OrderedJson strings = OrderedJson::object();
-    for (const auto& [key, value] : entries_) {
-        if (const auto* i = std::get_if<int32_t>(&value)) ints[key] = *i;
-        if (const auto* f = std::get_if<float>(&value)) floats[key] = FloatToJson(*f);
-        if (const auto* s = std::get_if<std::string>(&value)) strings[key] = *s;
-    }
-    OrderedJson root = OrderedJson::object();
-    root["format"] = kFormat;
-    root["int"] = std::move(ints);
-    root["float"] = std::move(floats);
-    root["string"] = std::move(strings);
-    return root.dump(2, ' ', false, OrderedJson::error_handler_t::replace) + "\n";
+    std::string text = "{\n  \"format\": " + std::to_string(kFormat);
+    AppendSection<int32_t>(text, "int", entries_, [](int32_t value) { return std::to_string(value); });
+    AppendSection<float>(text, "float", entries_, [](float value) { return FloatToJson(value).dump(); });
+    AppendSection<std::string>(text, "string", entries_, JsonText);
+    text += "\n}\n";
+    return text;
 }
 
 bool PreferenceStore::SaveFailed(std::string_view step, const Path& path, std::error_code error) {

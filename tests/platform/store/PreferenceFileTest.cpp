@@ -67,6 +67,54 @@ TEST_F(PreferenceFileTest, TheFileHoldsEachTypeInItsOwnSection) {
         text, HasSubstr("\"volume\": 0.1\n"));  // the shortest form that reads back, not 0.10000000149011612
 }
 
+TEST_F(PreferenceFileTest, TheFileIsLaidOutAsAJsonPrinterIndentingByTwoSpacesWouldLayItOut) {
+    // Files written before and after keep the same text, so nothing a player has changes on a save.
+    const std::string badUtf8 = "bad \xc3\x28 byte";
+    nlohmann::ordered_json expected = {{"format", 1},
+                                       {"int", nlohmann::ordered_json::object()},
+                                       {"float", nlohmann::ordered_json::object()},
+                                       {"string", nlohmann::ordered_json::object()}};
+    PreferenceStore prefs(log.logger);
+    prefs.Open(dir.path());
+    ASSERT_TRUE(prefs.Save());
+    const auto dumped = [](const nlohmann::ordered_json& root) {
+        return root.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+    };
+    EXPECT_EQ(ReadText(File("prefs.json")), dumped(expected));
+
+    prefs.SetInt("b", 2);
+    prefs.SetInt("a", -1);
+    prefs.SetFloat("third", 1.0f / 3.0f);
+    prefs.SetFloat("inf", std::numeric_limits<float>::infinity());
+    prefs.SetString("name", "Ayşe \"quoted\"\n");
+    prefs.SetString(badUtf8, badUtf8);
+    ASSERT_TRUE(prefs.Save());
+    expected["int"]["a"] = -1;
+    expected["int"]["b"] = 2;
+    expected["float"]["inf"] = "Infinity";
+    expected["float"]["third"] = 0.33333334;  // the shortest text that reads back
+    expected["string"][badUtf8] = badUtf8;
+    expected["string"]["name"] = "Ayşe \"quoted\"\n";
+    EXPECT_EQ(ReadText(File("prefs.json")), dumped(expected));
+}
+
+TEST_F(PreferenceFileTest, AStoreOfHundredsOfThousandsOfKeysSavesAndLoadsWhole) {
+    // Saving once looked every key up again in an ordered object, so this took minutes.
+    constexpr int kKeys = 400'000;
+    {
+        PreferenceStore prefs(log.logger);
+        prefs.Open(dir.path());
+        for (int i = 0; i < kKeys; ++i) prefs.SetInt("key" + std::to_string(i), i);
+        ASSERT_TRUE(prefs.Save());
+    }
+    PreferenceStore prefs(log.logger);
+    ASSERT_EQ(prefs.Open(dir.path()), PreferenceLoad::Loaded);
+    int wrong = 0;
+    for (int i = 0; i < kKeys; ++i) wrong += prefs.GetInt("key" + std::to_string(i), -1) != i;
+    EXPECT_EQ(wrong, 0);
+    EXPECT_THAT(log.lines, IsEmpty());
+}
+
 TEST_F(PreferenceFileTest, EveryValueAndKeyReadsBackExactly) {
     const float kFloats[] = {0.0f,
                              -0.0f,
