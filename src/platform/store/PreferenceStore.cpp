@@ -1,8 +1,10 @@
 // Saving: the new contents go to prefs.json.tmp and are fsynced; the current prefs.json gets a second
-// name, prefs.json.bak (after the old backup is removed); the temp file is renamed over prefs.json;
-// the directory is fsynced. A crash at any point leaves a complete prefs.json: the old one until the
-// rename, the new one after. Because saves always replace prefs.json by rename and never write into
-// it, the backup keeps the previous contents even though it started as a link to the same file.
+// name, prefs.json.bak.tmp, which is renamed over prefs.json.bak; the temp file is renamed over
+// prefs.json; the directory is fsynced. Every name is replaced by a rename, never removed first, so a
+// crash at any point leaves a complete prefs.json (the old one until its rename, the new one after)
+// and, once there has been one, a complete backup (the older one until its rename, then the one being
+// replaced). Because saves always replace prefs.json by rename and never write into it, the backup
+// keeps the previous contents even though it started as a link to the same file.
 //
 // Loading prefers prefs.json, then prefs.json.bak. A file that does not parse as the format described
 // in the header is renamed aside (by link then unlink, so an earlier kept file is never replaced) and
@@ -410,27 +412,39 @@ bool PreferenceStore::WriteFiles() {
     const Path mainFile = MainFile(directory_);
     const Path backupFile = BackupFile(directory_);
     const Path tempFile = TempFile(directory_);
-    const auto dropTemp = [&] { (void)files_.Unlink(tempFile); };
+    const Path backupTemp = WithSuffix(backupFile, ".tmp");
+    const auto dropTemps = [&] {
+        (void)files_.Unlink(tempFile);
+        (void)files_.Unlink(backupTemp);
+    };
 
     if (const std::error_code error = files_.WriteFileSynced(tempFile, Serialize())) {
-        dropTemp();
+        dropTemps();
         return SaveFailed("writing", tempFile, error);
     }
     if (mainFileGood_) {
-        std::error_code error = files_.Unlink(backupFile);
+        // A name left by a kill in the middle of the last save.
+        std::error_code error = files_.Unlink(backupTemp);
         if (error && error != std::errc::no_such_file_or_directory) {
-            dropTemp();
-            return SaveFailed("removing", backupFile, error);
+            dropTemps();
+            return SaveFailed("removing", backupTemp, error);
         }
         // A prefs.json removed behind our back just means there is nothing to back up.
-        error = files_.Link(mainFile, backupFile);
+        error = files_.Link(mainFile, backupTemp);
         if (error && error != std::errc::no_such_file_or_directory) {
-            dropTemp();
-            return SaveFailed("linking", backupFile, error);
+            dropTemps();
+            return SaveFailed("linking", backupTemp, error);
+        }
+        // When the backup already is this file, as a kill between the two renames leaves it, the
+        // rename changes nothing and the next save removes the spare name.
+        if (!error) error = files_.Rename(backupTemp, backupFile);
+        if (error && error != std::errc::no_such_file_or_directory) {
+            dropTemps();
+            return SaveFailed("renaming", backupTemp, error);
         }
     }
     if (const std::error_code error = files_.Rename(tempFile, mainFile)) {
-        dropTemp();
+        dropTemps();
         return SaveFailed("renaming", tempFile, error);
     }
     mainFileGood_ = true;

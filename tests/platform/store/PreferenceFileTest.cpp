@@ -262,25 +262,29 @@ protected:
 TEST_F(PreferenceSaveTest, ASaveThatFailsAtAnyStepReportsFailureAndKeepsALoadableFile) {
     struct Step {
         FileOp op;
+        int nth;                 // which call of the save fails
         int loadedAfterFailure;  // the value prefs.json holds after the failed save
     };
-    // Every step before the rename leaves the old file; a failed directory sync comes after it.
-    const Step steps[] = {{FileOp::Write, 1}, {FileOp::FileSync, 1}, {FileOp::Unlink, 1},
-                          {FileOp::Link, 1},  {FileOp::Rename, 1},   {FileOp::DirectorySync, 2}};
+    // Every step before the rename of prefs.json leaves the old file; a failed directory sync comes
+    // after it. The first rename gives the backup its name, the second prefs.json.
+    const Step steps[] = {{FileOp::Write, 1, 1},        {FileOp::FileSync, 1, 1}, {FileOp::Unlink, 1, 1},
+                          {FileOp::Link, 1, 1},         {FileOp::Rename, 1, 1},   {FileOp::Rename, 2, 1},
+                          {FileOp::DirectorySync, 1, 2}};
     for (const Step& step : steps) {
-        SCOPED_TRACE(ToString(step.op));
+        SCOPED_TRACE(std::string(ToString(step.op)) + " #" + std::to_string(step.nth));
         prefs.Open(dir.path());
         prefs.SetInt("n", 1);
         ASSERT_TRUE(prefs.Save());
         log.lines.clear();
 
         prefs.SetInt("n", 2);
-        files.FailNth(step.op, 1);
+        files.FailNth(step.op, step.nth);
         EXPECT_FALSE(prefs.Save());
         ASSERT_EQ(log.At(LogLevel::Error).size(), 1u);
         EXPECT_THAT(log.At(LogLevel::Error)[0], HasSubstr((dir.path() / "prefs.json").string()));
         EXPECT_TRUE(prefs.hasUnsavedChanges());
         EXPECT_FALSE(std::filesystem::exists(File("prefs.json.tmp")));
+        EXPECT_FALSE(std::filesystem::exists(File("prefs.json.bak.tmp")));
 
         CapturedLog readerLog;
         PreferenceStore reader(readerLog.logger);
