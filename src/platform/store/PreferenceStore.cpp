@@ -8,7 +8,9 @@
 //
 // Loading prefers prefs.json, then prefs.json.bak. A file that does not parse as the format described
 // in the header is renamed aside (by link then unlink, so an earlier kept file is never replaced) and
-// reported.
+// reported. A file that parses but holds entries of the wrong type or range keeps its good entries;
+// the bad ones are named in one warning and the whole file gets a second name the same way, so
+// nothing is lost when the next save leaves them out.
 
 #include "platform/store/PreferenceStore.h"
 
@@ -129,9 +131,12 @@ std::optional<int32_t> IntFromJson(const Json& value) {
     return std::nullopt;
 }
 
-// Parses the file's text; on failure leaves the reason in `problem`.
+// Parses the file's text; on failure leaves the reason in `problem`. An entry whose value does not
+// fit its section, or whose key an earlier section already holds, is left out and named in `dropped`
+// (as `section "key"`), so one bad value costs only itself.
 template <typename Entries>
-bool ParseEntries(const std::string& text, Entries& entries, std::string& problem) {
+bool ParseEntries(const std::string& text, Entries& entries, std::vector<std::string>& dropped,
+                  std::string& problem) {
     Json root;
     try {
         root = Json::parse(text);
@@ -158,14 +163,8 @@ bool ParseEntries(const std::string& text, Entries& entries, std::string& proble
         }
         for (const auto& [key, value] : section->items()) {
             const auto converted = convert(value);
-            if (!converted) {
-                problem = std::string(name) + " entry " + Json(key).dump() + " has a wrong value";
-                return false;
-            }
-            if (!entries.emplace(key, *converted).second) {
-                problem = "key " + Json(key).dump() + " appears in more than one section";
-                return false;
-            }
+            if (!converted || !entries.emplace(key, *converted).second)
+                dropped.push_back(std::string(name) + " " + JsonText(key));
         }
         return true;
     };
@@ -173,6 +172,15 @@ bool ParseEntries(const std::string& text, Entries& entries, std::string& proble
            readSection("string", [](const Json& value) {
                return value.is_string() ? std::optional(value.get<std::string>()) : std::nullopt;
            });
+}
+
+// "a, b and 3 more" for a log line that stays short however many there are.
+std::string ShortList(const std::vector<std::string>& names) {
+    constexpr size_t kShown = 10;
+    std::string list;
+    for (size_t i = 0; i < names.size() && i < kShown; ++i) list += (i > 0 ? ", " : "") + names[i];
+    if (names.size() > kShown) list += " and " + std::to_string(names.size() - kShown) + " more";
+    return list;
 }
 
 }  // namespace
@@ -324,8 +332,11 @@ PreferenceLoad PreferenceStore::Open(const Path& directory) {
     const Path mainFile = MainFile(directory);
     ReadResult main = ReadFile(mainFile);
     if (main.status == ReadStatus::Ok) {
+        ReportDropped(mainFile, main);
         entries_ = std::move(main.entries);
-        mainFileGood_ = true;
+        // A file with bad entries is rewritten without them and never becomes the backup.
+        mainFileGood_ = main.dropped.empty();
+        changed_ = !mainFileGood_;
         return PreferenceLoad::Loaded;
     }
     ReportUnusable(mainFile, main);
@@ -335,6 +346,7 @@ PreferenceLoad PreferenceStore::Open(const Path& directory) {
     if (backup.status == ReadStatus::Missing && main.status == ReadStatus::Missing)
         return PreferenceLoad::Fresh;
     if (backup.status == ReadStatus::Ok) {
+        ReportDropped(backupFile, backup);
         entries_ = std::move(backup.entries);
         changed_ = true;  // so the next end of frame writes a good prefs.json again
         logger_.Write(LogLevel::Warning, "Preferences restored from " + backupFile.string());
@@ -354,7 +366,9 @@ PreferenceStore::ReadResult PreferenceStore::ReadFile(const Path& path) {
         result.problem = error.message();
         return result;
     }
-    result.status = ParseEntries(text, result.entries, result.problem) ? ReadStatus::Ok : ReadStatus::Corrupt;
+    result.status = ParseEntries(text, result.entries, result.dropped, result.problem) ? ReadStatus::Ok
+                                                                                       : ReadStatus::Corrupt;
+    if (!result.dropped.empty()) result.text = std::move(text);
     return result;
 }
 
@@ -367,27 +381,42 @@ void PreferenceStore::ReportUnusable(const Path& path, const ReadResult& result)
             logger_.Write(LogLevel::Error,
                           "Could not read preference file " + path.string() + ": " + result.problem);
             return;
-        case ReadStatus::Corrupt:
+        case ReadStatus::Corrupt: {
             logger_.Write(LogLevel::Error,
                           "Corrupt preference file " + path.string() + ": " + result.problem);
-            KeepAside(path);
+            const std::optional<Path> aside = KeepAside(path, nullptr);
+            logger_.Write(LogLevel::Error,
+                          aside ? "Kept the corrupt preference file as " + aside->string()
+                                : "Could not keep the corrupt preference file " + path.string() + " aside");
             return;
+        }
     }
 }
 
-void PreferenceStore::KeepAside(const Path& path) {
+void PreferenceStore::ReportDropped(const Path& path, const ReadResult& result) {
+    if (result.dropped.empty()) return;
+    const std::optional<Path> aside = KeepAside(path, &result.text);
+    logger_.Write(LogLevel::Warning, "Left out " + std::to_string(result.dropped.size()) +
+                                         " bad entries of preference file " + path.string() + ": " +
+                                         ShortList(result.dropped) + "; " +
+                                         (aside ? "the whole file is kept as " + aside->string()
+                                                : "the whole file could not be kept aside"));
+}
+
+std::optional<Path> PreferenceStore::KeepAside(const Path& path, const std::string* copyOf) {
     for (int n = 1; n <= kMaxKeptAside; ++n) {
         const Path aside = WithSuffix(path, ".corrupt-" + std::to_string(n));
         std::error_code error = files_.Link(path, aside);
         if (error == std::errc::file_exists) continue;
-        // Without hard links, a rename to a name that is free does the same.
-        if (error && !files_.Exists(aside)) error = files_.Rename(path, aside);
-        if (!error && files_.Exists(path)) error = files_.Unlink(path);
-        if (error) break;
-        logger_.Write(LogLevel::Error, "Kept the corrupt preference file as " + aside.string());
-        return;
+        if (error && files_.Exists(aside)) continue;
+        // Without hard links: a copy is written out, a move is a rename to the free name.
+        if (error)
+            error = copyOf != nullptr ? files_.WriteFileSynced(aside, *copyOf) : files_.Rename(path, aside);
+        if (!error && copyOf == nullptr && files_.Exists(path)) error = files_.Unlink(path);
+        if (error) return std::nullopt;
+        return aside;
     }
-    logger_.Write(LogLevel::Error, "Could not keep the corrupt preference file " + path.string() + " aside");
+    return std::nullopt;
 }
 
 // --- saving --------------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <limits>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -46,8 +47,11 @@ public:
     // Creates `directory` if needed, replaces every entry with those of its prefs.json and saves there
     // from now on. Never fails: a corrupt file is logged as an error naming it, renamed aside to
     // prefs.json.corrupt-<n> (never replacing an earlier one), and the backup's values are used
-    // (else none). After a recovery the next end of frame writes a fresh prefs.json. An empty
-    // `directory` is a logged error that changes nothing.
+    // (else none). Entries of the wrong type or out of range (an int beyond 32 bits, a float beyond
+    // float's range, a number under "string", a key in two sections: the first stands) are left out
+    // with one warning naming them, the rest loaded, and the whole file kept as prefs.json.corrupt-<n>
+    // too. After a recovery the next end of frame writes a fresh prefs.json. An empty `directory` is
+    // a logged error that changes nothing.
     PreferenceLoad Open(const std::filesystem::path& directory);
     [[nodiscard]] bool isInMemory() const { return directory_.empty(); }
     // Empty for an in-memory store.
@@ -98,7 +102,9 @@ private:
     struct ReadResult {
         ReadStatus status = ReadStatus::Missing;
         Entries entries;
-        std::string problem;  // why the file is unreadable or corrupt
+        std::string problem;               // why the file is unreadable or corrupt
+        std::vector<std::string> dropped;  // entries left out, as `section "key"`
+        std::string text;                  // the file's text when entries were left out
     };
 
     template <typename T>
@@ -109,7 +115,12 @@ private:
     [[nodiscard]] ReadResult ReadFile(const std::filesystem::path& path);
     // Logs the problem of a file that did not load and moves a corrupt one aside.
     void ReportUnusable(const std::filesystem::path& path, const ReadResult& result);
-    void KeepAside(const std::filesystem::path& path);
+    // Names the entries left out of a file that loaded in one warning and keeps the file aside.
+    void ReportDropped(const std::filesystem::path& path, const ReadResult& result);
+    // Gives `path` the first free name path.corrupt-<n> and answers it. The original name goes unless
+    // `copyOf` (the file's text, written out where hard links are not to be had) is given.
+    [[nodiscard]] std::optional<std::filesystem::path> KeepAside(const std::filesystem::path& path,
+                                                                 const std::string* copyOf);
     [[nodiscard]] std::string Serialize() const;
     [[nodiscard]] bool WriteFiles();
     [[nodiscard]] bool SaveFailed(std::string_view step, const std::filesystem::path& path,

@@ -181,14 +181,7 @@ TEST_F(PreferenceFileTest, ACorruptFileIsReportedKeptAsideAndTheBackupUsed) {
         {"no format", R"({"int": {"n": 5}})"},
         {"format 2", R"({"format": 2, "int": {"n": 5}})"},
         {"format as text", R"({"format": "1", "int": {"n": 5}})"},
-        {"int as text", R"({"format": 1, "int": {"n": "5"}})"},
-        {"int with a fraction", R"({"format": 1, "int": {"n": 1.5}})"},
-        {"int beyond 32 bits", R"({"format": 1, "int": {"n": 2147483648}})"},
-        {"float as other text", R"({"format": 1, "float": {"v": "loud"}})"},
-        {"float beyond float range", R"({"format": 1, "float": {"v": 1e300}})"},
-        {"string as number", R"({"format": 1, "string": {"s": 5}})"},
         {"section not an object", R"({"format": 1, "int": [5]})"},
-        {"key in two sections", R"({"format": 1, "int": {"n": 5}, "string": {"n": "5"}})"},
         {"invalid UTF-8", "{\"format\": 1, \"string\": {\"s\": \"\xc3\x28\"}}"},
     };
     for (const CorruptCase& c : cases) {
@@ -211,6 +204,79 @@ TEST_F(PreferenceFileTest, ACorruptFileIsReportedKeptAsideAndTheBackupUsed) {
         EXPECT_EQ(reloaded.GetInt("n"), 1);
         EXPECT_EQ(ReadText(File("prefs.json.bak")), backup);
     }
+}
+
+struct BadEntryCase {
+    const char* why;
+    const char* section;  // where the bad entry is written
+    const char* entry;
+    const char* named;  // how the warning names it
+};
+
+TEST_F(PreferenceFileTest, ABadEntryIsLeftOutWithOneWarningAndEveryGoodEntryKept) {
+    SaveTwice(1, 2);
+    const std::string backup = ReadText(File("prefs.json.bak"));
+    const BadEntryCase cases[] = {
+        {"int as text", "int", R"("KeyCount": "two")", R"(int "KeyCount")"},
+        {"int beyond 32 bits", "int", R"("CoinCount": 2147483648)", R"(int "CoinCount")"},
+        {"int below 32 bits", "int", R"("CoinCount": -2147483649)", R"(int "CoinCount")"},
+        {"int with a fraction", "int", R"("n": 1.5)", R"(int "n")"},
+        {"int as null", "int", R"("n": null)", R"(int "n")"},
+        {"float beyond float range", "float", R"("v": 1e39)", R"(float "v")"},
+        {"float as other text", "float", R"("v": "loud")", R"(float "v")"},
+        {"int under string", "string", R"("Language": 5)", R"(string "Language")"},
+        {"object under string", "string", R"("Language": {"a": 1})", R"(string "Language")"},
+        {"key in two sections", "string", R"("GoodInt": "7")", R"(string "GoodInt")"},
+    };
+    for (const BadEntryCase& c : cases) {
+        SCOPED_TRACE(c.why);
+        const auto section = [&](const char* name, const char* good) {
+            return "\"" + std::string(name) + "\": {" + good +
+                   (std::string_view(c.section) == name ? std::string(", ") + c.entry : "") + "}";
+        };
+        const std::string contents = "{\"format\": 1, " + section("int", R"("GoodInt": 7)") + ", " +
+                                     section("float", R"("GoodFloat": 0.5)") + ", " +
+                                     section("string", R"("GoodString": "yes")") + "}";
+        WriteText(File("prefs.json"), contents);
+        std::filesystem::remove(File("prefs.json.corrupt-1"));
+        log.lines.clear();
+
+        PreferenceStore prefs(log.logger);
+        EXPECT_EQ(prefs.Open(dir.path()), PreferenceLoad::Loaded);
+        EXPECT_EQ(prefs.GetInt("GoodInt"), 7);
+        EXPECT_EQ(prefs.GetFloat("GoodFloat"), 0.5f);
+        EXPECT_EQ(prefs.GetString("GoodString"), "yes");
+        EXPECT_THAT(log.At(LogLevel::Error), IsEmpty());
+        const std::vector<std::string> warnings = log.At(LogLevel::Warning);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_THAT(warnings[0], HasSubstr(c.named));
+        EXPECT_THAT(warnings[0], HasSubstr((dir.path() / "prefs.json").string()));
+        EXPECT_THAT(warnings[0], HasSubstr((dir.path() / "prefs.json.corrupt-1").string()));
+        EXPECT_EQ(ReadText(File("prefs.json.corrupt-1")), contents);
+
+        // The next end of frame writes the good entries alone; the backup stays as it was.
+        prefs.EndOfFrame(0.0);
+        CapturedLog readerLog;
+        PreferenceStore reloaded(readerLog.logger);
+        EXPECT_EQ(reloaded.Open(dir.path()), PreferenceLoad::Loaded);
+        EXPECT_EQ(reloaded.GetInt("GoodInt"), 7);
+        EXPECT_EQ(reloaded.GetString("GoodString"), "yes");
+        EXPECT_THAT(readerLog.lines, IsEmpty());
+        EXPECT_EQ(ReadText(File("prefs.json.bak")), backup);
+    }
+}
+
+TEST_F(PreferenceFileTest, ManyBadEntriesGiveOneShortWarning) {
+    std::string ints;
+    for (int i = 0; i < 12; ++i) ints += "\"bad" + std::to_string(i) + "\": \"x\", ";
+    WriteText(File("prefs.json"), R"({"format": 1, "int": {)" + ints + R"("n": 3}})");
+    PreferenceStore prefs(log.logger);
+    EXPECT_EQ(prefs.Open(dir.path()), PreferenceLoad::Loaded);
+    EXPECT_EQ(prefs.GetInt("n"), 3);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_THAT(log.lines[0].text, HasSubstr("12 bad entries"));
+    EXPECT_THAT(log.lines[0].text, HasSubstr(R"(int "bad0", int "bad1")"));
+    EXPECT_THAT(log.lines[0].text, HasSubstr("and 2 more"));
 }
 
 TEST_F(PreferenceFileTest, ASecondCorruptFileNeverReplacesTheFirstKeptAside) {
