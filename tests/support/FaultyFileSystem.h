@@ -1,7 +1,8 @@
 #pragma once
 // A file layer that passes every call to a real one, counts the calls of each kind, and makes chosen
 // calls fail the way a full or failing disk does: a write that stops half way, a sync, link or rename
-// that answers ENOSPC, an unlink that answers EIO.
+// that answers ENOSPC, an unlink that answers EIO; or a read that answers EACCES, as a file the
+// player may not read does.
 
 #include <array>
 #include <cstdint>
@@ -12,7 +13,7 @@
 
 namespace rollover::testing {
 
-enum class FileOp : uint8_t { Write, FileSync, Link, Rename, Unlink, DirectorySync, Count };
+enum class FileOp : uint8_t { Read, Write, FileSync, Link, Rename, Unlink, DirectorySync, Count };
 
 class FaultyFileSystem final : public FileSystem {
 public:
@@ -24,6 +25,7 @@ public:
     [[nodiscard]] int calls(FileOp op) const { return calls_[Index(op)]; }
 
     [[nodiscard]] std::error_code ReadFile(const Path& path, std::string& contents) override {
+        if (Fails(FileOp::Read)) return std::make_error_code(std::errc::permission_denied);
         return inner_.ReadFile(path, contents);
     }
     [[nodiscard]] std::error_code WriteFileSynced(const Path& path, std::string_view contents) override {
@@ -66,6 +68,8 @@ private:
 
 [[nodiscard]] inline std::string_view ToString(FileOp op) {
     switch (op) {
+        case FileOp::Read:
+            return "Read";
         case FileOp::Write:
             return "Write";
         case FileOp::FileSync:

@@ -324,6 +324,7 @@ PreferenceLoad PreferenceStore::Open(const Path& directory) {
     entries_.clear();
     changed_ = false;
     mainFileGood_ = false;
+    savingHeld_ = false;
     if (const std::error_code error = files_.MakeDirectories(directory)) {
         logger_.Write(LogLevel::Error, "Could not create the preference directory " + directory.string() +
                                            ": " + error.message());
@@ -350,11 +351,22 @@ PreferenceLoad PreferenceStore::Open(const Path& directory) {
         entries_ = std::move(backup.entries);
         changed_ = true;  // so the next end of frame writes a good prefs.json again
         logger_.Write(LogLevel::Warning, "Preferences restored from " + backupFile.string());
+        HoldSavingIfUnreadable(main.status, backup.status);
         return PreferenceLoad::RecoveredFromBackup;
     }
     ReportUnusable(backupFile, backup);
     logger_.Write(LogLevel::Error, "No usable preference file in " + directory.string() + "; using defaults");
+    HoldSavingIfUnreadable(main.status, backup.status);
     return PreferenceLoad::Defaults;
+}
+
+void PreferenceStore::HoldSavingIfUnreadable(ReadStatus main, ReadStatus backup) {
+    if (main != ReadStatus::Unreadable && backup != ReadStatus::Unreadable) return;
+    savingHeld_ = true;
+    logger_.Write(LogLevel::Error,
+                  "Progress will not be saved this run, so as not to replace a preference "
+                  "file in " +
+                      directory_.string() + " that could not be read");
 }
 
 PreferenceStore::ReadResult PreferenceStore::ReadFile(const Path& path) {
@@ -485,6 +497,7 @@ bool PreferenceStore::WriteFiles() {
 
 bool PreferenceStore::Save() {
     lastSaveAttempt_ = lastFrameTime_;
+    if (savingHeld_) return false;  // said once, when the store was opened
     if (!isInMemory() && !WriteFiles()) return false;
     changed_ = false;
     return true;
@@ -492,7 +505,7 @@ bool PreferenceStore::Save() {
 
 void PreferenceStore::EndOfFrame(double gameTime) {
     lastFrameTime_ = gameTime;
-    if (!changed_ || gameTime - lastSaveAttempt_ < kAutosaveInterval - kTimeTolerance) return;
+    if (!changed_ || savingHeld_ || gameTime - lastSaveAttempt_ < kAutosaveInterval - kTimeTolerance) return;
     (void)Save();  // a failure is logged and the store stays changed, so a later frame retries
 }
 

@@ -51,7 +51,9 @@ public:
     // float's range, a number under "string", a key in two sections: the first stands) are left out
     // with one warning naming them, the rest loaded, and the whole file kept as prefs.json.corrupt-<n>
     // too. After a recovery the next end of frame writes a fresh prefs.json. An empty `directory` is
-    // a logged error that changes nothing.
+    // a logged error that changes nothing. A file that exists but cannot be read (no permission, a
+    // read error) is left as it is, and since any save would replace it, nothing is saved this run
+    // (said once): the next start, with the file readable again, finds the player's progress.
     PreferenceLoad Open(const std::filesystem::path& directory);
     [[nodiscard]] bool isInMemory() const { return directory_.empty(); }
     // Empty for an in-memory store.
@@ -82,7 +84,8 @@ public:
     void SetIntArray(std::string_view key, const std::vector<int32_t>& values);
 
     // Saves now (an in-memory store just forgets that it changed). False, with an error logged, when
-    // the save failed; the store then stays changed, and prefs.json still holds a complete save: the
+    // the save failed (and, silently, while saving is held back after an unreadable file); the store
+    // then stays changed, and prefs.json still holds a complete save: the
     // previous one, unless only the final directory sync failed.
     [[nodiscard]] bool Save();
     // Called once per frame with the frame's game time (seconds): saves when the store changed and
@@ -121,6 +124,8 @@ private:
     // `copyOf` (the file's text, written out where hard links are not to be had) is given.
     [[nodiscard]] std::optional<std::filesystem::path> KeepAside(const std::filesystem::path& path,
                                                                  const std::string* copyOf);
+    // Stops saving for this run, saying so, when either file exists but could not be read.
+    void HoldSavingIfUnreadable(ReadStatus main, ReadStatus backup);
     [[nodiscard]] std::string Serialize() const;
     [[nodiscard]] bool WriteFiles();
     [[nodiscard]] bool SaveFailed(std::string_view step, const std::filesystem::path& path,
@@ -134,6 +139,8 @@ private:
     // Whether prefs.json holds a good save, so a save may keep it as the backup. Stays false for a
     // corrupt or unreadable file, which must never replace a good backup.
     bool mainFileGood_ = false;
+    // Set when a file could not be read: nothing is written until the store is opened again.
+    bool savingHeld_ = false;
     double lastFrameTime_ = -std::numeric_limits<double>::infinity();
     double lastSaveAttempt_ = -std::numeric_limits<double>::infinity();
 };

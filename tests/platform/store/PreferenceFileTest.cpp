@@ -366,6 +366,68 @@ TEST_F(PreferenceSaveTest, ASaveThatFailsAtAnyStepReportsFailureAndKeepsALoadabl
     }
 }
 
+TEST_F(PreferenceSaveTest, AFileThatCannotBeReadIsNeverReplacedAndNothingIsSavedThatRun) {
+    struct Case {
+        const char* why;
+        const char* mainFile;  // nullptr: removed; else its contents
+        int failingRead;       // 1: prefs.json, 2: the backup
+        PreferenceLoad load;
+        int loaded;              // the value of "n" the store starts with (0: none)
+        const char* mainKeptAs;  // where prefs.json's contents are afterwards (nullptr: nowhere)
+    };
+    const Case cases[] = {
+        {"prefs.json unreadable, backup good", "", 1, PreferenceLoad::RecoveredFromBackup, 1, "prefs.json"},
+        {"prefs.json missing, backup unreadable", nullptr, 2, PreferenceLoad::Defaults, 0, nullptr},
+        {"prefs.json corrupt, backup unreadable", "{", 2, PreferenceLoad::Defaults, 0,
+         "prefs.json.corrupt-1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        SaveTwice(1, 2);
+        if (c.mainFile == nullptr) {
+            std::filesystem::remove(File("prefs.json"));
+        } else if (*c.mainFile != '\0') {
+            WriteText(File("prefs.json"), c.mainFile);
+        }
+        std::filesystem::remove(File("prefs.json.corrupt-1"));
+        const std::string mainBefore = ReadText(File("prefs.json"));
+        const std::string backupBefore = ReadText(File("prefs.json.bak"));
+        log.lines.clear();
+
+        files.FailNth(FileOp::Read, c.failingRead);
+        EXPECT_EQ(prefs.Open(dir.path()), c.load);
+        EXPECT_EQ(prefs.GetInt("n"), c.loaded);
+        const int writesBefore = files.calls(FileOp::Write);
+        prefs.SetInt("n", 5);
+        for (int frame = 0; frame < 120; ++frame) prefs.EndOfFrame(frame / 60.0);
+        EXPECT_FALSE(prefs.Save());
+        prefs.OnFocusLost();
+        prefs.OnQuit();
+        EXPECT_EQ(files.calls(FileOp::Write), writesBefore);
+        EXPECT_TRUE(prefs.hasUnsavedChanges());
+
+        if (c.mainKeptAs != nullptr) {
+            EXPECT_EQ(ReadText(File(c.mainKeptAs)), mainBefore);
+        }
+        EXPECT_EQ(ReadText(File("prefs.json.bak")), backupBefore);
+        const auto linesSaying = [&](std::string_view text) {
+            int count = 0;
+            for (const auto& line : log.lines) count += line.text.find(text) != std::string::npos;
+            return count;
+        };
+        EXPECT_EQ(linesSaying("not be saved"), 1);
+        EXPECT_EQ(linesSaying("Permission denied"), 1);
+
+        // Opened again with the file readable, the store saves as before.
+        if (c.mainFile != nullptr && *c.mainFile == '\0') {
+            EXPECT_EQ(prefs.Open(dir.path()), PreferenceLoad::Loaded);
+            EXPECT_EQ(prefs.GetInt("n"), 2);
+            prefs.SetInt("n", 6);
+            EXPECT_TRUE(prefs.Save());
+        }
+    }
+}
+
 TEST_F(PreferenceSaveTest, ChangesSaveAtMostEveryHalfSecondOfGameTime) {
     prefs.Open(dir.path());
     const auto frameTime = [](int frame) { return frame / 60.0; };
