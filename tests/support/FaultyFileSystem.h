@@ -22,6 +22,8 @@ public:
     // The nth call of `op` from now (1 = the next one) fails. A failing Write leaves the first half
     // of the data in the file; a failing FileSync leaves all of it, unsynced as far as the caller knows.
     void FailNth(FileOp op, int n) { failAt_[Index(op)] = calls_[Index(op)] + n; }
+    // Every call of `op` fails until `failing` is set false again, as on a folder made unwritable.
+    void FailAll(FileOp op, bool failing) { failAll_[Index(op)] = failing; }
     [[nodiscard]] int calls(FileOp op) const { return calls_[Index(op)]; }
 
     [[nodiscard]] std::error_code ReadFile(const Path& path, std::string& contents) override {
@@ -59,11 +61,12 @@ private:
     static std::error_code NoSpace() { return std::make_error_code(std::errc::no_space_on_device); }
 
     // Counts the call and answers whether it is the one chosen to fail.
-    bool Fails(FileOp op) { return ++calls_[Index(op)] == failAt_[Index(op)]; }
+    bool Fails(FileOp op) { return ++calls_[Index(op)] == failAt_[Index(op)] || failAll_[Index(op)]; }
 
     FileSystem& inner_;
     std::array<int, static_cast<size_t>(FileOp::Count)> calls_{};
     std::array<int, static_cast<size_t>(FileOp::Count)> failAt_{};
+    std::array<bool, static_cast<size_t>(FileOp::Count)> failAll_{};
 };
 
 [[nodiscard]] inline std::string_view ToString(FileOp op) {

@@ -17,6 +17,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -325,6 +326,7 @@ PreferenceLoad PreferenceStore::Open(const Path& directory) {
     changed_ = false;
     mainFileGood_ = false;
     savingHeld_ = false;
+    failedSaves_ = 0;
     if (const std::error_code error = files_.MakeDirectories(directory)) {
         logger_.Write(LogLevel::Error, "Could not create the preference directory " + directory.string() +
                                            ": " + error.message());
@@ -443,9 +445,13 @@ std::string PreferenceStore::Serialize() const {
 }
 
 bool PreferenceStore::SaveFailed(std::string_view step, const Path& path, std::error_code error) {
-    logger_.Write(LogLevel::Error, "Could not save preferences to " + MainFile(directory_).string() + ": " +
-                                       std::string(step) + " " + path.string() +
-                                       " failed: " + error.message());
+    // Only the first failure in a row is told; the rest would repeat it at every retry.
+    if (failedSaves_ == 0) {
+        logger_.Write(LogLevel::Error, "Could not save preferences to " + MainFile(directory_).string() +
+                                           ": " + std::string(step) + " " + path.string() +
+                                           " failed: " + error.message() +
+                                           ". Progress cannot be saved until this is fixed; retrying");
+    }
     return false;
 }
 
@@ -498,15 +504,26 @@ bool PreferenceStore::WriteFiles() {
 bool PreferenceStore::Save() {
     lastSaveAttempt_ = lastFrameTime_;
     if (savingHeld_) return false;  // said once, when the store was opened
-    if (!isInMemory() && !WriteFiles()) return false;
+    if (!isInMemory() && !WriteFiles()) {
+        ++failedSaves_;
+        return false;
+    }
+    if (failedSaves_ > 0)
+        logger_.Write(LogLevel::Info, "Preferences saved again to " + MainFile(directory_).string());
+    failedSaves_ = 0;
     changed_ = false;
     return true;
 }
 
 void PreferenceStore::EndOfFrame(double gameTime) {
     lastFrameTime_ = gameTime;
-    if (!changed_ || savingHeld_ || gameTime - lastSaveAttempt_ < kAutosaveInterval - kTimeTolerance) return;
-    (void)Save();  // a failure is logged and the store stays changed, so a later frame retries
+    // After failures in a row the wait doubles, up to kLongestRetryInterval.
+    const double interval =
+        failedSaves_ == 0
+            ? kAutosaveInterval
+            : std::min(kLongestRetryInterval, std::ldexp(kAutosaveInterval, std::min(failedSaves_, 16) - 1));
+    if (!changed_ || savingHeld_ || gameTime - lastSaveAttempt_ < interval - kTimeTolerance) return;
+    (void)Save();  // a failure is logged once and the store stays changed, so a later frame retries
 }
 
 void PreferenceStore::OnFocusLost() {

@@ -38,6 +38,8 @@ class PreferenceStore {
 public:
     // Least game time between two saves made by EndOfFrame, in seconds.
     static constexpr double kAutosaveInterval = 0.5;
+    // Longest wait, in game seconds, between two attempts of EndOfFrame while saves keep failing.
+    static constexpr double kLongestRetryInterval = 30.0;
 
     // An in-memory store: nothing is read or written until Open. `logger` and `files` must outlive it.
     explicit PreferenceStore(Logger& logger, FileSystem& files = LocalFileSystem());
@@ -83,14 +85,17 @@ public:
     [[nodiscard]] std::vector<int32_t> GetIntArray(std::string_view key) const;
     void SetIntArray(std::string_view key, const std::vector<int32_t>& values);
 
-    // Saves now (an in-memory store just forgets that it changed). False, with an error logged, when
-    // the save failed (and, silently, while saving is held back after an unreadable file); the store
-    // then stays changed, and prefs.json still holds a complete save: the
-    // previous one, unless only the final directory sync failed.
+    // Saves now (an in-memory store just forgets that it changed). False when the save failed (an
+    // error is logged for the first of failures in a row) and, silently, while saving is held back
+    // after an unreadable file; the store then stays changed, and prefs.json still holds a complete
+    // save: the previous one, unless only the final directory sync failed.
     [[nodiscard]] bool Save();
     // Called once per frame with the frame's game time (seconds): saves when the store changed and
     // at least kAutosaveInterval has passed since the last save or attempt (a Save between frames
-    // counts as made at the last frame's time). A failed save is retried after the same interval.
+    // counts as made at the last frame's time). A failed save is retried after the same interval,
+    // doubled after each further failure in a row up to kLongestRetryInterval. Of failures in a row
+    // only the first is logged, saying that progress cannot be saved; the save that ends them is
+    // logged as information.
     void EndOfFrame(double gameTime);
     // Save at once if the store changed.
     void OnFocusLost();
@@ -141,6 +146,7 @@ private:
     bool mainFileGood_ = false;
     // Set when a file could not be read: nothing is written until the store is opened again.
     bool savingHeld_ = false;
+    int failedSaves_ = 0;  // failed saves in a row
     double lastFrameTime_ = -std::numeric_limits<double>::infinity();
     double lastSaveAttempt_ = -std::numeric_limits<double>::infinity();
 };

@@ -506,5 +506,42 @@ TEST_F(PreferenceSaveTest, AFailedAutosaveIsLoggedAndRetriedAfterTheInterval) {
     EXPECT_EQ(log.At(LogLevel::Error).size(), 1u);
 }
 
+TEST_F(PreferenceSaveTest, SavesThatKeepFailingAreToldOnceAndRetriedLessAndLessOften) {
+    prefs.Open(dir.path());
+    files.FailAll(FileOp::Write, true);
+    std::vector<int> attemptFrames;
+    const auto playFrames = [&](int from, int to) {
+        for (int frame = from; frame < to; ++frame) {
+            const int before = files.calls(FileOp::Write);
+            prefs.SetInt("n", frame);
+            prefs.EndOfFrame(frame / 60.0);
+            if (files.calls(FileOp::Write) != before) attemptFrames.push_back(frame);
+        }
+    };
+    // Two minutes: waits of 0.5, 1, 2, 4, 8, 16 s, then 30 s each.
+    playFrames(0, 7200);
+    EXPECT_THAT(attemptFrames, ElementsAre(0, 30, 90, 210, 450, 930, 1890, 3690, 5490));
+    EXPECT_FALSE(prefs.Save());  // asked for at once, still failing, still not told again
+    const std::vector<std::string> errors = log.At(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_THAT(errors[0], HasSubstr("Progress cannot be saved"));
+    EXPECT_THAT(log.At(LogLevel::Info), IsEmpty());
+
+    // Once the disk recovers, the next attempt saves, says so, and the interval is short again;
+    // a new failure after that is told again.
+    files.FailAll(FileOp::Write, false);
+    attemptFrames.clear();
+    playFrames(7200, 9000);
+    ASSERT_FALSE(attemptFrames.empty());
+    EXPECT_EQ(attemptFrames[0], 7199 + 1800);  // 30 s after the Save, made at the last frame
+    EXPECT_THAT(log.At(LogLevel::Info), ElementsAre(HasSubstr("saved again")));
+    files.FailAll(FileOp::Write, true);
+    playFrames(9000, 9100);
+    EXPECT_EQ(log.At(LogLevel::Error).size(), 2u);
+    PreferenceStore reader(log.logger);
+    reader.Open(dir.path());
+    EXPECT_GE(reader.GetInt("n"), 8999);
+}
+
 }  // namespace
 }  // namespace rollover::testing
