@@ -208,6 +208,10 @@ Path DefaultDataDirectory() {
 
 PreferenceStore::PreferenceStore(Logger& logger, FileSystem& files) : logger_(logger), files_(files) {}
 
+PreferenceStore::~PreferenceStore() {
+    SaveInBackground(false);  // what the worker still writes is told like any other save
+}
+
 // --- entries -------------------------------------------------------------------------------------
 
 template <typename T>
@@ -320,6 +324,10 @@ PreferenceLoad PreferenceStore::Open(const Path& directory) {
     if (directory.empty()) {
         logger_.Write(LogLevel::Error, "No preference directory given; preferences stay in memory");
         return PreferenceLoad::Defaults;
+    }
+    if (worker_) {
+        worker_->WaitUntilIdle();
+        (void)TakeBackgroundOutcomes();
     }
     directory_ = directory;
     entries_.clear();
@@ -444,18 +452,11 @@ std::string PreferenceStore::Serialize() const {
     return text;
 }
 
-bool PreferenceStore::SaveFailed(std::string_view step, const Path& path, std::error_code error) {
-    // Only the first failure in a row is told; the rest would repeat it at every retry.
-    if (failedSaves_ == 0) {
-        logger_.Write(LogLevel::Error, "Could not save preferences to " + MainFile(directory_).string() +
-                                           ": " + std::string(step) + " " + path.string() +
-                                           " failed: " + error.message() +
-                                           ". Progress cannot be saved until this is fixed; retrying");
-    }
-    return false;
+std::string PreferenceStore::SaveFailure(std::string_view step, const Path& path, std::error_code error) {
+    return std::string(step) + " " + path.string() + " failed: " + error.message();
 }
 
-bool PreferenceStore::WriteFiles() {
+std::string PreferenceStore::WriteFiles(const std::string& text) {
     const Path mainFile = MainFile(directory_);
     const Path backupFile = BackupFile(directory_);
     const Path tempFile = TempFile(directory_);
@@ -465,73 +466,129 @@ bool PreferenceStore::WriteFiles() {
         (void)files_.Unlink(backupTemp);
     };
 
-    if (const std::error_code error = files_.WriteFileSynced(tempFile, Serialize())) {
+    if (const std::error_code error = files_.WriteFileSynced(tempFile, text)) {
         dropTemps();
-        return SaveFailed("writing", tempFile, error);
+        return SaveFailure("writing", tempFile, error);
     }
     if (mainFileGood_) {
         // A name left by a kill in the middle of the last save.
         std::error_code error = files_.Unlink(backupTemp);
         if (error && error != std::errc::no_such_file_or_directory) {
             dropTemps();
-            return SaveFailed("removing", backupTemp, error);
+            return SaveFailure("removing", backupTemp, error);
         }
         // A prefs.json removed behind our back just means there is nothing to back up.
         error = files_.Link(mainFile, backupTemp);
         if (error && error != std::errc::no_such_file_or_directory) {
             dropTemps();
-            return SaveFailed("linking", backupTemp, error);
+            return SaveFailure("linking", backupTemp, error);
         }
         // When the backup already is this file, as a kill between the two renames leaves it, the
         // rename changes nothing and the next save removes the spare name.
         if (!error) error = files_.Rename(backupTemp, backupFile);
         if (error && error != std::errc::no_such_file_or_directory) {
             dropTemps();
-            return SaveFailed("renaming", backupTemp, error);
+            return SaveFailure("renaming", backupTemp, error);
         }
     }
     if (const std::error_code error = files_.Rename(tempFile, mainFile)) {
         dropTemps();
-        return SaveFailed("renaming", tempFile, error);
+        return SaveFailure("renaming", tempFile, error);
     }
     mainFileGood_ = true;
     if (const std::error_code error = files_.SyncDirectory(directory_)) {
-        return SaveFailed("syncing", directory_, error);
+        return SaveFailure("syncing", directory_, error);
     }
-    return true;
+    return {};
 }
 
-bool PreferenceStore::Save() {
-    lastSaveAttempt_ = lastFrameTime_;
-    if (savingHeld_) return false;  // said once, when the store was opened
-    if (!isInMemory() && !WriteFiles()) {
+bool PreferenceStore::Finished(const std::string& failure) {
+    if (!failure.empty()) {
+        // Only the first failure in a row is told; the rest would repeat it at every retry.
+        if (failedSaves_ == 0) {
+            logger_.Write(LogLevel::Error, "Could not save preferences to " + MainFile(directory_).string() +
+                                               ": " + failure +
+                                               ". Progress cannot be saved until this is fixed; retrying");
+        }
         ++failedSaves_;
+        changed_ = true;
         return false;
     }
     if (failedSaves_ > 0)
         logger_.Write(LogLevel::Info, "Preferences saved again to " + MainFile(directory_).string());
     failedSaves_ = 0;
-    changed_ = false;
     return true;
+}
+
+bool PreferenceStore::TakeBackgroundOutcomes() {
+    bool saved = true;
+    if (worker_) {
+        for (const std::string& outcome : worker_->TakeOutcomes()) saved = Finished(outcome);
+    }
+    return saved;
+}
+
+void PreferenceStore::SaveInBackground(bool on) {
+    if (on == (worker_ != nullptr)) return;
+    if (on) {
+        worker_ = std::make_unique<SaveWorker>([this](const std::string& text) { return WriteFiles(text); });
+        return;
+    }
+    worker_->WaitUntilIdle();
+    (void)TakeBackgroundOutcomes();
+    worker_.reset();
+}
+
+bool PreferenceStore::Save() {
+    lastSaveAttempt_ = lastFrameTime_;
+    if (savingHeld_) return false;  // said once, when the store was opened
+    changed_ = false;
+    if (isInMemory()) return true;
+    if (!worker_) return Finished(WriteFiles(Serialize()));
+    worker_->Submit(Serialize());
+    worker_->WaitUntilIdle();
+    return TakeBackgroundOutcomes();
+}
+
+void PreferenceStore::RequestSave() {
+    if (!worker_ || isInMemory()) {
+        (void)Save();
+        return;
+    }
+    lastSaveAttempt_ = lastFrameTime_;
+    if (savingHeld_) return;
+    (void)TakeBackgroundOutcomes();
+    changed_ = false;
+    worker_->Submit(Serialize());
 }
 
 void PreferenceStore::EndOfFrame(double gameTime) {
     lastFrameTime_ = gameTime;
+    (void)TakeBackgroundOutcomes();
     // After failures in a row the wait doubles, up to kLongestRetryInterval.
     const double interval =
         failedSaves_ == 0
             ? kAutosaveInterval
             : std::min(kLongestRetryInterval, std::ldexp(kAutosaveInterval, std::min(failedSaves_, 16) - 1));
     if (!changed_ || savingHeld_ || gameTime - lastSaveAttempt_ < interval - kTimeTolerance) return;
-    (void)Save();  // a failure is logged once and the store stays changed, so a later frame retries
+    RequestSave();  // a failure is logged once and the store stays changed, so a later frame retries
 }
 
 void PreferenceStore::OnFocusLost() {
-    if (changed_) (void)Save();
+    if (changed_) RequestSave();
 }
 
 void PreferenceStore::OnQuit() {
-    if (changed_) (void)Save();
+    if (changed_) {
+        (void)Save();
+    } else if (worker_) {
+        worker_->WaitUntilIdle();
+        (void)TakeBackgroundOutcomes();
+    }
+}
+
+bool PreferenceStore::hasUnsavedChanges() const {
+    return changed_ || (worker_ && worker_->busy());
 }
 
 }  // namespace rollover

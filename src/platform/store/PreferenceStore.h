@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <limits>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,7 @@
 
 #include "platform/log/Log.h"
 #include "platform/store/FileSystem.h"
+#include "platform/store/SaveWorker.h"
 
 namespace rollover {
 
@@ -43,6 +45,8 @@ public:
 
     // An in-memory store: nothing is read or written until Open. `logger` and `files` must outlive it.
     explicit PreferenceStore(Logger& logger, FileSystem& files = LocalFileSystem());
+    // Waits for a save still being written in the background.
+    ~PreferenceStore();
     PreferenceStore(const PreferenceStore&) = delete;
     PreferenceStore& operator=(const PreferenceStore&) = delete;
 
@@ -97,10 +101,22 @@ public:
     // only the first is logged, saying that progress cannot be saved; the save that ends them is
     // logged as information.
     void EndOfFrame(double gameTime);
-    // Save at once if the store changed.
+    // Starts a save at once: without waiting for it when saves run in the background (its outcome is
+    // told at a later end of frame), else the same as Save.
+    void RequestSave();
+    // Save at once if the store changed: focus loss without waiting (RequestSave), quit waiting for
+    // every save to be written.
     void OnFocusLost();
     void OnQuit();
-    [[nodiscard]] bool hasUnsavedChanges() const { return changed_; }
+    // Whether a change is not yet known to be on disk (a background save still being written counts).
+    [[nodiscard]] bool hasUnsavedChanges() const;
+
+    // Off at first. When on, the saves of EndOfFrame, RequestSave and OnFocusLost are written and
+    // fsynced by a worker thread, so no frame waits for the disk: the caller only lays out the text.
+    // Save and OnQuit wait for their save. The file is as safe as before: a kill leaves the last save
+    // that finished or the one being written, so it loses at most the changes of the last
+    // kAutosaveInterval and of a save the disk was still taking. Turning it off waits for the worker.
+    void SaveInBackground(bool on);
 
 private:
     using Value = std::variant<int32_t, float, std::string>;
@@ -132,9 +148,17 @@ private:
     // Stops saving for this run, saying so, when either file exists but could not be read.
     void HoldSavingIfUnreadable(ReadStatus main, ReadStatus backup);
     [[nodiscard]] std::string Serialize() const;
-    [[nodiscard]] bool WriteFiles();
-    [[nodiscard]] bool SaveFailed(std::string_view step, const std::filesystem::path& path,
-                                  std::error_code error);
+    // Writes `text` as the new prefs.json; answers why it failed, or an empty string. Runs on the
+    // worker's thread when saves run in the background, so it touches only the files,
+    // mainFileGood_ and (reading) directory_.
+    [[nodiscard]] std::string WriteFiles(const std::string& text);
+    [[nodiscard]] static std::string SaveFailure(std::string_view step, const std::filesystem::path& path,
+                                                 std::error_code error);
+    // Tells a save's outcome (an empty failure is success) and keeps the count of failures in a row;
+    // answers whether it saved.
+    bool Finished(const std::string& failure);
+    // Finished for each background save written since the last call; answers the last one's outcome.
+    bool TakeBackgroundOutcomes();
 
     Logger& logger_;
     FileSystem& files_;
@@ -149,6 +173,7 @@ private:
     int failedSaves_ = 0;  // failed saves in a row
     double lastFrameTime_ = -std::numeric_limits<double>::infinity();
     double lastSaveAttempt_ = -std::numeric_limits<double>::infinity();
+    std::unique_ptr<SaveWorker> worker_;  // last, so it stops before what it writes through goes
 };
 
 }  // namespace rollover

@@ -35,15 +35,27 @@ std::optional<int> StoredN(const std::filesystem::path& file) {
     return (*ints)["n"].get<int>();
 }
 
-[[noreturn]] void SaveUntilKilled(const std::filesystem::path& directory, int reportFd) {
+// Saves as fast as it can: each save made with Save, or handed to the background worker at an end of
+// frame and reported once the store says it is on disk.
+[[noreturn]] void SaveUntilKilled(const std::filesystem::path& directory, int reportFd, bool background) {
     ::alarm(10);  // never outlives a parent that failed to kill it
     Logger logger;
     logger.SetEchoToStderr(false, false);
     PreferenceStore prefs(logger);
     prefs.Open(directory);
+    prefs.SaveInBackground(background);
+    double gameTime = 0.0;
     for (int n = prefs.GetInt("n") + 1;; ++n) {
         prefs.SetInt("n", n);
-        if (prefs.Save() && ::write(reportFd, &n, sizeof n) != sizeof n) break;
+        bool saved = true;
+        if (background) {
+            gameTime += PreferenceStore::kAutosaveInterval;
+            prefs.EndOfFrame(gameTime);
+            while (prefs.hasUnsavedChanges()) prefs.EndOfFrame(gameTime);
+        } else {
+            saved = prefs.Save();
+        }
+        if (saved && ::write(reportFd, &n, sizeof n) != sizeof n) break;
     }
     ::_exit(1);
 }
@@ -56,7 +68,9 @@ int LastReported(int reportFd, int otherwise) {
     return last;
 }
 
-TEST(PreferenceCrashTest, AKilledSaveAlwaysLeavesALoadableFileWithTheOldOrNewValue) {
+class PreferenceKillTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(PreferenceKillTest, AKilledSaveAlwaysLeavesALoadableFileWithTheOldOrNewValue) {
     TempDirectory dir;
     {
         Logger logger;
@@ -77,7 +91,7 @@ TEST(PreferenceCrashTest, AKilledSaveAlwaysLeavesALoadableFileWithTheOldOrNewVal
         ASSERT_GE(child, 0);
         if (child == 0) {
             ::close(report[0]);
-            SaveUntilKilled(dir.path(), report[1]);
+            SaveUntilKilled(dir.path(), report[1], GetParam());
         }
         ::close(report[1]);
         // The delay counts from the child's first completed save, so on a busy machine the kill
@@ -106,6 +120,8 @@ TEST(PreferenceCrashTest, AKilledSaveAlwaysLeavesALoadableFileWithTheOldOrNewVal
     // The kills must have landed among saves, not only before the first one.
     EXPECT_GT(savesSeen, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(OnTheCallerAndInTheBackground, PreferenceKillTest, ::testing::Bool());
 
 // A disk that stops changing, as a killed process stops making calls, once a number of changes have
 // gone through. The write the kill falls in is left half done.

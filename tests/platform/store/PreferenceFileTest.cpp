@@ -3,10 +3,15 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <limits>
+#include <mutex>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "platform/store/PreferenceStore.h"
 #include "platform/store/StoreTestSupport.h"
@@ -541,6 +546,113 @@ TEST_F(PreferenceSaveTest, SavesThatKeepFailingAreToldOnceAndRetriedLessAndLessO
     PreferenceStore reader(log.logger);
     reader.Open(dir.path());
     EXPECT_GE(reader.GetInt("n"), 8999);
+}
+
+// A disk whose writes wait at a gate until it opens (or a while passes), noting the threads that
+// write and sync.
+class GatedDisk final : public FileSystem {
+public:
+    void Open() {
+        {
+            const std::lock_guard lock(mutex_);
+            open_ = true;
+        }
+        opened_.notify_all();
+    }
+    [[nodiscard]] bool anyOnThread(std::thread::id thread) const {
+        const std::lock_guard lock(mutex_);
+        return std::find(threads_.begin(), threads_.end(), thread) != threads_.end();
+    }
+    [[nodiscard]] int writes() const {
+        const std::lock_guard lock(mutex_);
+        return writes_;
+    }
+
+    [[nodiscard]] std::error_code ReadFile(const Path& path, std::string& contents) override {
+        return disk_.ReadFile(path, contents);
+    }
+    [[nodiscard]] std::error_code WriteFileSynced(const Path& path, std::string_view contents) override {
+        {
+            std::unique_lock lock(mutex_);
+            ++writes_;
+            threads_.push_back(std::this_thread::get_id());
+            opened_.wait_for(lock, std::chrono::seconds(2), [this] { return open_; });
+        }
+        return disk_.WriteFileSynced(path, contents);
+    }
+    [[nodiscard]] std::error_code Link(const Path& existing, const Path& newName) override {
+        return disk_.Link(existing, newName);
+    }
+    [[nodiscard]] std::error_code Rename(const Path& from, const Path& to) override {
+        return disk_.Rename(from, to);
+    }
+    [[nodiscard]] std::error_code Unlink(const Path& path) override { return disk_.Unlink(path); }
+    [[nodiscard]] std::error_code SyncDirectory(const Path& directory) override {
+        {
+            const std::lock_guard lock(mutex_);
+            threads_.push_back(std::this_thread::get_id());
+        }
+        return disk_.SyncDirectory(directory);
+    }
+    [[nodiscard]] bool Exists(const Path& path) override { return disk_.Exists(path); }
+    [[nodiscard]] std::error_code MakeDirectories(const Path& directory) override {
+        return disk_.MakeDirectories(directory);
+    }
+
+private:
+    FileSystem& disk_ = LocalFileSystem();
+    mutable std::mutex mutex_;
+    std::condition_variable opened_;
+    bool open_ = false;
+    int writes_ = 0;
+    std::vector<std::thread::id> threads_;
+};
+
+TEST_F(PreferenceFileTest, InTheBackgroundNoFrameWaitsForTheDiskAndTheLatestChangesAreWritten) {
+    GatedDisk disk;
+    PreferenceStore prefs(log.logger, disk);
+    prefs.Open(dir.path());
+    prefs.SaveInBackground(true);
+    const auto start = std::chrono::steady_clock::now();
+    // Saves are asked for at frames 0 and 30 and at the focus loss. The first the worker takes
+    // waits at the gate; one asked for meanwhile waits behind it and is replaced by the next, which
+    // holds the same changes and more.
+    for (int frame = 0; frame < 60; ++frame) {
+        prefs.SetInt("n", frame);
+        prefs.EndOfFrame(frame / 60.0);
+    }
+    prefs.OnFocusLost();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << "a frame waited";
+    EXPECT_TRUE(prefs.hasUnsavedChanges());
+    while (disk.writes() == 0) std::this_thread::yield();  // the worker reaches the gate
+
+    disk.Open();
+    prefs.OnQuit();
+    EXPECT_FALSE(prefs.hasUnsavedChanges());
+    EXPECT_LE(disk.writes(), 2);  // three saves asked for; a waiting one is replaced by the next
+    EXPECT_FALSE(disk.anyOnThread(std::this_thread::get_id()));
+    PreferenceStore reader(log.logger);
+    EXPECT_EQ(reader.Open(dir.path()), PreferenceLoad::Loaded);
+    EXPECT_EQ(reader.GetInt("n"), 59);
+    EXPECT_THAT(log.lines, IsEmpty());
+}
+
+TEST_F(PreferenceSaveTest, InTheBackgroundAFailedSaveIsToldAtALaterFrameAndRetried) {
+    prefs.Open(dir.path());
+    prefs.SaveInBackground(true);
+    files.FailNth(FileOp::Rename, 1);
+    prefs.SetInt("n", 1);
+    prefs.EndOfFrame(0.0);
+    while (log.lines.empty()) prefs.EndOfFrame(0.0);
+    EXPECT_THAT(log.At(LogLevel::Error), ElementsAre(HasSubstr("Progress cannot be saved")));
+    EXPECT_TRUE(prefs.hasUnsavedChanges());
+    prefs.EndOfFrame(0.5);
+    prefs.OnQuit();
+    EXPECT_FALSE(prefs.hasUnsavedChanges());
+    EXPECT_THAT(log.At(LogLevel::Info), ElementsAre(HasSubstr("saved again")));
+    PreferenceStore reader(log.logger);
+    reader.Open(dir.path());
+    EXPECT_EQ(reader.GetInt("n"), 1);
 }
 
 }  // namespace
