@@ -196,6 +196,7 @@ int Run(const Options& o) {
     const fs::path dataDir = o.dataDir.empty() ? DefaultDataDirectory() : fs::path(o.dataDir);
     auto store = std::make_shared<PreferenceStore>(engine.log());
     if (!dataDir.empty()) store->Open(dataDir);
+    store->SaveInBackground(true);  // no frame waits for the disk
     engine.SetService<PreferenceStore>(store);
     // The haptic device is looked for now rather than at the first finish, where it would stall a frame.
     (void)HapticService::Current();

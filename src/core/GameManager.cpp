@@ -39,8 +39,8 @@ constexpr std::array<Milestone, 4> kMilestones{
 }  // namespace
 
 void GameManager::SavePrefs() {
-    // A failed save is logged by the store and retried with the next one.
-    (void)Prefs().Save();
+    // Written without waiting; a failed save is logged by the store and retried.
+    Prefs().RequestSave();
 }
 
 // --- start-up ---

@@ -1,7 +1,8 @@
 #pragma once
 // A file layer that passes every call to a real one, counts the calls of each kind, and makes chosen
 // calls fail the way a full or failing disk does: a write that stops half way, a sync, link or rename
-// that answers ENOSPC, an unlink that answers EIO.
+// that answers ENOSPC, an unlink that answers EIO; or a read that answers EACCES, as a file the
+// player may not read does.
 
 #include <array>
 #include <cstdint>
@@ -12,7 +13,7 @@
 
 namespace rollover::testing {
 
-enum class FileOp : uint8_t { Write, FileSync, Link, Rename, Unlink, DirectorySync, Count };
+enum class FileOp : uint8_t { Read, Write, FileSync, Link, Rename, Unlink, DirectorySync, Count };
 
 class FaultyFileSystem final : public FileSystem {
 public:
@@ -21,9 +22,12 @@ public:
     // The nth call of `op` from now (1 = the next one) fails. A failing Write leaves the first half
     // of the data in the file; a failing FileSync leaves all of it, unsynced as far as the caller knows.
     void FailNth(FileOp op, int n) { failAt_[Index(op)] = calls_[Index(op)] + n; }
+    // Every call of `op` fails until `failing` is set false again, as on a folder made unwritable.
+    void FailAll(FileOp op, bool failing) { failAll_[Index(op)] = failing; }
     [[nodiscard]] int calls(FileOp op) const { return calls_[Index(op)]; }
 
     [[nodiscard]] std::error_code ReadFile(const Path& path, std::string& contents) override {
+        if (Fails(FileOp::Read)) return std::make_error_code(std::errc::permission_denied);
         return inner_.ReadFile(path, contents);
     }
     [[nodiscard]] std::error_code WriteFileSynced(const Path& path, std::string_view contents) override {
@@ -57,15 +61,18 @@ private:
     static std::error_code NoSpace() { return std::make_error_code(std::errc::no_space_on_device); }
 
     // Counts the call and answers whether it is the one chosen to fail.
-    bool Fails(FileOp op) { return ++calls_[Index(op)] == failAt_[Index(op)]; }
+    bool Fails(FileOp op) { return ++calls_[Index(op)] == failAt_[Index(op)] || failAll_[Index(op)]; }
 
     FileSystem& inner_;
     std::array<int, static_cast<size_t>(FileOp::Count)> calls_{};
     std::array<int, static_cast<size_t>(FileOp::Count)> failAt_{};
+    std::array<bool, static_cast<size_t>(FileOp::Count)> failAll_{};
 };
 
 [[nodiscard]] inline std::string_view ToString(FileOp op) {
     switch (op) {
+        case FileOp::Read:
+            return "Read";
         case FileOp::Write:
             return "Write";
         case FileOp::FileSync:

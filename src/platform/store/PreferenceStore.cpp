@@ -1,18 +1,23 @@
 // Saving: the new contents go to prefs.json.tmp and are fsynced; the current prefs.json gets a second
-// name, prefs.json.bak (after the old backup is removed); the temp file is renamed over prefs.json;
-// the directory is fsynced. A crash at any point leaves a complete prefs.json: the old one until the
-// rename, the new one after. Because saves always replace prefs.json by rename and never write into
-// it, the backup keeps the previous contents even though it started as a link to the same file.
+// name, prefs.json.bak.tmp, which is renamed over prefs.json.bak; the temp file is renamed over
+// prefs.json; the directory is fsynced. Every name is replaced by a rename, never removed first, so a
+// crash at any point leaves a complete prefs.json (the old one until its rename, the new one after)
+// and, once there has been one, a complete backup (the older one until its rename, then the one being
+// replaced). Because saves always replace prefs.json by rename and never write into it, the backup
+// keeps the previous contents even though it started as a link to the same file.
 //
 // Loading prefers prefs.json, then prefs.json.bak. A file that does not parse as the format described
 // in the header is renamed aside (by link then unlink, so an earlier kept file is never replaced) and
-// reported.
+// reported. A file that parses but holds entries of the wrong type or range keeps its good entries;
+// the bad ones are named in one warning and the whole file gets a second name the same way, so
+// nothing is lost when the next save leaves them out.
 
 #include "platform/store/PreferenceStore.h"
 
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -27,7 +32,6 @@ namespace {
 
 using Path = std::filesystem::path;
 using Json = nlohmann::json;
-using OrderedJson = nlohmann::ordered_json;
 
 constexpr int kFormat = 1;
 constexpr std::string_view kFileName = "prefs.json";
@@ -57,7 +61,7 @@ Path TempFile(const Path& directory) {
 
 // The shortest decimal that reads back as `value` when it exists as a double that converts back
 // exactly (so 0.1f is written 0.1), else the float's exact value as a double.
-OrderedJson FloatToJson(float value) {
+Json FloatToJson(float value) {
     if (std::isnan(value)) return kNaN;
     if (std::isinf(value)) return value > 0 ? kInfinity : kMinusInfinity;
     char text[32];
@@ -68,6 +72,32 @@ OrderedJson FloatToJson(float value) {
                         std::fabs(shortest) <= std::numeric_limits<float>::max() &&
                         static_cast<float>(shortest) == value;
     return usable ? shortest : static_cast<double>(value);
+}
+
+// A JSON string holding `text`, invalid UTF-8 replaced by U+FFFD.
+std::string JsonText(const std::string& text) {
+    return Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+// Appends `,\n  "name": {...}` holding the entries of type T, laid out as a JSON printer indenting by
+// two spaces would. Written straight from the sorted entries, so a save costs time in proportion to
+// the store's size (building a JSON object key by key would look each key up again).
+template <typename T, typename Entries, typename ToText>
+void AppendSection(std::string& text, std::string_view name, const Entries& entries, ToText toText) {
+    text += ",\n  ";
+    text += JsonText(std::string(name));
+    text += ": {";
+    bool empty = true;
+    for (const auto& [key, value] : entries) {
+        const T* typed = std::get_if<T>(&value);
+        if (typed == nullptr) continue;
+        text += empty ? "\n    " : ",\n    ";
+        empty = false;
+        text += JsonText(key);
+        text += ": ";
+        text += toText(*typed);
+    }
+    text += empty ? "}" : "\n  }";
 }
 
 // Nothing when the JSON value cannot be a stored float.
@@ -102,9 +132,12 @@ std::optional<int32_t> IntFromJson(const Json& value) {
     return std::nullopt;
 }
 
-// Parses the file's text; on failure leaves the reason in `problem`.
+// Parses the file's text; on failure leaves the reason in `problem`. An entry whose value does not
+// fit its section, or whose key an earlier section already holds, is left out and named in `dropped`
+// (as `section "key"`), so one bad value costs only itself.
 template <typename Entries>
-bool ParseEntries(const std::string& text, Entries& entries, std::string& problem) {
+bool ParseEntries(const std::string& text, Entries& entries, std::vector<std::string>& dropped,
+                  std::string& problem) {
     Json root;
     try {
         root = Json::parse(text);
@@ -131,14 +164,8 @@ bool ParseEntries(const std::string& text, Entries& entries, std::string& proble
         }
         for (const auto& [key, value] : section->items()) {
             const auto converted = convert(value);
-            if (!converted) {
-                problem = std::string(name) + " entry " + Json(key).dump() + " has a wrong value";
-                return false;
-            }
-            if (!entries.emplace(key, *converted).second) {
-                problem = "key " + Json(key).dump() + " appears in more than one section";
-                return false;
-            }
+            if (!converted || !entries.emplace(key, *converted).second)
+                dropped.push_back(std::string(name) + " " + JsonText(key));
         }
         return true;
     };
@@ -146,6 +173,15 @@ bool ParseEntries(const std::string& text, Entries& entries, std::string& proble
            readSection("string", [](const Json& value) {
                return value.is_string() ? std::optional(value.get<std::string>()) : std::nullopt;
            });
+}
+
+// "a, b and 3 more" for a log line that stays short however many there are.
+std::string ShortList(const std::vector<std::string>& names) {
+    constexpr size_t kShown = 10;
+    std::string list;
+    for (size_t i = 0; i < names.size() && i < kShown; ++i) list += (i > 0 ? ", " : "") + names[i];
+    if (names.size() > kShown) list += " and " + std::to_string(names.size() - kShown) + " more";
+    return list;
 }
 
 }  // namespace
@@ -171,6 +207,10 @@ Path DefaultDataDirectory() {
 }
 
 PreferenceStore::PreferenceStore(Logger& logger, FileSystem& files) : logger_(logger), files_(files) {}
+
+PreferenceStore::~PreferenceStore() {
+    SaveInBackground(false);  // what the worker still writes is told like any other save
+}
 
 // --- entries -------------------------------------------------------------------------------------
 
@@ -285,10 +325,16 @@ PreferenceLoad PreferenceStore::Open(const Path& directory) {
         logger_.Write(LogLevel::Error, "No preference directory given; preferences stay in memory");
         return PreferenceLoad::Defaults;
     }
+    if (worker_) {
+        worker_->WaitUntilIdle();
+        (void)TakeBackgroundOutcomes();
+    }
     directory_ = directory;
     entries_.clear();
     changed_ = false;
     mainFileGood_ = false;
+    savingHeld_ = false;
+    failedSaves_ = 0;
     if (const std::error_code error = files_.MakeDirectories(directory)) {
         logger_.Write(LogLevel::Error, "Could not create the preference directory " + directory.string() +
                                            ": " + error.message());
@@ -297,8 +343,11 @@ PreferenceLoad PreferenceStore::Open(const Path& directory) {
     const Path mainFile = MainFile(directory);
     ReadResult main = ReadFile(mainFile);
     if (main.status == ReadStatus::Ok) {
+        ReportDropped(mainFile, main);
         entries_ = std::move(main.entries);
-        mainFileGood_ = true;
+        // A file with bad entries is rewritten without them and never becomes the backup.
+        mainFileGood_ = main.dropped.empty();
+        changed_ = !mainFileGood_;
         return PreferenceLoad::Loaded;
     }
     ReportUnusable(mainFile, main);
@@ -308,14 +357,26 @@ PreferenceLoad PreferenceStore::Open(const Path& directory) {
     if (backup.status == ReadStatus::Missing && main.status == ReadStatus::Missing)
         return PreferenceLoad::Fresh;
     if (backup.status == ReadStatus::Ok) {
+        ReportDropped(backupFile, backup);
         entries_ = std::move(backup.entries);
         changed_ = true;  // so the next end of frame writes a good prefs.json again
         logger_.Write(LogLevel::Warning, "Preferences restored from " + backupFile.string());
+        HoldSavingIfUnreadable(main.status, backup.status);
         return PreferenceLoad::RecoveredFromBackup;
     }
     ReportUnusable(backupFile, backup);
     logger_.Write(LogLevel::Error, "No usable preference file in " + directory.string() + "; using defaults");
+    HoldSavingIfUnreadable(main.status, backup.status);
     return PreferenceLoad::Defaults;
+}
+
+void PreferenceStore::HoldSavingIfUnreadable(ReadStatus main, ReadStatus backup) {
+    if (main != ReadStatus::Unreadable && backup != ReadStatus::Unreadable) return;
+    savingHeld_ = true;
+    logger_.Write(LogLevel::Error,
+                  "Progress will not be saved this run, so as not to replace a preference "
+                  "file in " +
+                      directory_.string() + " that could not be read");
 }
 
 PreferenceStore::ReadResult PreferenceStore::ReadFile(const Path& path) {
@@ -327,7 +388,9 @@ PreferenceStore::ReadResult PreferenceStore::ReadFile(const Path& path) {
         result.problem = error.message();
         return result;
     }
-    result.status = ParseEntries(text, result.entries, result.problem) ? ReadStatus::Ok : ReadStatus::Corrupt;
+    result.status = ParseEntries(text, result.entries, result.dropped, result.problem) ? ReadStatus::Ok
+                                                                                       : ReadStatus::Corrupt;
+    if (!result.dropped.empty()) result.text = std::move(text);
     return result;
 }
 
@@ -340,108 +403,192 @@ void PreferenceStore::ReportUnusable(const Path& path, const ReadResult& result)
             logger_.Write(LogLevel::Error,
                           "Could not read preference file " + path.string() + ": " + result.problem);
             return;
-        case ReadStatus::Corrupt:
+        case ReadStatus::Corrupt: {
             logger_.Write(LogLevel::Error,
                           "Corrupt preference file " + path.string() + ": " + result.problem);
-            KeepAside(path);
+            const std::optional<Path> aside = KeepAside(path, nullptr);
+            logger_.Write(LogLevel::Error,
+                          aside ? "Kept the corrupt preference file as " + aside->string()
+                                : "Could not keep the corrupt preference file " + path.string() + " aside");
             return;
+        }
     }
 }
 
-void PreferenceStore::KeepAside(const Path& path) {
+void PreferenceStore::ReportDropped(const Path& path, const ReadResult& result) {
+    if (result.dropped.empty()) return;
+    const std::optional<Path> aside = KeepAside(path, &result.text);
+    logger_.Write(LogLevel::Warning, "Left out " + std::to_string(result.dropped.size()) +
+                                         " bad entries of preference file " + path.string() + ": " +
+                                         ShortList(result.dropped) + "; " +
+                                         (aside ? "the whole file is kept as " + aside->string()
+                                                : "the whole file could not be kept aside"));
+}
+
+std::optional<Path> PreferenceStore::KeepAside(const Path& path, const std::string* copyOf) {
     for (int n = 1; n <= kMaxKeptAside; ++n) {
         const Path aside = WithSuffix(path, ".corrupt-" + std::to_string(n));
         std::error_code error = files_.Link(path, aside);
         if (error == std::errc::file_exists) continue;
-        // Without hard links, a rename to a name that is free does the same.
-        if (error && !files_.Exists(aside)) error = files_.Rename(path, aside);
-        if (!error && files_.Exists(path)) error = files_.Unlink(path);
-        if (error) break;
-        logger_.Write(LogLevel::Error, "Kept the corrupt preference file as " + aside.string());
-        return;
+        if (error && files_.Exists(aside)) continue;
+        // Without hard links: a copy is written out, a move is a rename to the free name.
+        if (error)
+            error = copyOf != nullptr ? files_.WriteFileSynced(aside, *copyOf) : files_.Rename(path, aside);
+        if (!error && copyOf == nullptr && files_.Exists(path)) error = files_.Unlink(path);
+        if (error) return std::nullopt;
+        return aside;
     }
-    logger_.Write(LogLevel::Error, "Could not keep the corrupt preference file " + path.string() + " aside");
+    return std::nullopt;
 }
 
 // --- saving --------------------------------------------------------------------------------------
 
 std::string PreferenceStore::Serialize() const {
-    OrderedJson ints = OrderedJson::object();
-    OrderedJson floats = OrderedJson::object();
-    OrderedJson strings = OrderedJson::object();
-    for (const auto& [key, value] : entries_) {
-        if (const auto* i = std::get_if<int32_t>(&value)) ints[key] = *i;
-        if (const auto* f = std::get_if<float>(&value)) floats[key] = FloatToJson(*f);
-        if (const auto* s = std::get_if<std::string>(&value)) strings[key] = *s;
-    }
-    OrderedJson root = OrderedJson::object();
-    root["format"] = kFormat;
-    root["int"] = std::move(ints);
-    root["float"] = std::move(floats);
-    root["string"] = std::move(strings);
-    return root.dump(2, ' ', false, OrderedJson::error_handler_t::replace) + "\n";
+    std::string text = "{\n  \"format\": " + std::to_string(kFormat);
+    AppendSection<int32_t>(text, "int", entries_, [](int32_t value) { return std::to_string(value); });
+    AppendSection<float>(text, "float", entries_, [](float value) { return FloatToJson(value).dump(); });
+    AppendSection<std::string>(text, "string", entries_, JsonText);
+    text += "\n}\n";
+    return text;
 }
 
-bool PreferenceStore::SaveFailed(std::string_view step, const Path& path, std::error_code error) {
-    logger_.Write(LogLevel::Error, "Could not save preferences to " + MainFile(directory_).string() + ": " +
-                                       std::string(step) + " " + path.string() +
-                                       " failed: " + error.message());
-    return false;
+std::string PreferenceStore::SaveFailure(std::string_view step, const Path& path, std::error_code error) {
+    return std::string(step) + " " + path.string() + " failed: " + error.message();
 }
 
-bool PreferenceStore::WriteFiles() {
+std::string PreferenceStore::WriteFiles(const std::string& text) {
     const Path mainFile = MainFile(directory_);
     const Path backupFile = BackupFile(directory_);
     const Path tempFile = TempFile(directory_);
-    const auto dropTemp = [&] { (void)files_.Unlink(tempFile); };
+    const Path backupTemp = WithSuffix(backupFile, ".tmp");
+    const auto dropTemps = [&] {
+        (void)files_.Unlink(tempFile);
+        (void)files_.Unlink(backupTemp);
+    };
 
-    if (const std::error_code error = files_.WriteFileSynced(tempFile, Serialize())) {
-        dropTemp();
-        return SaveFailed("writing", tempFile, error);
+    if (const std::error_code error = files_.WriteFileSynced(tempFile, text)) {
+        dropTemps();
+        return SaveFailure("writing", tempFile, error);
     }
     if (mainFileGood_) {
-        std::error_code error = files_.Unlink(backupFile);
+        // A name left by a kill in the middle of the last save.
+        std::error_code error = files_.Unlink(backupTemp);
         if (error && error != std::errc::no_such_file_or_directory) {
-            dropTemp();
-            return SaveFailed("removing", backupFile, error);
+            dropTemps();
+            return SaveFailure("removing", backupTemp, error);
         }
         // A prefs.json removed behind our back just means there is nothing to back up.
-        error = files_.Link(mainFile, backupFile);
+        error = files_.Link(mainFile, backupTemp);
         if (error && error != std::errc::no_such_file_or_directory) {
-            dropTemp();
-            return SaveFailed("linking", backupFile, error);
+            dropTemps();
+            return SaveFailure("linking", backupTemp, error);
+        }
+        // When the backup already is this file, as a kill between the two renames leaves it, the
+        // rename changes nothing and the next save removes the spare name.
+        if (!error) error = files_.Rename(backupTemp, backupFile);
+        if (error && error != std::errc::no_such_file_or_directory) {
+            dropTemps();
+            return SaveFailure("renaming", backupTemp, error);
         }
     }
     if (const std::error_code error = files_.Rename(tempFile, mainFile)) {
-        dropTemp();
-        return SaveFailed("renaming", tempFile, error);
+        dropTemps();
+        return SaveFailure("renaming", tempFile, error);
     }
     mainFileGood_ = true;
     if (const std::error_code error = files_.SyncDirectory(directory_)) {
-        return SaveFailed("syncing", directory_, error);
+        return SaveFailure("syncing", directory_, error);
     }
+    return {};
+}
+
+bool PreferenceStore::Finished(const std::string& failure) {
+    if (!failure.empty()) {
+        // Only the first failure in a row is told; the rest would repeat it at every retry.
+        if (failedSaves_ == 0) {
+            logger_.Write(LogLevel::Error, "Could not save preferences to " + MainFile(directory_).string() +
+                                               ": " + failure +
+                                               ". Progress cannot be saved until this is fixed; retrying");
+        }
+        ++failedSaves_;
+        changed_ = true;
+        return false;
+    }
+    if (failedSaves_ > 0)
+        logger_.Write(LogLevel::Info, "Preferences saved again to " + MainFile(directory_).string());
+    failedSaves_ = 0;
     return true;
+}
+
+bool PreferenceStore::TakeBackgroundOutcomes() {
+    bool saved = true;
+    if (worker_) {
+        for (const std::string& outcome : worker_->TakeOutcomes()) saved = Finished(outcome);
+    }
+    return saved;
+}
+
+void PreferenceStore::SaveInBackground(bool on) {
+    if (on == (worker_ != nullptr)) return;
+    if (on) {
+        worker_ = std::make_unique<SaveWorker>([this](const std::string& text) { return WriteFiles(text); });
+        return;
+    }
+    worker_->WaitUntilIdle();
+    (void)TakeBackgroundOutcomes();
+    worker_.reset();
 }
 
 bool PreferenceStore::Save() {
     lastSaveAttempt_ = lastFrameTime_;
-    if (!isInMemory() && !WriteFiles()) return false;
+    if (savingHeld_) return false;  // said once, when the store was opened
     changed_ = false;
-    return true;
+    if (isInMemory()) return true;
+    if (!worker_) return Finished(WriteFiles(Serialize()));
+    worker_->Submit(Serialize());
+    worker_->WaitUntilIdle();
+    return TakeBackgroundOutcomes();
+}
+
+void PreferenceStore::RequestSave() {
+    if (!worker_ || isInMemory()) {
+        (void)Save();
+        return;
+    }
+    lastSaveAttempt_ = lastFrameTime_;
+    if (savingHeld_) return;
+    (void)TakeBackgroundOutcomes();
+    changed_ = false;
+    worker_->Submit(Serialize());
 }
 
 void PreferenceStore::EndOfFrame(double gameTime) {
     lastFrameTime_ = gameTime;
-    if (!changed_ || gameTime - lastSaveAttempt_ < kAutosaveInterval - kTimeTolerance) return;
-    (void)Save();  // a failure is logged and the store stays changed, so a later frame retries
+    (void)TakeBackgroundOutcomes();
+    // After failures in a row the wait doubles, up to kLongestRetryInterval.
+    const double interval =
+        failedSaves_ == 0
+            ? kAutosaveInterval
+            : std::min(kLongestRetryInterval, std::ldexp(kAutosaveInterval, std::min(failedSaves_, 16) - 1));
+    if (!changed_ || savingHeld_ || gameTime - lastSaveAttempt_ < interval - kTimeTolerance) return;
+    RequestSave();  // a failure is logged once and the store stays changed, so a later frame retries
 }
 
 void PreferenceStore::OnFocusLost() {
-    if (changed_) (void)Save();
+    if (changed_) RequestSave();
 }
 
 void PreferenceStore::OnQuit() {
-    if (changed_) (void)Save();
+    if (changed_) {
+        (void)Save();
+    } else if (worker_) {
+        worker_->WaitUntilIdle();
+        (void)TakeBackgroundOutcomes();
+    }
+}
+
+bool PreferenceStore::hasUnsavedChanges() const {
+    return changed_ || (worker_ && worker_->busy());
 }
 
 }  // namespace rollover

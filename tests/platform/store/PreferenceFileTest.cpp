@@ -3,10 +3,15 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <limits>
+#include <mutex>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "platform/store/PreferenceStore.h"
 #include "platform/store/StoreTestSupport.h"
@@ -65,6 +70,54 @@ TEST_F(PreferenceFileTest, TheFileHoldsEachTypeInItsOwnSection) {
         "float": {"volume": 0.1, "broken": "NaN"}, "string": {"name": "Ayşe"}})"));
     EXPECT_THAT(
         text, HasSubstr("\"volume\": 0.1\n"));  // the shortest form that reads back, not 0.10000000149011612
+}
+
+TEST_F(PreferenceFileTest, TheFileIsLaidOutAsAJsonPrinterIndentingByTwoSpacesWouldLayItOut) {
+    // Files written before and after keep the same text, so nothing a player has changes on a save.
+    const std::string badUtf8 = "bad \xc3\x28 byte";
+    nlohmann::ordered_json expected = {{"format", 1},
+                                       {"int", nlohmann::ordered_json::object()},
+                                       {"float", nlohmann::ordered_json::object()},
+                                       {"string", nlohmann::ordered_json::object()}};
+    PreferenceStore prefs(log.logger);
+    prefs.Open(dir.path());
+    ASSERT_TRUE(prefs.Save());
+    const auto dumped = [](const nlohmann::ordered_json& root) {
+        return root.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+    };
+    EXPECT_EQ(ReadText(File("prefs.json")), dumped(expected));
+
+    prefs.SetInt("b", 2);
+    prefs.SetInt("a", -1);
+    prefs.SetFloat("third", 1.0f / 3.0f);
+    prefs.SetFloat("inf", std::numeric_limits<float>::infinity());
+    prefs.SetString("name", "Ayşe \"quoted\"\n");
+    prefs.SetString(badUtf8, badUtf8);
+    ASSERT_TRUE(prefs.Save());
+    expected["int"]["a"] = -1;
+    expected["int"]["b"] = 2;
+    expected["float"]["inf"] = "Infinity";
+    expected["float"]["third"] = 0.33333334;  // the shortest text that reads back
+    expected["string"][badUtf8] = badUtf8;
+    expected["string"]["name"] = "Ayşe \"quoted\"\n";
+    EXPECT_EQ(ReadText(File("prefs.json")), dumped(expected));
+}
+
+TEST_F(PreferenceFileTest, AStoreOfHundredsOfThousandsOfKeysSavesAndLoadsWhole) {
+    // Saving once looked every key up again in an ordered object, so this took minutes.
+    constexpr int kKeys = 400'000;
+    {
+        PreferenceStore prefs(log.logger);
+        prefs.Open(dir.path());
+        for (int i = 0; i < kKeys; ++i) prefs.SetInt("key" + std::to_string(i), i);
+        ASSERT_TRUE(prefs.Save());
+    }
+    PreferenceStore prefs(log.logger);
+    ASSERT_EQ(prefs.Open(dir.path()), PreferenceLoad::Loaded);
+    int wrong = 0;
+    for (int i = 0; i < kKeys; ++i) wrong += prefs.GetInt("key" + std::to_string(i), -1) != i;
+    EXPECT_EQ(wrong, 0);
+    EXPECT_THAT(log.lines, IsEmpty());
 }
 
 TEST_F(PreferenceFileTest, EveryValueAndKeyReadsBackExactly) {
@@ -133,14 +186,7 @@ TEST_F(PreferenceFileTest, ACorruptFileIsReportedKeptAsideAndTheBackupUsed) {
         {"no format", R"({"int": {"n": 5}})"},
         {"format 2", R"({"format": 2, "int": {"n": 5}})"},
         {"format as text", R"({"format": "1", "int": {"n": 5}})"},
-        {"int as text", R"({"format": 1, "int": {"n": "5"}})"},
-        {"int with a fraction", R"({"format": 1, "int": {"n": 1.5}})"},
-        {"int beyond 32 bits", R"({"format": 1, "int": {"n": 2147483648}})"},
-        {"float as other text", R"({"format": 1, "float": {"v": "loud"}})"},
-        {"float beyond float range", R"({"format": 1, "float": {"v": 1e300}})"},
-        {"string as number", R"({"format": 1, "string": {"s": 5}})"},
         {"section not an object", R"({"format": 1, "int": [5]})"},
-        {"key in two sections", R"({"format": 1, "int": {"n": 5}, "string": {"n": "5"}})"},
         {"invalid UTF-8", "{\"format\": 1, \"string\": {\"s\": \"\xc3\x28\"}}"},
     };
     for (const CorruptCase& c : cases) {
@@ -163,6 +209,79 @@ TEST_F(PreferenceFileTest, ACorruptFileIsReportedKeptAsideAndTheBackupUsed) {
         EXPECT_EQ(reloaded.GetInt("n"), 1);
         EXPECT_EQ(ReadText(File("prefs.json.bak")), backup);
     }
+}
+
+struct BadEntryCase {
+    const char* why;
+    const char* section;  // where the bad entry is written
+    const char* entry;
+    const char* named;  // how the warning names it
+};
+
+TEST_F(PreferenceFileTest, ABadEntryIsLeftOutWithOneWarningAndEveryGoodEntryKept) {
+    SaveTwice(1, 2);
+    const std::string backup = ReadText(File("prefs.json.bak"));
+    const BadEntryCase cases[] = {
+        {"int as text", "int", R"("KeyCount": "two")", R"(int "KeyCount")"},
+        {"int beyond 32 bits", "int", R"("CoinCount": 2147483648)", R"(int "CoinCount")"},
+        {"int below 32 bits", "int", R"("CoinCount": -2147483649)", R"(int "CoinCount")"},
+        {"int with a fraction", "int", R"("n": 1.5)", R"(int "n")"},
+        {"int as null", "int", R"("n": null)", R"(int "n")"},
+        {"float beyond float range", "float", R"("v": 1e39)", R"(float "v")"},
+        {"float as other text", "float", R"("v": "loud")", R"(float "v")"},
+        {"int under string", "string", R"("Language": 5)", R"(string "Language")"},
+        {"object under string", "string", R"("Language": {"a": 1})", R"(string "Language")"},
+        {"key in two sections", "string", R"("GoodInt": "7")", R"(string "GoodInt")"},
+    };
+    for (const BadEntryCase& c : cases) {
+        SCOPED_TRACE(c.why);
+        const auto section = [&](const char* name, const char* good) {
+            return "\"" + std::string(name) + "\": {" + good +
+                   (std::string_view(c.section) == name ? std::string(", ") + c.entry : "") + "}";
+        };
+        const std::string contents = "{\"format\": 1, " + section("int", R"("GoodInt": 7)") + ", " +
+                                     section("float", R"("GoodFloat": 0.5)") + ", " +
+                                     section("string", R"("GoodString": "yes")") + "}";
+        WriteText(File("prefs.json"), contents);
+        std::filesystem::remove(File("prefs.json.corrupt-1"));
+        log.lines.clear();
+
+        PreferenceStore prefs(log.logger);
+        EXPECT_EQ(prefs.Open(dir.path()), PreferenceLoad::Loaded);
+        EXPECT_EQ(prefs.GetInt("GoodInt"), 7);
+        EXPECT_EQ(prefs.GetFloat("GoodFloat"), 0.5f);
+        EXPECT_EQ(prefs.GetString("GoodString"), "yes");
+        EXPECT_THAT(log.At(LogLevel::Error), IsEmpty());
+        const std::vector<std::string> warnings = log.At(LogLevel::Warning);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_THAT(warnings[0], HasSubstr(c.named));
+        EXPECT_THAT(warnings[0], HasSubstr((dir.path() / "prefs.json").string()));
+        EXPECT_THAT(warnings[0], HasSubstr((dir.path() / "prefs.json.corrupt-1").string()));
+        EXPECT_EQ(ReadText(File("prefs.json.corrupt-1")), contents);
+
+        // The next end of frame writes the good entries alone; the backup stays as it was.
+        prefs.EndOfFrame(0.0);
+        CapturedLog readerLog;
+        PreferenceStore reloaded(readerLog.logger);
+        EXPECT_EQ(reloaded.Open(dir.path()), PreferenceLoad::Loaded);
+        EXPECT_EQ(reloaded.GetInt("GoodInt"), 7);
+        EXPECT_EQ(reloaded.GetString("GoodString"), "yes");
+        EXPECT_THAT(readerLog.lines, IsEmpty());
+        EXPECT_EQ(ReadText(File("prefs.json.bak")), backup);
+    }
+}
+
+TEST_F(PreferenceFileTest, ManyBadEntriesGiveOneShortWarning) {
+    std::string ints;
+    for (int i = 0; i < 12; ++i) ints += "\"bad" + std::to_string(i) + "\": \"x\", ";
+    WriteText(File("prefs.json"), R"({"format": 1, "int": {)" + ints + R"("n": 3}})");
+    PreferenceStore prefs(log.logger);
+    EXPECT_EQ(prefs.Open(dir.path()), PreferenceLoad::Loaded);
+    EXPECT_EQ(prefs.GetInt("n"), 3);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_THAT(log.lines[0].text, HasSubstr("12 bad entries"));
+    EXPECT_THAT(log.lines[0].text, HasSubstr(R"(int "bad0", int "bad1")"));
+    EXPECT_THAT(log.lines[0].text, HasSubstr("and 2 more"));
 }
 
 TEST_F(PreferenceFileTest, ASecondCorruptFileNeverReplacesTheFirstKeptAside) {
@@ -214,25 +333,29 @@ protected:
 TEST_F(PreferenceSaveTest, ASaveThatFailsAtAnyStepReportsFailureAndKeepsALoadableFile) {
     struct Step {
         FileOp op;
+        int nth;                 // which call of the save fails
         int loadedAfterFailure;  // the value prefs.json holds after the failed save
     };
-    // Every step before the rename leaves the old file; a failed directory sync comes after it.
-    const Step steps[] = {{FileOp::Write, 1}, {FileOp::FileSync, 1}, {FileOp::Unlink, 1},
-                          {FileOp::Link, 1},  {FileOp::Rename, 1},   {FileOp::DirectorySync, 2}};
+    // Every step before the rename of prefs.json leaves the old file; a failed directory sync comes
+    // after it. The first rename gives the backup its name, the second prefs.json.
+    const Step steps[] = {{FileOp::Write, 1, 1},        {FileOp::FileSync, 1, 1}, {FileOp::Unlink, 1, 1},
+                          {FileOp::Link, 1, 1},         {FileOp::Rename, 1, 1},   {FileOp::Rename, 2, 1},
+                          {FileOp::DirectorySync, 1, 2}};
     for (const Step& step : steps) {
-        SCOPED_TRACE(ToString(step.op));
+        SCOPED_TRACE(std::string(ToString(step.op)) + " #" + std::to_string(step.nth));
         prefs.Open(dir.path());
         prefs.SetInt("n", 1);
         ASSERT_TRUE(prefs.Save());
         log.lines.clear();
 
         prefs.SetInt("n", 2);
-        files.FailNth(step.op, 1);
+        files.FailNth(step.op, step.nth);
         EXPECT_FALSE(prefs.Save());
         ASSERT_EQ(log.At(LogLevel::Error).size(), 1u);
         EXPECT_THAT(log.At(LogLevel::Error)[0], HasSubstr((dir.path() / "prefs.json").string()));
         EXPECT_TRUE(prefs.hasUnsavedChanges());
         EXPECT_FALSE(std::filesystem::exists(File("prefs.json.tmp")));
+        EXPECT_FALSE(std::filesystem::exists(File("prefs.json.bak.tmp")));
 
         CapturedLog readerLog;
         PreferenceStore reader(readerLog.logger);
@@ -245,6 +368,68 @@ TEST_F(PreferenceSaveTest, ASaveThatFailsAtAnyStepReportsFailureAndKeepsALoadabl
         PreferenceStore after(readerLog.logger);
         after.Open(dir.path());
         EXPECT_EQ(after.GetInt("n"), 2);
+    }
+}
+
+TEST_F(PreferenceSaveTest, AFileThatCannotBeReadIsNeverReplacedAndNothingIsSavedThatRun) {
+    struct Case {
+        const char* why;
+        const char* mainFile;  // nullptr: removed; else its contents
+        int failingRead;       // 1: prefs.json, 2: the backup
+        PreferenceLoad load;
+        int loaded;              // the value of "n" the store starts with (0: none)
+        const char* mainKeptAs;  // where prefs.json's contents are afterwards (nullptr: nowhere)
+    };
+    const Case cases[] = {
+        {"prefs.json unreadable, backup good", "", 1, PreferenceLoad::RecoveredFromBackup, 1, "prefs.json"},
+        {"prefs.json missing, backup unreadable", nullptr, 2, PreferenceLoad::Defaults, 0, nullptr},
+        {"prefs.json corrupt, backup unreadable", "{", 2, PreferenceLoad::Defaults, 0,
+         "prefs.json.corrupt-1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        SaveTwice(1, 2);
+        if (c.mainFile == nullptr) {
+            std::filesystem::remove(File("prefs.json"));
+        } else if (*c.mainFile != '\0') {
+            WriteText(File("prefs.json"), c.mainFile);
+        }
+        std::filesystem::remove(File("prefs.json.corrupt-1"));
+        const std::string mainBefore = ReadText(File("prefs.json"));
+        const std::string backupBefore = ReadText(File("prefs.json.bak"));
+        log.lines.clear();
+
+        files.FailNth(FileOp::Read, c.failingRead);
+        EXPECT_EQ(prefs.Open(dir.path()), c.load);
+        EXPECT_EQ(prefs.GetInt("n"), c.loaded);
+        const int writesBefore = files.calls(FileOp::Write);
+        prefs.SetInt("n", 5);
+        for (int frame = 0; frame < 120; ++frame) prefs.EndOfFrame(frame / 60.0);
+        EXPECT_FALSE(prefs.Save());
+        prefs.OnFocusLost();
+        prefs.OnQuit();
+        EXPECT_EQ(files.calls(FileOp::Write), writesBefore);
+        EXPECT_TRUE(prefs.hasUnsavedChanges());
+
+        if (c.mainKeptAs != nullptr) {
+            EXPECT_EQ(ReadText(File(c.mainKeptAs)), mainBefore);
+        }
+        EXPECT_EQ(ReadText(File("prefs.json.bak")), backupBefore);
+        const auto linesSaying = [&](std::string_view text) {
+            int count = 0;
+            for (const auto& line : log.lines) count += line.text.find(text) != std::string::npos;
+            return count;
+        };
+        EXPECT_EQ(linesSaying("not be saved"), 1);
+        EXPECT_EQ(linesSaying("Permission denied"), 1);
+
+        // Opened again with the file readable, the store saves as before.
+        if (c.mainFile != nullptr && *c.mainFile == '\0') {
+            EXPECT_EQ(prefs.Open(dir.path()), PreferenceLoad::Loaded);
+            EXPECT_EQ(prefs.GetInt("n"), 2);
+            prefs.SetInt("n", 6);
+            EXPECT_TRUE(prefs.Save());
+        }
     }
 }
 
@@ -324,6 +509,150 @@ TEST_F(PreferenceSaveTest, AFailedAutosaveIsLoggedAndRetriedAfterTheInterval) {
     reader.Open(dir.path());
     EXPECT_EQ(reader.GetInt("n"), 1);
     EXPECT_EQ(log.At(LogLevel::Error).size(), 1u);
+}
+
+TEST_F(PreferenceSaveTest, SavesThatKeepFailingAreToldOnceAndRetriedLessAndLessOften) {
+    prefs.Open(dir.path());
+    files.FailAll(FileOp::Write, true);
+    std::vector<int> attemptFrames;
+    const auto playFrames = [&](int from, int to) {
+        for (int frame = from; frame < to; ++frame) {
+            const int before = files.calls(FileOp::Write);
+            prefs.SetInt("n", frame);
+            prefs.EndOfFrame(frame / 60.0);
+            if (files.calls(FileOp::Write) != before) attemptFrames.push_back(frame);
+        }
+    };
+    // Two minutes: waits of 0.5, 1, 2, 4, 8, 16 s, then 30 s each.
+    playFrames(0, 7200);
+    EXPECT_THAT(attemptFrames, ElementsAre(0, 30, 90, 210, 450, 930, 1890, 3690, 5490));
+    EXPECT_FALSE(prefs.Save());  // asked for at once, still failing, still not told again
+    const std::vector<std::string> errors = log.At(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_THAT(errors[0], HasSubstr("Progress cannot be saved"));
+    EXPECT_THAT(log.At(LogLevel::Info), IsEmpty());
+
+    // Once the disk recovers, the next attempt saves, says so, and the interval is short again;
+    // a new failure after that is told again.
+    files.FailAll(FileOp::Write, false);
+    attemptFrames.clear();
+    playFrames(7200, 9000);
+    ASSERT_FALSE(attemptFrames.empty());
+    EXPECT_EQ(attemptFrames[0], 7199 + 1800);  // 30 s after the Save, made at the last frame
+    EXPECT_THAT(log.At(LogLevel::Info), ElementsAre(HasSubstr("saved again")));
+    files.FailAll(FileOp::Write, true);
+    playFrames(9000, 9100);
+    EXPECT_EQ(log.At(LogLevel::Error).size(), 2u);
+    PreferenceStore reader(log.logger);
+    reader.Open(dir.path());
+    EXPECT_GE(reader.GetInt("n"), 8999);
+}
+
+// A disk whose writes wait at a gate until it opens (or a while passes), noting the threads that
+// write and sync.
+class GatedDisk final : public FileSystem {
+public:
+    void Open() {
+        {
+            const std::lock_guard lock(mutex_);
+            open_ = true;
+        }
+        opened_.notify_all();
+    }
+    [[nodiscard]] bool anyOnThread(std::thread::id thread) const {
+        const std::lock_guard lock(mutex_);
+        return std::find(threads_.begin(), threads_.end(), thread) != threads_.end();
+    }
+    [[nodiscard]] int writes() const {
+        const std::lock_guard lock(mutex_);
+        return writes_;
+    }
+
+    [[nodiscard]] std::error_code ReadFile(const Path& path, std::string& contents) override {
+        return disk_.ReadFile(path, contents);
+    }
+    [[nodiscard]] std::error_code WriteFileSynced(const Path& path, std::string_view contents) override {
+        {
+            std::unique_lock lock(mutex_);
+            ++writes_;
+            threads_.push_back(std::this_thread::get_id());
+            opened_.wait_for(lock, std::chrono::seconds(2), [this] { return open_; });
+        }
+        return disk_.WriteFileSynced(path, contents);
+    }
+    [[nodiscard]] std::error_code Link(const Path& existing, const Path& newName) override {
+        return disk_.Link(existing, newName);
+    }
+    [[nodiscard]] std::error_code Rename(const Path& from, const Path& to) override {
+        return disk_.Rename(from, to);
+    }
+    [[nodiscard]] std::error_code Unlink(const Path& path) override { return disk_.Unlink(path); }
+    [[nodiscard]] std::error_code SyncDirectory(const Path& directory) override {
+        {
+            const std::lock_guard lock(mutex_);
+            threads_.push_back(std::this_thread::get_id());
+        }
+        return disk_.SyncDirectory(directory);
+    }
+    [[nodiscard]] bool Exists(const Path& path) override { return disk_.Exists(path); }
+    [[nodiscard]] std::error_code MakeDirectories(const Path& directory) override {
+        return disk_.MakeDirectories(directory);
+    }
+
+private:
+    FileSystem& disk_ = LocalFileSystem();
+    mutable std::mutex mutex_;
+    std::condition_variable opened_;
+    bool open_ = false;
+    int writes_ = 0;
+    std::vector<std::thread::id> threads_;
+};
+
+TEST_F(PreferenceFileTest, InTheBackgroundNoFrameWaitsForTheDiskAndTheLatestChangesAreWritten) {
+    GatedDisk disk;
+    PreferenceStore prefs(log.logger, disk);
+    prefs.Open(dir.path());
+    prefs.SaveInBackground(true);
+    const auto start = std::chrono::steady_clock::now();
+    // Saves are asked for at frames 0 and 30 and at the focus loss. The first the worker takes
+    // waits at the gate; one asked for meanwhile waits behind it and is replaced by the next, which
+    // holds the same changes and more.
+    for (int frame = 0; frame < 60; ++frame) {
+        prefs.SetInt("n", frame);
+        prefs.EndOfFrame(frame / 60.0);
+    }
+    prefs.OnFocusLost();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << "a frame waited";
+    EXPECT_TRUE(prefs.hasUnsavedChanges());
+    while (disk.writes() == 0) std::this_thread::yield();  // the worker reaches the gate
+
+    disk.Open();
+    prefs.OnQuit();
+    EXPECT_FALSE(prefs.hasUnsavedChanges());
+    EXPECT_LE(disk.writes(), 2);  // three saves asked for; a waiting one is replaced by the next
+    EXPECT_FALSE(disk.anyOnThread(std::this_thread::get_id()));
+    PreferenceStore reader(log.logger);
+    EXPECT_EQ(reader.Open(dir.path()), PreferenceLoad::Loaded);
+    EXPECT_EQ(reader.GetInt("n"), 59);
+    EXPECT_THAT(log.lines, IsEmpty());
+}
+
+TEST_F(PreferenceSaveTest, InTheBackgroundAFailedSaveIsToldAtALaterFrameAndRetried) {
+    prefs.Open(dir.path());
+    prefs.SaveInBackground(true);
+    files.FailNth(FileOp::Rename, 1);
+    prefs.SetInt("n", 1);
+    prefs.EndOfFrame(0.0);
+    while (log.lines.empty()) prefs.EndOfFrame(0.0);
+    EXPECT_THAT(log.At(LogLevel::Error), ElementsAre(HasSubstr("Progress cannot be saved")));
+    EXPECT_TRUE(prefs.hasUnsavedChanges());
+    prefs.EndOfFrame(0.5);
+    prefs.OnQuit();
+    EXPECT_FALSE(prefs.hasUnsavedChanges());
+    EXPECT_THAT(log.At(LogLevel::Info), ElementsAre(HasSubstr("saved again")));
+    PreferenceStore reader(log.logger);
+    reader.Open(dir.path());
+    EXPECT_EQ(reader.GetInt("n"), 1);
 }
 
 }  // namespace
