@@ -1,24 +1,26 @@
 #include "app/InputScript.h"
 
 #include <algorithm>
-#include <fstream>
+#include <cmath>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/io/OutsideData.h"
 
 namespace rollover::app {
 
 using nlohmann::json;
 
 bool LoadInputScript(const std::string& file, std::vector<ScriptedEvent>& out, std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
-        error = file + ": cannot read the input script";
+    std::string text, why;
+    const ReadStatus read = ReadOutsideFile(file, text, why);
+    if (read != ReadStatus::Ok) {
+        error = file + ": cannot read the input script: it " +
+                (read == ReadStatus::Missing ? "does not exist" : why);
         return false;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return ParseInputScript(buffer.str(), file, out, error);
+    return ParseInputScript(text, file, out, error);
 }
 
 bool ParseInputScript(const std::string& text, const std::string& file, std::vector<ScriptedEvent>& out,
@@ -34,11 +36,8 @@ bool ParseInputScript(const std::string& text, const std::string& file, std::vec
             return false;
         };
         json j;
-        try {
-            j = json::parse(line);
-        } catch (const json::parse_error&) {
-            return fail("not a JSON object");
-        }
+        std::string why;
+        if (!ParseOutsideJson(line, j, why)) return fail(why);
         if (!j.is_object()) return fail("not a JSON object");
         if (!j.contains("frame") || !j["frame"].is_number_integer() || j["frame"].get<long long>() < 0) {
             return fail("needs \"frame\": a frame number from 0");

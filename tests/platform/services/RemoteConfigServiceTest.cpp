@@ -3,6 +3,8 @@
 
 #include <gmock/gmock.h>
 
+#include <sys/stat.h>
+
 #include "platform/content/TemplateLibrary.h"
 #include "platform/services/RemoteConfigService.h"
 #include "platform/store/StoreTestSupport.h"
@@ -89,7 +91,7 @@ TEST_F(RemoteConfigServiceTest, AMalformedLayerIsAnErrorNamingItAndIsIgnored) {
     struct Case {
         const char* name;
         bool badDefaults;
-        const char* overrideText;
+        std::string overrideText;
         bool flag;  // what "flag" then reads as (default false)
         int count;  // what "count" then reads as (default 0)
     };
@@ -97,6 +99,8 @@ TEST_F(RemoteConfigServiceTest, AMalformedLayerIsAnErrorNamingItAndIsIgnored) {
         {"override is not JSON", false, R"({"flag": tru)", true, 1},
         {"override is not an object", false, R"([1, 2])", true, 1},
         {"defaults are not JSON", true, R"({"count": 5})", false, 5},
+        {"override nests a million arrays", false, std::string(1000000, '[') + std::string(1000000, ']'),
+         true, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
