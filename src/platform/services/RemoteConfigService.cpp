@@ -43,6 +43,18 @@ RemoteConfigService& RemoteConfigService::Current() {
     return *engine.Service<RemoteConfigService>();
 }
 
+int32_t RemoteConfigService::GetIntInRange(std::string_view key, int32_t defaultValue, int32_t min,
+                                           int32_t max) const {
+    const int32_t value = GetInt(key, defaultValue);
+    const int32_t bounded = std::clamp(value, min, max);
+    if (bounded != value && warnedOutOfRange_.emplace(key).second) {
+        Log::Warning("Remote config: '" + std::string(key) + "' is " + std::to_string(value) + ", outside " +
+                     std::to_string(min) + " to " + std::to_string(max) + "; using " +
+                     std::to_string(bounded));
+    }
+    return bounded;
+}
+
 LocalRemoteConfigService::LocalRemoteConfigService(const TemplateLibrary& content,
                                                    const std::filesystem::path& dataDirectory) {
     Json defaults;

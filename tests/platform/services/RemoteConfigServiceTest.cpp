@@ -123,6 +123,49 @@ TEST_F(RemoteConfigServiceTest, AMalformedLayerIsAnErrorNamingItAndIsIgnored) {
     }
 }
 
+TEST_F(RemoteConfigServiceTest, AnOverrideThatIsNoFileIsAnErrorAndNeverBlocks) {
+    Defaults(R"({"count": 1})");
+    const std::filesystem::path file = data.path() / "remote_config.json";
+    for (const bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "FIFO" : "folder");
+        logs.clear();
+        std::filesystem::remove_all(file);
+        if (fifo) {
+            ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+        } else {
+            std::filesystem::create_directory(file);
+        }
+        LocalRemoteConfigService config(library, data.path());
+        EXPECT_EQ(config.GetInt("count", 0), 1);
+        ASSERT_EQ(Texts(LogLevel::Error).size(), 1u);
+        EXPECT_THAT(Texts(LogLevel::Error)[0], HasSubstr(file.string()));
+    }
+}
+
+TEST_F(RemoteConfigServiceTest, ABoundedIntIsClampedIntoItsRangeWithOneWarningPerKey) {
+    const struct Case {
+        Json value;
+        int32_t expected;
+        bool warns;
+    } cases[] = {
+        {20, 20, false},
+        {2147483647, 50, true},
+        {-2147483648LL, 1, true},
+        {0, 1, true},
+        {-10, 1, true},
+        {"fast", 10, true},  // the wrong type: the default
+        {Json(nullptr), 10, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value.dump());
+        logs.clear();
+        LocalRemoteConfigService config(Json{{"speed", c.value}});
+        EXPECT_EQ(config.GetIntInRange("speed", 10, 1, 50), c.expected);
+        EXPECT_EQ(config.GetIntInRange("speed", 10, 1, 50), c.expected);
+        EXPECT_EQ(Texts(LogLevel::Warning).size(), c.warns ? 1u : 0u);
+    }
+}
+
 TEST_F(RemoteConfigServiceTest, MissingDefaultsWarnAndAMissingOverrideIsNormal) {
     TempDirectory empty;
     library.SetRoot(empty.path());
