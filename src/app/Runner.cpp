@@ -205,9 +205,15 @@ int Run(const Options& o) {
     ContentError contentError;
     if (!LoadBuildList(library, engine.scenes(), build, contentError)) return Fail(contentError.ToString());
     // The content the game loads by name later must be there now.
+    int normalLevels = 0;
     for (const auto& file : build.scenes) {
         const int levelCount = LevelCountOfScene(library, file->path);
         if (levelCount < 0) continue;
+        normalLevels = std::max(normalLevels, levelCount);
+        if (levelCount > kMaxLevelTemplates) {
+            return Fail(library.FileOf(file->path) + ": the GameManager's levelCount " +
+                        std::to_string(levelCount) + " is more than " + std::to_string(kMaxLevelTemplates));
+        }
         const std::vector<std::string> missing = MissingResources(library, levelCount);
         if (missing.empty()) continue;
         std::string list;

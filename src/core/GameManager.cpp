@@ -4,9 +4,11 @@
 
 #include "core/GameManager.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
+#include "core/RequiredContent.h"
 #include "economy/UnlockManager.h"
 #include "levels/Level.h"
 #include "monetisation/AdManager.h"
@@ -125,16 +127,16 @@ void GameManager::SendAttribution(std::string_view eventName) {
 }
 
 int GameManager::RandomIndexExcept(int count, int except, std::string_view mode) const {
-    std::vector<int> candidates;
-    for (int i = 0; i < count; ++i) {
-        if (i != except) candidates.push_back(i);
-    }
-    if (candidates.empty()) {
+    // A uniform pick among [0, count) without `except`, drawn as an index into that list.
+    const bool skips = except >= 0 && except < count;
+    const int candidates = skips ? count - 1 : std::max(count, 0);
+    if (candidates == 0) {
         // One template has nothing else to alternate with; none at all is a content error.
         if (count < 1) Log::Error("GameManager has no " + std::string(mode) + " level templates");
         return 0;
     }
-    return candidates[static_cast<size_t>(Random::Range(0, static_cast<int>(candidates.size())))];
+    const int pick = Random::Range(0, candidates);
+    return skips && pick >= except ? pick + 1 : pick;
 }
 
 int GameManager::AdvanceLevel() {
@@ -213,9 +215,9 @@ void RegisterGameManager(ComponentRegistry& registry) {
     registry.Add<GameManager>("GameManager")
         .Field("menuManager", &GameManager::menuManager)
         .Field("unlockManager", &GameManager::unlockManager)
-        .Field("levelCount", &GameManager::levelCount)
-        .Field("raceLevelCount", &GameManager::raceLevelCount)
-        .Field("arenaLevelCount", &GameManager::arenaLevelCount)
+        .FieldInRange("levelCount", &GameManager::levelCount, 0, kMaxLevelTemplates)
+        .FieldInRange("raceLevelCount", &GameManager::raceLevelCount, 0, kMaxLevelTemplates)
+        .FieldInRange("arenaLevelCount", &GameManager::arenaLevelCount, 0, kMaxLevelTemplates)
         .Field("forceLevel", &GameManager::forceLevel)
         .Field("forceLevelType", &GameManager::forceLevelType);
 }
