@@ -73,7 +73,25 @@ void GameManager::Start() {
     PreferenceStore& prefs = Prefs();
     RestoreLastIndices();
     displayingLevelIdx_ = prefs.GetInt(DisplayingLevelKey, 0);
-    LoadLevel(prefs.GetInt(CurrentLevelIndexKey, 0));
+    LoadStoredLevel();
+}
+
+bool GameManager::LoadStoredLevel() {
+    PreferenceStore& prefs = Prefs();
+    int index = prefs.GetInt(CurrentLevelIndexKey, 0);
+    // A stored index that names no template (an older or damaged save) would leave no level at all.
+    if (index < 0 || (levelCount > 0 && index >= levelCount)) {
+        Log::Warning("The stored level index " + std::to_string(index) + " names none of the " +
+                     std::to_string(levelCount) + " levels; level 0 is played and stored instead");
+        index = 0;
+        prefs.SetInt(CurrentLevelIndexKey, index);
+    }
+    if (LoadLevel(index)) return true;
+    if (index == 0) return false;
+    Log::Warning("Level " + std::to_string(index) +
+                 " could not be loaded; level 0 is played and stored instead");
+    prefs.SetInt(CurrentLevelIndexKey, 0);
+    return LoadLevel(0);
 }
 
 Level* GameManager::GetCurrentLevel() const {
@@ -102,7 +120,7 @@ void GameManager::PutSelectedWheel(Level& level) {
 }
 
 bool GameManager::ReloadCurrentLevel() {
-    return LoadLevel(Prefs().GetInt(CurrentLevelIndexKey, 0));
+    return LoadStoredLevel();
 }
 
 void GameManager::SendAttributionMilestone() {
@@ -142,11 +160,12 @@ int GameManager::RandomIndexExcept(int count, int except, std::string_view mode)
 int GameManager::AdvanceLevel() {
     PreferenceStore& prefs = Prefs();
     const int before = displayingLevelIdx_;
-    displayingLevelIdx_ = before + 1;
+    displayingLevelIdx_ = math::SaturatingAdd(before, 1);
     prefs.SetInt(DisplayingLevelKey, displayingLevelIdx_);
     // The first levelCount levels come in template order, then random templates.
     const int current = prefs.GetInt(CurrentLevelIndexKey, 0);
-    const int next = displayingLevelIdx_ < levelCount ? current + 1 : Random::Range(0, levelCount);
+    const int next =
+        displayingLevelIdx_ < levelCount ? math::SaturatingAdd(current, 1) : Random::Range(0, levelCount);
     prefs.SetInt(CurrentLevelIndexKey, next);
     SavePrefs();
     return before;

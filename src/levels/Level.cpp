@@ -124,7 +124,7 @@ void Level::Start() {
 
     smashables_.clear();
     for (Smashable* smashable : GetComponentsInChildren<Smashable>()) {
-        totalHp_ += smashable->hp;
+        totalHp_ = math::SaturatingAdd(totalHp_, smashable->hp);
         smashable->smashDelegate = static_cast<ISmashable*>(this);
         smashable->level = this;
         smashables_.emplace_back(smashable);

@@ -390,5 +390,12 @@ TEST_F(LevelTest, TapAndHoldFinishGlidesTheCameraAndDrivesTheTruck) {
     EXPECT_EQ(level->state, Level::State::Succeed);
 }
 
+TEST_F(LevelTest, HitPointsBeyondTheIntRangeAddUpWithoutOverflowing) {
+    smashable->hp = 2000000000;
+    Child("Melon")->AddComponent<Smashable>()->hp = 2000000000;
+    Start();
+    EXPECT_EQ(level->state, Level::State::Loaded);
+}
+
 }  // namespace
 }  // namespace rollover::testing
