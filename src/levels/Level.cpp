@@ -99,6 +99,8 @@ void Level::Start() {
     if (Camera* cam = camera_.get()) {
         cam->transform().SetLocalEulerAngles(defaultCameraRotation());
         CameraShakeService::Current().SetRestRotation(cam->transform().rotation());
+        // A tap-and-hold finish turns the shake off for its camera move; every level starts with it.
+        if (CameraShaker* shaker = cam->GetComponent<CameraShaker>()) shaker->SetEnabled(true);
         cameraFollow = cam->GetComponent<CameraFollow>();
         if (CameraFollow* follow = cameraFollow.get()) {
             follow->offset = defaultCameraOffset();
