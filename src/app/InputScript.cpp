@@ -1,24 +1,33 @@
 #include "app/InputScript.h"
 
 #include <algorithm>
-#include <fstream>
+#include <cmath>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/io/OutsideData.h"
 
 namespace rollover::app {
 
 using nlohmann::json;
 
+namespace {
+const std::string kNeedsPosition = "needs numbers \"x\" and \"y\" (pixels, at most " +
+                                   std::to_string(static_cast<int>(Input::kMaxCoordinate)) +
+                                   " from the origin)";
+constexpr int kMaxScrollSteps = 1000;
+}  // namespace
+
 bool LoadInputScript(const std::string& file, std::vector<ScriptedEvent>& out, std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
-        error = file + ": cannot read the input script";
+    std::string text, why;
+    const ReadStatus read = ReadOutsideFile(file, text, why);
+    if (read != ReadStatus::Ok) {
+        error = file + ": cannot read the input script: it " +
+                (read == ReadStatus::Missing ? "does not exist" : why);
         return false;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return ParseInputScript(buffer.str(), file, out, error);
+    return ParseInputScript(text, file, out, error);
 }
 
 bool ParseInputScript(const std::string& text, const std::string& file, std::vector<ScriptedEvent>& out,
@@ -34,11 +43,8 @@ bool ParseInputScript(const std::string& text, const std::string& file, std::vec
             return false;
         };
         json j;
-        try {
-            j = json::parse(line);
-        } catch (const json::parse_error&) {
-            return fail("not a JSON object");
-        }
+        std::string why;
+        if (!ParseOutsideJson(line, j, why)) return fail(why);
         if (!j.is_object()) return fail("not a JSON object");
         if (!j.contains("frame") || !j["frame"].is_number_integer() || j["frame"].get<long long>() < 0) {
             return fail("needs \"frame\": a frame number from 0");
@@ -51,7 +57,10 @@ bool ParseInputScript(const std::string& text, const std::string& file, std::vec
             if (!has) return !required;
             if (!j.contains("x") || !j.contains("y") || !j["x"].is_number() || !j["y"].is_number())
                 return false;
-            e.position = {j["x"].get<float>(), j["y"].get<float>()};
+            // Read in double first: a float conversion of 1e39 is undefined, not infinite.
+            const double x = j["x"].get<double>(), y = j["y"].get<double>();
+            if (std::abs(x) > Input::kMaxCoordinate || std::abs(y) > Input::kMaxCoordinate) return false;
+            e.position = {static_cast<float>(x), static_cast<float>(y)};
             e.hasPosition = true;
             return true;
         };
@@ -66,8 +75,7 @@ bool ParseInputScript(const std::string& text, const std::string& file, std::vec
             } else {
                 return fail("\"pointer\" must be \"down\", \"move\" or \"up\"");
             }
-            if (!readPosition(e.kind != ScriptedEvent::Kind::PointerUp))
-                return fail("needs numbers \"x\" and \"y\"");
+            if (!readPosition(e.kind != ScriptedEvent::Kind::PointerUp)) return fail(kNeedsPosition);
         } else if (j.contains("touch")) {
             const std::string p = j["touch"].is_string() ? j["touch"].get<std::string>() : "";
             e.kind = ScriptedEvent::Kind::Touch;
@@ -83,9 +91,11 @@ bool ParseInputScript(const std::string& text, const std::string& file, std::vec
             if (!j.contains("finger") || !j["finger"].is_number_integer())
                 return fail("a touch needs \"finger\"");
             e.finger = j["finger"].get<int>();
-            if (!readPosition(true)) return fail("needs numbers \"x\" and \"y\"");
+            if (!readPosition(true)) return fail(kNeedsPosition);
         } else if (j.contains("scroll")) {
-            if (!j["scroll"].is_number()) return fail("\"scroll\" needs a number of steps");
+            if (!j["scroll"].is_number() || std::abs(j["scroll"].get<double>()) > kMaxScrollSteps)
+                return fail("\"scroll\" needs a number of steps (at most " + std::to_string(kMaxScrollSteps) +
+                            ")");
             e.kind = ScriptedEvent::Kind::Scroll;
             e.scroll = j["scroll"].get<float>();
         } else if (j.contains("tap")) {

@@ -86,6 +86,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
             if (!value(out.scene)) return false;
         } else if (a == "--data-dir") {
             if (!value(out.dataDir)) return false;
+            if (out.dataDir.empty()) {
+                error = "--data-dir needs a folder, not an empty name";
+                return false;
+            }
         } else if (a == "--content-dir") {
             if (!value(out.contentDir)) return false;
         } else if (a == "--trace") {

@@ -19,13 +19,15 @@ struct Options {
     bool report = false;
     // A developer's run: the game HUD shows the editor build panel's button.
     bool editor = false;
-    std::optional<long long> frames;  // stop after this many frames
+    // Stop after this many frames. Without it: headless, 600 frames, or with --bot-level until the
+    // bot is done with its level; in a window, until closed.
+    std::optional<long long> frames;
     int width = 540;
     int height = 960;
     unsigned long long seed = 0x5eed;
     bool seedGiven = false;
-    std::string scene;  // empty: the build list's start scene
-    std::string dataDir;
+    std::string scene;    // empty: the build list's start scene
+    std::string dataDir;  // empty: the player's folder, or a fresh temporary one for the bot
     std::string contentDir;
     std::string traceFile;
     std::string inputFile;

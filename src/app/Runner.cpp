@@ -3,12 +3,14 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
+#include <optional>
 #include <thread>
 
 #include "app/Bot.h"
@@ -22,6 +24,7 @@
 #include "platform/content/SceneFiles.h"
 #include "platform/content/TemplateLibrary.h"
 #include "platform/input/UiAutomation.h"
+#include "platform/io/OutsideData.h"
 #include "platform/loop/Engine.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
@@ -55,26 +58,71 @@ fs::path ContentDirectory(const Options& o) {
     return ROLLOVER_DEFAULT_CONTENT_DIR;
 }
 
-struct FrameStats {
-    std::vector<double> milliseconds;
+// Frame times in 0.01 ms bins (the last bin holds everything slower), so that a run of any length
+// keeps the same small table; the mean and the slowest frame are kept exactly.
+class FrameStats {
+public:
+    void Add(double milliseconds) {
+        const double bin = std::clamp(milliseconds / kBinMs, 0.0, static_cast<double>(kBins - 1));
+        ++bins_[static_cast<size_t>(bin)];
+        ++count_;
+        sum_ += milliseconds;
+        max_ = std::max(max_, milliseconds);
+    }
+    [[nodiscard]] long long count() const { return count_; }
 
-    void Print(long long frames) const {
-        std::vector<double> sorted = milliseconds;
-        std::sort(sorted.begin(), sorted.end());
+    void Print() const {
         auto at = [&](double q) {
-            if (sorted.empty()) return 0.0;
-            return sorted[std::min(sorted.size() - 1,
-                                   static_cast<size_t>(q * static_cast<double>(sorted.size())))];
+            if (count_ == 0) return 0.0;
+            const long long rank =
+                std::min(count_ - 1, static_cast<long long>(q * static_cast<double>(count_)));
+            long long seen = 0;
+            for (size_t i = 0; i < kBins; ++i) {
+                seen += bins_[i];
+                if (seen > rank) return std::min((static_cast<double>(i) + 0.5) * kBinMs, max_);
+            }
+            return max_;
         };
-        double sum = 0;
-        for (double v : sorted) sum += v;
         struct rusage usage {};
         getrusage(RUSAGE_SELF, &usage);
-        std::printf("frames: %lld\n", frames);
+        std::printf("frames: %lld\n", count_);
         std::printf("frame ms: mean %.3f, p50 %.3f, p95 %.3f, max %.3f\n",
-                    sorted.empty() ? 0.0 : sum / static_cast<double>(sorted.size()), at(0.5), at(0.95),
-                    sorted.empty() ? 0.0 : sorted.back());
+                    count_ == 0 ? 0.0 : sum_ / static_cast<double>(count_), at(0.5), at(0.95), max_);
         std::printf("peak memory: %.1f MB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
+    }
+
+private:
+    static constexpr double kBinMs = 0.01;
+    static constexpr size_t kBins = 20000;  // up to 200 ms
+    std::vector<long long> bins_ = std::vector<long long>(kBins, 0);
+    long long count_ = 0;
+    double sum_ = 0;
+    double max_ = 0;
+};
+
+// A folder made for this run under the system's temporary folder, removed with everything in it
+// when the run ends. `path` is empty (and `error` says why) when it could not be made.
+struct TemporaryFolder {
+    fs::path path;
+    std::string error;
+    TemporaryFolder() {
+        std::error_code ec;
+        std::string pattern = (fs::temp_directory_path(ec) / "rollover-bot-XXXXXX").string();
+        if (ec) {
+            error = ec.message();
+            return;
+        }
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            error = std::strerror(errno);
+            return;
+        }
+        path = pattern;
+    }
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+    ~TemporaryFolder() {
+        std::error_code ec;
+        if (!path.empty()) fs::remove_all(path, ec);
     }
 };
 
@@ -152,15 +200,16 @@ bool ApplyScript(Engine& engine, const std::vector<ScriptedEvent>& script, size_
 bool WriteDump(Engine& engine, const std::string& file, std::string& error) {
     nlohmann::json scenes = nlohmann::json::array();
     for (Scene* s : engine.scenes().AllScenes()) scenes.push_back(DumpScene(*s));
-    std::ofstream out(file);
-    if (!out) {
-        error = "cannot write the dump to " + file;
+    const std::string text =
+        nlohmann::json{{"frame", engine.frameCount()}, {"t", engine.frameTime()}, {"scenes", scenes}}.dump(
+            2) +
+        "\n";
+    std::string why;
+    if (!WriteOutsideFile(file, text, why)) {
+        error = "cannot write the dump to " + file + ": " + why;
         return false;
     }
-    out << nlohmann::json{{"frame", engine.frameCount()}, {"t", engine.frameTime()}, {"scenes", scenes}}.dump(
-               2)
-        << "\n";
-    return static_cast<bool>(out);
+    return true;
 }
 
 }  // namespace
@@ -174,6 +223,15 @@ int Run(const Options& o) {
                 "no display to open a window on; run it under a virtual display (xvfb-run ./play) or "
                 "headless (./play --headless --frames 600)");
         }
+    }
+
+    // The bot never plays on the player's own save: without a folder given it gets a fresh one
+    // (made before the engine, so that it outlives every save).
+    std::optional<TemporaryFolder> botFolder;
+    if (o.bot && o.dataDir.empty()) {
+        botFolder.emplace();
+        if (botFolder->path.empty())
+            return Fail("cannot make a temporary data folder for the bot: " + botFolder->error);
     }
 
     EngineOptions engineOptions;
@@ -193,7 +251,9 @@ int Run(const Options& o) {
         return Fail("cannot write the trace to " + o.traceFile, 2);
     }
 
-    const fs::path dataDir = o.dataDir.empty() ? DefaultDataDirectory() : fs::path(o.dataDir);
+    const fs::path dataDir = botFolder           ? botFolder->path
+                             : o.dataDir.empty() ? DefaultDataDirectory()
+                                                 : fs::path(o.dataDir);
     auto store = std::make_shared<PreferenceStore>(engine.log());
     if (!dataDir.empty()) store->Open(dataDir);
     store->SaveInBackground(true);  // no frame waits for the disk
@@ -207,9 +267,15 @@ int Run(const Options& o) {
     ContentError contentError;
     if (!LoadBuildList(library, engine.scenes(), build, contentError)) return Fail(contentError.ToString());
     // The content the game loads by name later must be there now.
+    int normalLevels = 0;
     for (const auto& file : build.scenes) {
         const int levelCount = LevelCountOfScene(library, file->path);
         if (levelCount < 0) continue;
+        normalLevels = std::max(normalLevels, levelCount);
+        if (levelCount > kMaxLevelTemplates) {
+            return Fail(library.FileOf(file->path) + ": the GameManager's levelCount " +
+                        std::to_string(levelCount) + " is more than " + std::to_string(kMaxLevelTemplates));
+        }
         const std::vector<std::string> missing = MissingResources(library, levelCount);
         if (missing.empty()) continue;
         std::string list;
@@ -217,6 +283,12 @@ int Run(const Options& o) {
         if (missing.size() > 5) list += ", ...";
         return Fail("content is missing " + std::to_string(missing.size()) +
                     " file(s) the game needs: " + list);
+    }
+    if (o.botLevel && *o.botLevel >= normalLevels) {
+        return Fail("--bot-level " + std::to_string(*o.botLevel) +
+                        ": there is no such level (the levels are 0 to " + std::to_string(normalLevels - 1) +
+                        ")",
+                    2);
     }
     // The local ad service answers from the data folder's script when there is one.
     auto ads = std::make_shared<LocalAdService>(engine, Deployment::Current().localAds);
@@ -244,9 +316,9 @@ int Run(const Options& o) {
     }
 
     engine.scenes().LoadScene(scene);
-    const long long frames = o.frames.value_or(o.headless ? 600 : -1);
+    // A bot given a level plays it out; other headless runs stop after ten seconds of game time.
+    const long long frames = o.frames.value_or(o.headless && !o.botLevel ? 600 : -1);
     FrameStats stats;
-    stats.milliseconds.reserve(static_cast<size_t>(std::clamp<long long>(frames, 0, 1 << 20)));
     size_t nextEvent = 0;
     std::vector<long long> pendingReleases;
     bool focused = true;
@@ -259,6 +331,7 @@ int Run(const Options& o) {
     };
     std::unique_ptr<Bot> bot;
     if (o.bot) bot = std::make_unique<Bot>(engine, BotOptions{.level = o.botLevel, .race = o.botRace});
+    bool screenshotFailed = false;
     auto last = std::chrono::steady_clock::now();
     for (long long frame = 0; frames < 0 || frame < frames; ++frame) {
         if (bot) {
@@ -283,8 +356,10 @@ int Run(const Options& o) {
             const double sinceStep = engine.frameTime() - engine.fixedTime();
             renderer->RenderFrame(engine,
                                   static_cast<float>(std::clamp(sinceStep / kFixedDeltaTime, 0.0, 1.0)));
-            if (frames >= 0 && frame == frames - 1 && !o.screenshotFile.empty())
-                renderer->SaveScreenshot(o.screenshotFile);
+            if (frames >= 0 && frame == frames - 1 && !o.screenshotFile.empty() &&
+                !renderer->SaveScreenshot(o.screenshotFile)) {
+                screenshotFailed = true;
+            }
             renderer->Present();
             // Without vsync, keep to about 60 frames per second.
             const auto spent = std::chrono::steady_clock::now() - start;
@@ -294,27 +369,32 @@ int Run(const Options& o) {
             // Headless: a fixed 1/60 s per frame, as fast as it goes.
             if (focused) engine.Tick(kFrameSeconds);
         }
-        if (focused) {
-            stats.milliseconds.push_back(
+        if (focused && o.report) {
+            stats.Add(
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         }
     }
     if (renderer && o.headless) {
         renderer->RenderFrame(engine, 1.0f);
-        if (!renderer->SaveScreenshot(o.screenshotFile))
-            return Fail("cannot write the screenshot to " + o.screenshotFile);
+        screenshotFailed = !renderer->SaveScreenshot(o.screenshotFile);
     }
 
     int status = 0;
+    if (screenshotFailed) status = Fail("cannot write the screenshot to " + o.screenshotFile);
     if (!o.dumpFile.empty() && !WriteDump(engine, o.dumpFile, error)) status = Fail(error);
     store->OnQuit();
     engine.Quit();
     if (renderer) ReleaseUiGraphics(engine);
     renderer.reset();
     window.reset();
-    engine.trace().Flush();
-    if (o.report) stats.Print(static_cast<long long>(stats.milliseconds.size()));
-    if (bot) std::fputs(bot->Summary().c_str(), stdout);
+    if (!engine.trace().Close(error))
+        status = Fail("cannot write the trace to " + o.traceFile + ": " + error);
+    if (o.report) stats.Print();
+    if (bot) {
+        std::fputs(bot->Summary().c_str(), stdout);
+        if (o.botLevel && !bot->finished())
+            std::printf("bot: Level%d not finished after %lld frames\n", *o.botLevel, frames);
+    }
     return status;
 }
 

@@ -4,9 +4,11 @@
 
 #include "core/GameManager.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
+#include "core/RequiredContent.h"
 #include "economy/UnlockManager.h"
 #include "levels/Level.h"
 #include "monetisation/AdManager.h"
@@ -70,7 +72,25 @@ void GameManager::Start() {
     PreferenceStore& prefs = Prefs();
     RestoreLastIndices();
     displayingLevelIdx_ = prefs.GetInt(DisplayingLevelKey, 0);
-    LoadLevel(prefs.GetInt(CurrentLevelIndexKey, 0));
+    LoadStoredLevel();
+}
+
+bool GameManager::LoadStoredLevel() {
+    PreferenceStore& prefs = Prefs();
+    int index = prefs.GetInt(CurrentLevelIndexKey, 0);
+    // A stored index that names no template (an older or damaged save) would leave no level at all.
+    if (index < 0 || (levelCount > 0 && index >= levelCount)) {
+        Log::Warning("The stored level index " + std::to_string(index) + " names none of the " +
+                     std::to_string(levelCount) + " levels; level 0 is played and stored instead");
+        index = 0;
+        prefs.SetInt(CurrentLevelIndexKey, index);
+    }
+    if (LoadLevel(index)) return true;
+    if (index == 0) return false;
+    Log::Warning("Level " + std::to_string(index) +
+                 " could not be loaded; level 0 is played and stored instead");
+    prefs.SetInt(CurrentLevelIndexKey, 0);
+    return LoadLevel(0);
 }
 
 Level* GameManager::GetCurrentLevel() const {
@@ -99,7 +119,7 @@ void GameManager::PutSelectedWheel(Level& level) {
 }
 
 bool GameManager::ReloadCurrentLevel() {
-    return LoadLevel(Prefs().GetInt(CurrentLevelIndexKey, 0));
+    return LoadStoredLevel();
 }
 
 void GameManager::SendAttributionMilestone() {
@@ -119,26 +139,27 @@ void GameManager::SendAttribution(std::string_view eventName) {
 }
 
 int GameManager::RandomIndexExcept(int count, int except, std::string_view mode) const {
-    std::vector<int> candidates;
-    for (int i = 0; i < count; ++i) {
-        if (i != except) candidates.push_back(i);
-    }
-    if (candidates.empty()) {
+    // A uniform pick among [0, count) without `except`, drawn as an index into that list.
+    const bool skips = except >= 0 && except < count;
+    const int candidates = skips ? count - 1 : std::max(count, 0);
+    if (candidates == 0) {
         // One template has nothing else to alternate with; none at all is a content error.
         if (count < 1) Log::Error("GameManager has no " + std::string(mode) + " level templates");
         return 0;
     }
-    return candidates[static_cast<size_t>(Random::Range(0, static_cast<int>(candidates.size())))];
+    const int pick = Random::Range(0, candidates);
+    return skips && pick >= except ? pick + 1 : pick;
 }
 
 int GameManager::AdvanceLevel() {
     PreferenceStore& prefs = Prefs();
     const int before = displayingLevelIdx_;
-    displayingLevelIdx_ = before + 1;
+    displayingLevelIdx_ = math::SaturatingAdd(before, 1);
     prefs.SetInt(DisplayingLevelKey, displayingLevelIdx_);
     // The first levelCount levels come in template order, then random templates.
     const int current = prefs.GetInt(CurrentLevelIndexKey, 0);
-    const int next = displayingLevelIdx_ < levelCount ? current + 1 : Random::Range(0, levelCount);
+    const int next =
+        displayingLevelIdx_ < levelCount ? math::SaturatingAdd(current, 1) : Random::Range(0, levelCount);
     prefs.SetInt(CurrentLevelIndexKey, next);
     SavePrefs();
     return before;
@@ -207,9 +228,9 @@ void RegisterGameManager(ComponentRegistry& registry) {
     registry.Add<GameManager>("GameManager")
         .Field("menuManager", &GameManager::menuManager)
         .Field("unlockManager", &GameManager::unlockManager)
-        .Field("levelCount", &GameManager::levelCount)
-        .Field("raceLevelCount", &GameManager::raceLevelCount)
-        .Field("arenaLevelCount", &GameManager::arenaLevelCount)
+        .FieldInRange("levelCount", &GameManager::levelCount, 0, kMaxLevelTemplates)
+        .FieldInRange("raceLevelCount", &GameManager::raceLevelCount, 0, kMaxLevelTemplates)
+        .FieldInRange("arenaLevelCount", &GameManager::arenaLevelCount, 0, kMaxLevelTemplates)
         .Field("forceLevel", &GameManager::forceLevel)
         .Field("forceLevelType", &GameManager::forceLevelType);
 }

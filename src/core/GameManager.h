@@ -210,6 +210,9 @@ private:
     void ShowMainMenuOver(const LevelMode& mode, bool hideChillPanel);
     // The load with the stored current template index.
     bool ReloadCurrentLevel();
+    // Loads the stored template index; one that names no level, or whose template cannot be loaded,
+    // is replaced by level 0 in the store (with a warning), so a bad save never leaves no level.
+    bool LoadStoredLevel();
     // Moves to the next displaying number and template index; answers the displaying number before.
     int AdvanceLevel();
     void SendAttributionMilestone();

@@ -1,5 +1,9 @@
 #include "core/RequiredContent.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
 #include "levels/Environment.h"
 
 namespace rollover {
@@ -32,7 +36,10 @@ int LevelCountOfScene(const TemplateLibrary& library, const std::string& sceneFi
         for (const json& c : root.value("components", json::array())) {
             if (c.is_object() && c.value("type", "") == "GameManager") {
                 const json count = c.value("levelCount", json(0));
-                return count.is_number_integer() ? count.get<int>() : 0;
+                if (!count.is_number_integer()) return 0;
+                if (count.is_number_unsigned())
+                    return static_cast<int>(std::min<uint64_t>(count.get<uint64_t>(), INT_MAX));
+                return static_cast<int>(std::clamp<int64_t>(count.get<int64_t>(), 0, INT_MAX));
             }
         }
     }

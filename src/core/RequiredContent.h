@@ -10,11 +10,14 @@
 
 namespace rollover {
 
+// Most level templates of one mode a game scene may count (content asking for more is an error).
+inline constexpr int kMaxLevelTemplates = 10000;
+
 // Every path the game asks for, given the number of normal level templates.
 [[nodiscard]] std::vector<std::string> RequiredResourcePaths(int levelCount);
 
-// The game scene's number of normal level templates (its game manager's levelCount), or -1 when
-// the scene has no game manager.
+// The game scene's number of normal level templates (its game manager's levelCount, as written:
+// the caller bounds it), or -1 when the scene has no game manager.
 [[nodiscard]] int LevelCountOfScene(const TemplateLibrary& library, const std::string& sceneFile);
 
 // The required paths that the library does not have.

@@ -1,6 +1,7 @@
 #pragma once
 // Singleton<T>: the one shared instance of a component type that any object can reach without a
-// reference set in content. The instance is the first active T in the loaded scenes, or one created
+// reference set in content. The instance is the first active T in the loaded scenes (else the first
+// placed one still inactive, as on a scene root not yet activated), or one created
 // on first use on its own object "<Type> (Singleton)" that survives scene loads. Once the
 // application quits or the instance is destroyed, Instance() answers nullptr (with a warning) for
 // the rest of the process.
@@ -31,6 +32,9 @@ public:
         {
             std::lock_guard<std::mutex> lock(state.lock);
             if (!state.instance) state.instance = engine.FindObjectOfType<T>();
+            // A placed instance on a root not yet activated (a scene's roots wake one by one, so an
+            // earlier root's Awake may ask first) is the instance too, not a reason to make another.
+            if (!state.instance) state.instance = engine.FindObjectOfType<T>(/*includeInactive=*/true);
             if (!state.instance) {
                 // Built inactive so that T's Awake runs after the lock is released.
                 created = engine.CreateObject("", nullptr, false);

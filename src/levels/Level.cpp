@@ -100,6 +100,8 @@ void Level::Start() {
     if (Camera* cam = camera_.get()) {
         cam->transform().SetLocalEulerAngles(defaultCameraRotation());
         CameraShakeService::Current().SetRestRotation(cam->transform().rotation());
+        // A tap-and-hold finish turns the shake off for its camera move; every level starts with it.
+        if (CameraShaker* shaker = cam->GetComponent<CameraShaker>()) shaker->SetEnabled(true);
         cameraFollow = cam->GetComponent<CameraFollow>();
         if (CameraFollow* follow = cameraFollow.get()) {
             follow->offset = defaultCameraOffset();
@@ -125,7 +127,7 @@ void Level::Start() {
 
     smashables_.clear();
     for (Smashable* smashable : GetComponentsInChildren<Smashable>()) {
-        totalHp_ += smashable->hp;
+        totalHp_ = math::SaturatingAdd(totalHp_, smashable->hp);
         smashable->smashDelegate = static_cast<ISmashable*>(this);
         smashable->level = this;
         smashables_.emplace_back(smashable);

@@ -34,7 +34,9 @@ void Player::Start() {
 
     // Without a remote configuration the defaults apply.
     const RemoteConfigService* config = Engine::Current().Service<RemoteConfigService>();
-    tapAndHoldSpeed = static_cast<float>(config ? config->GetInt("tap_and_hold_speed", 10) : 10);
+    // Bounded so that a stray value can neither stall the finish run nor throw the wheel past it.
+    tapAndHoldSpeed =
+        static_cast<float>(config ? config->GetIntInRange("tap_and_hold_speed", 10, 1, 50) : 10);
     // Jumping is off unless remote configuration allows it and the template has a vertical
     // recognizer for it.
     if (config && config->GetBool("allow_jump", false) && verticalPanGesture) {

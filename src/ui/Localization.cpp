@@ -1,10 +1,9 @@
 #include "ui/Localization.h"
 
-#include <fstream>
-#include <sstream>
 #include <utility>
 
 #include "platform/content/TemplateLibrary.h"
+#include "platform/io/OutsideData.h"
 #include "platform/loop/Engine.h"
 #include "platform/loop/EngineShortcuts.h"
 #include "platform/scene/Ref.h"
@@ -164,14 +163,16 @@ void Localization::Load(const std::string& language) {
     entries_.clear();
     warnedKeys_.clear();
     const std::string resource = "localization/" + language + ".txt";
-    std::ifstream in(TemplateLibrary::Current().root() / resource, std::ios::binary);
-    if (!in) {
-        Log::Warning("Localization: missing language file content/" + resource + "; keys show as themselves");
+    std::string bytes, why;
+    const ReadStatus status = ReadOutsideFile(TemplateLibrary::Current().root() / resource, bytes, why);
+    if (status != ReadStatus::Ok) {
+        Log::Warning("Localization: " +
+                     (status == ReadStatus::Missing ? "missing language file content/" + resource
+                                                    : "language file content/" + resource + " " + why) +
+                     "; keys show as themselves");
         return;
     }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    ByteReader::Result read = ByteReader(bytes.str()).ReadDictionary();
+    ByteReader::Result read = ByteReader(bytes).ReadDictionary();
     if (!read.malformedLines.empty()) {
         Log::Warning("Localization: content/" + resource + " has " +
                      std::to_string(read.malformedLines.size()) + " malformed line(s), first line " +

@@ -66,7 +66,7 @@ std::string MenuPanel::LocalizedText(std::string_view key) {
 }
 
 std::string MenuPanel::LevelLabel(int levelIndex) {
-    return LocalizedText("ID_LEVEL") + " " + std::to_string(levelIndex + 1);
+    return LocalizedText("ID_LEVEL") + " " + std::to_string(static_cast<int64_t>(levelIndex) + 1);
 }
 
 void MenuPanel::SetLevelLabel(Text* label, int levelIndex) {

@@ -32,9 +32,11 @@ protected:
     }
     ~RunnerTest() override { fs::remove_all(dir); }
 
-    Result Run(const std::string& args) {
+    // Runs the game with `args`, or `args` as the whole command line (to set its environment).
+    Result Run(const std::string& args, bool wholeCommand = false) {
         const std::string out = dir + "/stdout", err = dir + "/stderr";
-        const std::string cmd = rollover::testing::GameBinary() + " " + args + " >" + out + " 2>" + err;
+        const std::string cmd =
+            (wholeCommand ? args : rollover::testing::GameBinary() + " " + args) + " >" + out + " 2>" + err;
         const int raw = std::system(cmd.c_str());
         return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Read(out), Read(err)};
     }
@@ -172,6 +174,72 @@ TEST_F(RunnerTest, BadOptionsAndInputAreOneLineErrors) {
         Result r = Run(c.args + " --data-dir " + dir);
         EXPECT_NE(r.status, 0);
         EXPECT_THAT(r.err, ::testing::HasSubstr(c.message));
+    }
+}
+
+TEST_F(RunnerTest, HostileFilesInputAndOutputEndTheRunWithAReason) {
+    const std::string data = dir + "/data";
+    fs::create_directories(data);
+    std::ofstream(dir + "/far.jsonl") << "{\"frame\": 1, \"pointer\": \"move\", \"x\": 1e39, \"y\": 2}\n";
+    std::ofstream(dir + "/deep.jsonl") << "{\"frame\": 1, \"tap\": " + std::string(200, '[') + "}\n";
+    // A copy of the content with one file replaced.
+    const auto contentWith = [&](const std::string& name, const std::string& file, const std::string& text) {
+        const std::string root = dir + "/" + name;
+        fs::copy(content, root, fs::copy_options::recursive);
+        std::ofstream(root + "/" + file) << text;
+        return root;
+    };
+    std::string game = Read(content + "/scenes/Game.json");
+    game.replace(game.find("\"levelCount\": 30"), 16, "\"levelCount\": 2000000000");
+    const std::string hugeCount = contentWith("huge", "scenes/Game.json", game);
+    const std::string deepTemplate = contentWith("deep", "Prefabs/ShortLevels/Level0.json",
+                                                 std::string(10000, '[') + std::string(10000, ']'));
+    struct Case {
+        std::string args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"--input /dev/zero", "/dev/zero: cannot read the input script: it is not a regular file"},
+        {"--input " + dir, "cannot read the input script: it is a folder"},
+        {"--input " + dir + "/far.jsonl", "far.jsonl:1: needs numbers \"x\" and \"y\""},
+        {"--input " + dir + "/deep.jsonl", "deep.jsonl:1: nests arrays and objects more than 128 deep"},
+        {"--content-dir " + hugeCount, "/components/0/levelCount: expected 0 to 10000, not 2000000000"},
+        {"--content-dir " + deepTemplate, "Level0.json: nests arrays and objects more than 128 deep"},
+        {"--screenshot /dev/full", "cannot write the screenshot to /dev/full"},
+        {"--trace /dev/full", "cannot write the trace to /dev/full: No space left on device"},
+        {"--dump /dev/full", "cannot write the dump to /dev/full: No space left on device"},
+        {"--bot-level 30", "--bot-level 30: there is no such level (the levels are 0 to 29)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const bool ownContent = c.args.find("--content-dir") != std::string::npos;
+        Result r = Run("--headless --frames 30 --data-dir " + data + " " + c.args +
+                       (ownContent ? "" : " --content-dir " + content));
+        EXPECT_NE(r.status, 0);
+        EXPECT_THAT(r.err, ::testing::HasSubstr(c.message));
+    }
+    Result r = Run("--headless --frames 3 --data-dir \"\" --content-dir " + content);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_THAT(r.err, ::testing::HasSubstr("--data-dir needs a folder, not an empty name"));
+}
+
+TEST_F(RunnerTest, TheBotPlaysALevelToItsEndOnAFreshStoreOfItsOwn) {
+    // Where the player's own save would be: the bot must leave it alone.
+    const std::string home = dir + "/home";
+    fs::create_directories(home + "/rollover");
+    std::ofstream(home + "/rollover/prefs.json") << R"({"format": 1, "int": {"CurrentLevelIndex_v1.6": 7}})";
+    const std::string saved = Read(home + "/rollover/prefs.json");
+    Result r = Run("XDG_DATA_HOME=" + home + " TMPDIR=" + dir + " " + rollover::testing::GameBinary() +
+                       " --headless --bot-level 1 --content-dir " + content,
+                   /*wholeCommand=*/true);
+    ASSERT_EQ(r.status, 0) << r.err;
+    // Without --frames it plays until the level is won, however long that takes.
+    EXPECT_THAT(r.out, ::testing::HasSubstr("bot: Level1 won"));
+    EXPECT_EQ(Read(home + "/rollover/prefs.json"), saved);
+    EXPECT_EQ(std::distance(fs::directory_iterator(home + "/rollover"), fs::directory_iterator()), 1);
+    // Its temporary folder is gone with the run.
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        EXPECT_EQ(entry.path().filename().string().rfind("rollover-bot-", 0), std::string::npos);
     }
 }
 

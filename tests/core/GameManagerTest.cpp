@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -356,6 +357,42 @@ TEST_F(GameManagerTest, AMissingTemplateKeepsTheCurrentLevel) {
                         "Level template 'Prefabs/ShortLevels/Level41' has no Level on its root; the current "
                         "level is kept"),
               1);
+}
+
+TEST_F(GameManagerTest, AStoredLevelThatCannotBePlayedFallsBackToLevelZeroAndIsStored) {
+    // Level 3 is there by name but holds no level, as a damaged template would.
+    TemplateLibrary::Current().Define("Prefabs/ShortLevels/Level3", json{{"name", "Empty"}});
+    for (int stored : {5, -1, std::numeric_limits<int>::max(), 3}) {
+        SCOPED_TRACE(stored);
+        Prefs().SetInt(GameManager::CurrentLevelIndexKey, stored);
+        logs.clear();
+        ClearTrace();
+        if (!game) {
+            Boot();
+        } else {
+            game->MenuManagerRestartLevelTapped(*menu);
+            Frames(1);
+        }
+        EXPECT_EQ(Loads(), std::vector<std::string>{"normal Prefabs/ShortLevels/Level0"});
+        ASSERT_NE(level(), nullptr);
+        EXPECT_EQ(Prefs().GetInt(GameManager::CurrentLevelIndexKey), 0);
+        EXPECT_EQ(
+            CountLogs(LogLevel::Warning, stored == 3 ? "Level 3 could not be loaded; level 0 is played and "
+                                                       "stored instead"
+                                                     : "The stored level index " + std::to_string(stored) +
+                                                           " names none of the 5 levels; level 0 is played "
+                                                           "and stored instead"),
+            1);
+    }
+}
+
+TEST_F(GameManagerTest, TheDisplayingNumberStopsAtTheLargestIntInsteadOfOverflowing) {
+    const int most = std::numeric_limits<int>::max();
+    Boot({{"DisplayingLevel_v1.6", most}, {"CurrentLevelIndex_v1.6", 1}});
+    Win();
+    game->MenuManagerSuccessPanelContinueButtonTapped(*menu);
+    EXPECT_EQ(Prefs().GetInt(GameManager::DisplayingLevelKey), most);
+    EXPECT_EQ(game->GetDisplayingLevelIndex(), most);
 }
 
 TEST_F(GameManagerTest, FirstMoveStartsANormalLevelWithTheGamePanel) {

@@ -4,6 +4,9 @@
 #include <gmock/gmock.h>
 
 #include "core/Singleton.h"
+#include "platform/content/Instantiate.h"
+#include "platform/content/Registry.h"
+#include "platform/content/TemplateLibrary.h"
 #include "support/EngineFixture.h"
 
 namespace rollover::testing {
@@ -86,6 +89,35 @@ TEST_F(SingletonTest, EachEngineHasItsOwnHolderState) {
         EXPECT_NE(static_cast<void*>(fresh), static_cast<void*>(first));
     }
     EXPECT_EQ(&Engine::Current(), &engine);
+}
+
+// Asks for the singleton as soon as it wakes, as a game manager on an earlier root does.
+using nlohmann::json;
+
+class AsksForAds : public Component {
+public:
+    Ads* found = nullptr;
+    void Awake() override { found = Ads::Instance(); }
+};
+
+TEST_F(SingletonTest, AnInstancePlacedOnALaterRootIsFoundWhileTheRootsAreStillWaking) {
+    if (!Registry().Find("SingletonTestAds")) {
+        Registry().Add<Ads>("SingletonTestAds");
+        Registry().Add<AsksForAds>("SingletonTestAsker");
+    }
+    TemplateLibrary& library = TemplateLibrary::Current();
+    library.Define("Test/Asker", json{{"name", "Asker"}, {"components", {{{"type", "SingletonTestAsker"}}}}});
+    library.Define("Test/Placed", json{{"name", "Placed"}, {"components", {{{"type", "SingletonTestAds"}}}}});
+    const auto asker = library.Get("Test/Asker");
+    const auto placed = library.Get("Test/Placed");
+    ASSERT_TRUE(asker && placed);
+    const std::vector<Object*> roots =
+        BuildRoots({&asker->root, &placed->root}, engine.scenes().GetActiveScene(), "test scene");
+    Ads* ads = roots[1]->GetComponent<Ads>();
+    EXPECT_EQ(roots[0]->GetComponent<AsksForAds>()->found, ads);
+    EXPECT_EQ(ads->awakes, 1);
+    EXPECT_EQ(engine.FindObjectsOfType<Ads>().size(), 1u);
+    EXPECT_EQ(Ads::Instance(), ads);
 }
 
 }  // namespace

@@ -388,6 +388,19 @@ TEST_F(LevelTest, TapAndHoldFinishGlidesTheCameraAndDrivesTheTruck) {
     EXPECT_EQ(level->state, Level::State::Finishing);
     Frames(60);
     EXPECT_EQ(level->state, Level::State::Succeed);
+
+    // The next level starts with the shake on again.
+    Object::Destroy(root);
+    Object::Create("NextLevel")->AddComponent<Level>()->environment = Environment::None;
+    Frames(1);
+    EXPECT_TRUE(shaker->enabled());
+}
+
+TEST_F(LevelTest, HitPointsBeyondTheIntRangeAddUpWithoutOverflowing) {
+    smashable->hp = 2000000000;
+    Child("Melon")->AddComponent<Smashable>()->hp = 2000000000;
+    Start();
+    EXPECT_EQ(level->state, Level::State::Loaded);
 }
 
 }  // namespace

@@ -92,6 +92,36 @@ public:
         return *this;
     }
 
+    // A numeric member field whose value must lie in [min, max]; a value outside is a content error
+    // naming the field, so that a count read from content cannot exhaust memory or time.
+    template <class M, class B>
+    TypeBuilder& FieldInRange(std::string name, M B::*member, M min, M max) {
+        static_assert(std::is_arithmetic_v<M>, "a range needs a numeric field");
+        Field(std::move(name), member);
+        FieldInfo& f = info_.fields.back();
+        const auto inRange = [min, max](const json& j, M& value, ReadContext& ctx, const std::string& path) {
+            if (!FieldCodec<M>::Read(j, value, ctx, path)) return false;
+            if (value >= min && value <= max) return true;
+            return ctx.Fail(path, "expected " + std::to_string(min) + " to " + std::to_string(max) +
+                                      ", not " + std::to_string(value));
+        };
+        f.read = [member, inRange](Component& c, const json& j, ReadContext& ctx, const std::string& path) {
+            M value{};
+            if (!inRange(j, value, ctx, path)) return false;
+            static_cast<T&>(c).*member = value;
+            return true;
+        };
+        f.check = [inRange](const json& j, ReadContext& ctx, const std::string& path) {
+            M scratch{};
+            const bool resolve = ctx.resolve;
+            ctx.resolve = false;
+            const bool ok = inRange(j, scratch, ctx, path);
+            ctx.resolve = resolve;
+            return ok;
+        };
+        return *this;
+    }
+
     // A value read through a getter and written through a setter (for fields whose change must
     // reach an engine system, such as a body's mass).
     template <class V, class G, class S>

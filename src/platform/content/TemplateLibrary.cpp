@@ -1,9 +1,8 @@
 #include "platform/content/TemplateLibrary.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
+#include "platform/io/OutsideData.h"
 #include "platform/loop/Engine.h"
 
 namespace rollover {
@@ -61,17 +60,19 @@ bool TemplateLibrary::ReadJson(std::string_view path, json& out, ContentError& e
         out = it->second;
         return true;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = {file, "", "missing content file for '" + std::string(path) + "'"};
-        return false;
+    std::string text, why;
+    switch (ReadOutsideFile(file, text, why)) {
+        case ReadStatus::Missing:
+            error = {file, "", "missing content file for '" + std::string(path) + "'"};
+            return false;
+        case ReadStatus::Failed:
+            error = {file, "", "content file for '" + std::string(path) + "' " + why};
+            return false;
+        case ReadStatus::Ok:
+            break;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    try {
-        out = json::parse(buffer.str());
-    } catch (const json::parse_error& e) {
-        error = {file, "", std::string("malformed JSON: ") + e.what()};
+    if (!ParseOutsideJson(text, out, why)) {
+        error = {file, "", why};
         return false;
     }
     return true;

@@ -1,6 +1,10 @@
 #include "platform/input/Input.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/loop/EngineShortcuts.h"
 
 namespace rollover {
 
@@ -31,23 +35,42 @@ float Input::GetAxis(std::string_view name) const {
     return 0.0f;
 }
 
+bool Input::IsSanePosition(Vector2 position) {
+    return std::isfinite(position.x) && std::isfinite(position.y) && std::abs(position.x) <= kMaxCoordinate &&
+           std::abs(position.y) <= kMaxCoordinate;
+}
+
+void Input::Queue(const Event& e) {
+    if (!IsSanePosition(e.position)) {
+        // A release still releases, where the pointer last was.
+        if (e.kind == Event::Up) queue_.push_back({Event::Up, e.button, 0, TouchPhase::Ended, {0, 0}, false});
+        if (!warnedInsane_) {
+            warnedInsane_ = true;
+            Log::Warning("Input: an event at (" + std::to_string(e.position.x) + ", " +
+                         std::to_string(e.position.y) + ") is not on any screen; such events are dropped");
+        }
+        return;
+    }
+    queue_.push_back(e);
+}
+
 void Input::InjectPointerDown(Vector2 position, int button) {
-    queue_.push_back({Event::Down, button, 0, TouchPhase::Began, position, true});
+    Queue({Event::Down, button, 0, TouchPhase::Began, position, true});
 }
 void Input::InjectPointerMove(Vector2 position) {
-    queue_.push_back({Event::Move, 0, 0, TouchPhase::Moved, position, true});
+    Queue({Event::Move, 0, 0, TouchPhase::Moved, position, true});
 }
 void Input::InjectPointerUp(int button) {
-    queue_.push_back({Event::Up, button, 0, TouchPhase::Ended, {0, 0}, false});
+    Queue({Event::Up, button, 0, TouchPhase::Ended, {0, 0}, false});
 }
 void Input::InjectPointerUp(Vector2 position, int button) {
-    queue_.push_back({Event::Up, button, 0, TouchPhase::Ended, position, true});
+    Queue({Event::Up, button, 0, TouchPhase::Ended, position, true});
 }
 void Input::InjectTouch(int fingerId, TouchPhase phase, Vector2 position) {
-    queue_.push_back({Event::TouchEvent, 0, fingerId, phase, position, true});
+    Queue({Event::TouchEvent, 0, fingerId, phase, position, true});
 }
 void Input::InjectScroll(Vector2 steps) {
-    queue_.push_back({Event::Scroll, 0, 0, TouchPhase::Began, steps, true});
+    Queue({Event::Scroll, 0, 0, TouchPhase::Began, steps, true});
 }
 
 void Input::ApplyTouch(const Event& e) {

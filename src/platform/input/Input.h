@@ -52,6 +52,11 @@ public:
     [[nodiscard]] bool IsPointerOverUI() const;
 
     // --- injection ---
+    // Positions are pixels; one that is not finite or lies beyond this many pixels from the origin
+    // (no screen is that big) is dropped with one warning (a release still releases), as is a scroll that is
+    // not finite, so a bad event from a script or a driver never reaches the game's state.
+    static constexpr float kMaxCoordinate = 1e6f;
+    [[nodiscard]] static bool IsSanePosition(Vector2 position);
     void InjectPointerDown(Vector2 position, int button = 0);
     void InjectPointerMove(Vector2 position);
     void InjectPointerUp(int button = 0);
@@ -78,6 +83,8 @@ private:
         bool hasPosition = true;
     };
     void ApplyTouch(const Event& e);
+    // Queues `e` unless its position is not sane (a release then releases where the pointer is).
+    void Queue(const Event& e);
 
     std::vector<Event> queue_;
     bool held_[3]{};
@@ -92,6 +99,7 @@ private:
     mutable bool overUi_ = false;
     mutable bool overUiKnown_ = false;
     UiHitTest uiHitTest_;
+    bool warnedInsane_ = false;
 };
 
 }  // namespace rollover

@@ -1,5 +1,8 @@
 #include "platform/log/Trace.h"
 
+#include <cerrno>
+#include <cstring>
+
 namespace rollover {
 
 Trace::~Trace() {
@@ -31,6 +34,18 @@ void Trace::Emit(int frame, double time, std::string_view event, nlohmann::json 
 
 void Trace::Flush() {
     if (file_) std::fflush(file_);
+}
+
+bool Trace::Close(std::string& error) {
+    if (!file_) return true;
+    errno = 0;
+    const bool written = std::fflush(file_) == 0 && !std::ferror(file_);
+    const int writeErrno = errno;
+    const bool closed = std::fclose(file_) == 0;
+    file_ = nullptr;
+    if (written && closed) return true;
+    error = std::strerror(writeErrno ? writeErrno : errno ? errno : EIO);
+    return false;
 }
 
 }  // namespace rollover

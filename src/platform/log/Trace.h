@@ -27,6 +27,9 @@ public:
 
     void Emit(int frame, double time, std::string_view event, nlohmann::json fields);
     void Flush();
+    // Flushes and closes the file: false, with the system's reason, when any line could not be
+    // written (a full disk). True when there is no file.
+    [[nodiscard]] bool Close(std::string& error);
 
 private:
     std::FILE* file_ = nullptr;

@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <limits>
 #include <string>
 
 namespace rollover {
@@ -31,6 +32,15 @@ inline const Vector3 kLeft{-1, 0, 0};
 inline const Vector3 kForward{0, 0, 1};
 inline const Vector3 kBack{0, 0, -1};
 inline const Quaternion kIdentity{1, 0, 0, 0};
+
+// a + b, held at the ends of int's range instead of overflowing (counts and indices read from
+// saves and content can be anything).
+[[nodiscard]] constexpr int SaturatingAdd(int a, int b) {
+    const long long sum = static_cast<long long>(a) + b;
+    if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (sum < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return static_cast<int>(sum);
+}
 
 // Rotation from Euler angles in degrees: z first, then x, then y (q = qy * qx * qz).
 [[nodiscard]] Quaternion Euler(const Vector3& degrees);

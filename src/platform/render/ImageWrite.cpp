@@ -1,7 +1,8 @@
 #include "platform/render/ImageWrite.h"
 
-#include <cerrno>
-#include <cstring>
+#include <string>
+
+#include "platform/io/OutsideData.h"
 
 // The writer's functions stay private to this file so that no other use of it can clash.
 #define STB_IMAGE_WRITE_STATIC
@@ -15,10 +16,18 @@ bool WritePng(const std::string& path, int width, int height, const uint8_t* rgb
         error = "no pixels to write";
         return false;
     }
-    errno = 0;
-    if (!stbi_write_png(path.c_str(), width, height, 4, rgba, width * 4)) {
-        error = errno ? std::string("could not write the file: ") + std::strerror(errno)
-                      : "could not write the file";
+    // Encoded in memory and written by us: the library's own file writing ignores write errors.
+    std::string png;
+    const auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+    };
+    if (!stbi_write_png_to_func(append, &png, width, height, 4, rgba, width * 4)) {
+        error = "could not encode the image";
+        return false;
+    }
+    std::string why;
+    if (!WriteOutsideFile(path, png, why)) {
+        error = "could not write the file: " + why;
         return false;
     }
     return true;

@@ -175,13 +175,13 @@ ParticleLoadResult ParseParticleSystem(const nlohmann::json& descriptor, std::st
         s.startColor2 = o.Colour("startColor2", s.startColor2);
         s.variation = o.InRange("variation", s.variation, 0, 1);
         s.gravityModifier = o.Float("gravityModifier", s.gravityModifier);
-        s.maxParticles = o.Int("maxParticles", s.maxParticles, 1, 100000);
+        s.maxParticles = o.Int("maxParticles", s.maxParticles, 1, kMaxParticlesLimit);
         s.emissionRate = o.NonNegative("emissionRate", s.emissionRate);
         for (const auto& element : o.Array("bursts")) {
             DescriptorObject b(element.value, element.pointer);
             ParticleBurst burst;
             burst.time = b.NonNegative("time", burst.time);
-            burst.count = b.Int("count", burst.count, 0, 100000);
+            burst.count = b.Int("count", burst.count, 0, kMaxParticlesLimit);
             b.Finish();
             s.bursts.push_back(burst);
         }

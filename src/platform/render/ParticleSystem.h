@@ -28,6 +28,9 @@
 
 namespace rollover {
 
+// Most particles one system keeps, and one burst emits (content asking for more is an error).
+inline constexpr int kMaxParticlesLimit = 100000;
+
 struct ParticleBurst {
     float time = 0;  // seconds into each cycle
     int count = 10;

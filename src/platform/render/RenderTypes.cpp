@@ -98,6 +98,9 @@ bool FieldCodec<ParticleBurst>::Read(const json& j, ParticleBurst& out, ReadCont
         return false;
     }
     if (out.time < 0 || out.count < 0) return ctx.Fail(path, "time and count must not be negative");
+    if (out.count > kMaxParticlesLimit)
+        return ctx.Fail(JoinPath(path, "count"),
+                        "at most " + std::to_string(kMaxParticlesLimit) + " particles");
     return true;
 }
 
@@ -162,7 +165,7 @@ void RegisterRenderTypes(ComponentRegistry& registry) {
         .Field("startColor2", &ParticleSystem::startColor2)
         .Field("variation", &ParticleSystem::variation)
         .Field("gravityModifier", &ParticleSystem::gravityModifier)
-        .Field("maxParticles", &ParticleSystem::maxParticles)
+        .FieldInRange("maxParticles", &ParticleSystem::maxParticles, 1, kMaxParticlesLimit)
         .Field("emissionRate", &ParticleSystem::emissionRate)
         .Field("bursts", &ParticleSystem::bursts)
         .Field("shapeAngle", &ParticleSystem::shapeAngle)

@@ -11,9 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
-
+#include "platform/io/OutsideData.h"
 #include "platform/loop/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -140,17 +138,14 @@ LocalAdService::~LocalAdService() {
 }
 
 void LocalAdService::LoadScript(const std::filesystem::path& file) {
-    std::error_code exists;
-    if (!std::filesystem::exists(file, exists)) return;
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string error;
+    std::string text, error;
+    const ReadStatus read = ReadOutsideFile(file, text, error);
+    if (read == ReadStatus::Missing) return;
     std::vector<ScriptedAnswer> answers;
-    const nlohmann::json root = nlohmann::json::parse(text.str(), nullptr, false);
-    if (!in || root.is_discarded()) {
-        error = "it is not readable JSON";
-    } else if (ParseAdScript(root, answers, error)) {
+    nlohmann::json root;
+    if (read == ReadStatus::Failed) {
+        error = "the file " + error;
+    } else if (ParseOutsideJson(text, root, error) && ParseAdScript(root, answers, error)) {
         SetScript(std::move(answers));
         engine_.log().Write(LogLevel::Info, "Ads: " + std::to_string(script_.size()) +
                                                 " scripted rewarded answer(s) from " + file.string());

@@ -1,10 +1,10 @@
 #include "platform/services/RemoteConfigService.h"
 
-#include <fstream>
+#include <algorithm>
 #include <limits>
-#include <sstream>
 
 #include "platform/content/TemplateLibrary.h"
+#include "platform/io/OutsideData.h"
 #include "platform/loop/Engine.h"
 #include "platform/store/Prefs.h"
 
@@ -43,6 +43,18 @@ RemoteConfigService& RemoteConfigService::Current() {
     return *engine.Service<RemoteConfigService>();
 }
 
+int32_t RemoteConfigService::GetIntInRange(std::string_view key, int32_t defaultValue, int32_t min,
+                                           int32_t max) const {
+    const int32_t value = GetInt(key, defaultValue);
+    const int32_t bounded = std::clamp(value, min, max);
+    if (bounded != value && warnedOutOfRange_.emplace(key).second) {
+        Log::Warning("Remote config: '" + std::string(key) + "' is " + std::to_string(value) + ", outside " +
+                     std::to_string(min) + " to " + std::to_string(max) + "; using " +
+                     std::to_string(bounded));
+    }
+    return bounded;
+}
+
 LocalRemoteConfigService::LocalRemoteConfigService(const TemplateLibrary& content,
                                                    const std::filesystem::path& dataDirectory) {
     Json defaults;
@@ -57,13 +69,12 @@ LocalRemoteConfigService::LocalRemoteConfigService(const TemplateLibrary& conten
 
     if (dataDirectory.empty()) return;
     const std::filesystem::path overridePath = dataDirectory / std::string(kOverrideFileName);
-    std::ifstream in(overridePath, std::ios::binary);
-    if (!in) return;  // no override: the usual case
-    std::stringstream text;
-    text << in.rdbuf();
-    const Json layer = Json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
-    if (layer.is_discarded()) {
-        Log::Error(overridePath.string() + ": malformed JSON; the file is ignored");
+    std::string text, why;
+    const ReadStatus read = ReadOutsideFile(overridePath, text, why);
+    if (read == ReadStatus::Missing) return;  // no override: the usual case
+    Json layer;
+    if (read == ReadStatus::Failed || !ParseOutsideJson(text, layer, why)) {
+        Log::Error(overridePath.string() + ": " + why + "; the file is ignored");
         return;
     }
     AddLayer(values_, layer, overridePath.string());

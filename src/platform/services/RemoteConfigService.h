@@ -29,10 +29,17 @@ public:
     [[nodiscard]] virtual float GetFloat(std::string_view key, float defaultValue) const = 0;
     [[nodiscard]] virtual std::string GetString(std::string_view key,
                                                 std::string_view defaultValue) const = 0;
+    // GetInt brought into [min, max]: a value outside is clamped to the nearer end, with one
+    // warning per key naming the value and the range.
+    [[nodiscard]] int32_t GetIntInRange(std::string_view key, int32_t defaultValue, int32_t min,
+                                        int32_t max) const;
 
     // The current engine's service. Where none was set, a LocalRemoteConfigService over the current
     // template library and the preference store's directory is installed.
     [[nodiscard]] static RemoteConfigService& Current();
+
+private:
+    mutable std::set<std::string, std::less<>> warnedOutOfRange_;
 };
 
 class LocalRemoteConfigService : public RemoteConfigService {

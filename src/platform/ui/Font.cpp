@@ -11,8 +11,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -21,6 +19,8 @@
 #define STBTT_STATIC
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb_truetype.h>
+
+#include "platform/io/OutsideData.h"
 
 namespace rollover {
 
@@ -76,9 +76,9 @@ std::string Lower(std::string s) {
 }
 
 bool ReadFile(const std::string& path, std::vector<unsigned char>& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::string bytes, why;
+    if (ReadOutsideFile(path, bytes, why) != ReadStatus::Ok) return false;
+    out.assign(bytes.begin(), bytes.end());
     return !out.empty();
 }
 

@@ -263,6 +263,14 @@ INSTANTIATE_TEST_SUITE_P(
                 "/components/0/fields", "expected an object"},
         BadCase{"UnknownNestedField", R"({"components": [{"type": "Probe", "fields": {"tipe": 1}}]})",
                 "/components/0/fields/tipe", "unknown field"},
+        // Counts that would exhaust memory are refused at load.
+        BadCase{"TooManyParticles",
+                R"({"components": [{"type": "ParticleSystem", "maxParticles": 2000000000}]})",
+                "/components/0/maxParticles", "expected 1 to 100000, not 2000000000"},
+        BadCase{
+            "HugeBurst",
+            R"({"components": [{"type": "ParticleSystem", "bursts": [{"time": 0, "count": 2000000000}]}]})",
+            "/components/0/bursts/0/count", "at most 100000"},
         BadCase{"BadLayer", R"({"layer": 40})", "/layer", "0 to 31"}),
     [](const auto& param) { return std::string(param.param.name); });
 

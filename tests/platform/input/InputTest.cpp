@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <limits>
+
 #include "support/EngineFixture.h"
 
 namespace rollover::testing {
@@ -84,6 +86,26 @@ TEST_F(InputTest, ScrollStepsLastOneFrame) {
     EXPECT_EQ(input.mouseScrollDelta(), Vector2(0, 2));
     Frames(1);
     EXPECT_EQ(input.mouseScrollDelta(), Vector2(0, 0));
+}
+
+TEST_F(InputTest, PositionsOffEveryScreenAreDroppedWithOneWarningAndAReleaseStillReleases) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    input.InjectPointerDown({10, 20});
+    Frames(1);
+    for (const Vector2 bad : {Vector2{inf, 20}, Vector2{10, -inf}, Vector2{nan, 0}, Vector2{2e6f, 0}}) {
+        input.InjectPointerMove(bad);
+        input.InjectTouch(3, TouchPhase::Began, bad);
+        input.InjectScroll(bad);
+    }
+    Frames(1);
+    input.InjectPointerUp({1e30f, 0});
+    Frames(1);
+    EXPECT_THAT(probe->seen, ::testing::ElementsAre("down held (10.00, 20.00)", "held (10.00, 20.00)",
+                                                    "up (10.00, 20.00)"));
+    EXPECT_EQ(input.touchCount(), 0);
+    EXPECT_EQ(input.mouseScrollDelta().y, 0);
+    EXPECT_EQ(logs.size(), 1u);
 }
 
 }  // namespace

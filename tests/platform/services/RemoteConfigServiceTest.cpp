@@ -3,6 +3,8 @@
 
 #include <gmock/gmock.h>
 
+#include <sys/stat.h>
+
 #include "platform/content/TemplateLibrary.h"
 #include "platform/services/RemoteConfigService.h"
 #include "platform/store/StoreTestSupport.h"
@@ -89,7 +91,7 @@ TEST_F(RemoteConfigServiceTest, AMalformedLayerIsAnErrorNamingItAndIsIgnored) {
     struct Case {
         const char* name;
         bool badDefaults;
-        const char* overrideText;
+        std::string overrideText;
         bool flag;  // what "flag" then reads as (default false)
         int count;  // what "count" then reads as (default 0)
     };
@@ -97,6 +99,8 @@ TEST_F(RemoteConfigServiceTest, AMalformedLayerIsAnErrorNamingItAndIsIgnored) {
         {"override is not JSON", false, R"({"flag": tru)", true, 1},
         {"override is not an object", false, R"([1, 2])", true, 1},
         {"defaults are not JSON", true, R"({"count": 5})", false, 5},
+        {"override nests a million arrays", false, std::string(1000000, '[') + std::string(1000000, ']'),
+         true, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -116,6 +120,49 @@ TEST_F(RemoteConfigServiceTest, AMalformedLayerIsAnErrorNamingItAndIsIgnored) {
                                         : (data.path() / "remote_config.json").string();
         ASSERT_EQ(Texts(LogLevel::Error).size(), 1u);
         EXPECT_THAT(Texts(LogLevel::Error)[0], HasSubstr(badFile));
+    }
+}
+
+TEST_F(RemoteConfigServiceTest, AnOverrideThatIsNoFileIsAnErrorAndNeverBlocks) {
+    Defaults(R"({"count": 1})");
+    const std::filesystem::path file = data.path() / "remote_config.json";
+    for (const bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "FIFO" : "folder");
+        logs.clear();
+        std::filesystem::remove_all(file);
+        if (fifo) {
+            ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+        } else {
+            std::filesystem::create_directory(file);
+        }
+        LocalRemoteConfigService config(library, data.path());
+        EXPECT_EQ(config.GetInt("count", 0), 1);
+        ASSERT_EQ(Texts(LogLevel::Error).size(), 1u);
+        EXPECT_THAT(Texts(LogLevel::Error)[0], HasSubstr(file.string()));
+    }
+}
+
+TEST_F(RemoteConfigServiceTest, ABoundedIntIsClampedIntoItsRangeWithOneWarningPerKey) {
+    const struct Case {
+        Json value;
+        int32_t expected;
+        bool warns;
+    } cases[] = {
+        {20, 20, false},
+        {2147483647, 50, true},
+        {-2147483648LL, 1, true},
+        {0, 1, true},
+        {-10, 1, true},
+        {"fast", 10, true},  // the wrong type: the default
+        {Json(nullptr), 10, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value.dump());
+        logs.clear();
+        LocalRemoteConfigService config(Json{{"speed", c.value}});
+        EXPECT_EQ(config.GetIntInRange("speed", 10, 1, 50), c.expected);
+        EXPECT_EQ(config.GetIntInRange("speed", 10, 1, 50), c.expected);
+        EXPECT_EQ(Texts(LogLevel::Warning).size(), c.warns ? 1u : 0u);
     }
 }
 
