@@ -37,5 +37,6 @@ def generate(out, shared):
     with open(LAYOUT, encoding="utf-8") as f:
         scene = json.load(f)
     insert_after(component(scene, "GameManager", "GameManager"), "unlockManager", "levelCount", shared["level_count"])
+    component(scene, "GameManager", "GameManager")["arenaLevelCount"] = shared["arena_level_count"]
     component(scene, "SoundManager", "SoundManager").update(shared["sound_clips"])
     out.content("scenes/Game", scene, dump_scene)

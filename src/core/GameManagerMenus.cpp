@@ -180,6 +180,28 @@ void GameManager::MenuManagerWannaSmashNoThanksButtonTapped(MenuManager& m) {
     DeclineOffer(ModeId::Arena, m);
 }
 
+void GameManager::MenuManagerWannaSmashAcceptedButtonTapped(MenuManager& m) {
+    // The answer may come late: it starts only the arena still waiting behind its offer.
+    Level* offered = GetCurrentLevel();
+    AdManager::RequestRewarded(
+        [self = Ref<GameManager>(this), menu = Ref<MenuManager>(&m), offered = Ref<Level>(offered)] {
+            GameManager* game = self.get();
+            Level* level = offered.get();
+            if (!game || !level || level != game->GetCurrentLevel() || level->type() != Level::Type::Arena ||
+                level->state != Level::State::Loaded)
+                return;
+            if (UnlockManager* u = game->unlockManager.get()) u->ResetArenaCount();
+            if (MenuManager* mm = menu.get()) {
+                mm->DisplayWannaSmashPanel(false);
+                mm->DisplayArenaGamePanel(true);
+                mm->DisplayTutorialPanel(true, false);
+            }
+            level->UpdateState(Level::State::Started);
+            SendAttribution("arena_accepted");
+        });
+    AnalyticsService::Current().Event("smash_arena_rewarded_tapped", displayingLevelIdx_);
+}
+
 void GameManager::MenuManagerWannaChillNoThanksButtonTapped(MenuManager& m) {
     DeclineOffer(ModeId::Chill, m);
 }
@@ -210,9 +232,6 @@ void GameManager::NotAvailableYet(std::string_view handler) {
 
 void GameManager::MenuManagerWannaRaceAcceptedButtonTapped(MenuManager& /*m*/) {
     NotAvailableYet("MenuManagerWannaRaceAcceptedButtonTapped");
-}
-void GameManager::MenuManagerWannaSmashAcceptedButtonTapped(MenuManager& /*m*/) {
-    NotAvailableYet("MenuManagerWannaSmashAcceptedButtonTapped");
 }
 void GameManager::MenuManagerWannaChillAcceptedButtonTapped(MenuManager& /*m*/) {
     NotAvailableYet("MenuManagerWannaChillAcceptedButtonTapped");

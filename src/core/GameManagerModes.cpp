@@ -12,6 +12,7 @@
 #include "core/GameManager.h"
 #include "economy/Const.h"
 #include "economy/UnlockManager.h"
+#include "levels/ArenaLevel.h"
 #include "levels/Level.h"
 #include "platform/content/Instantiate.h"
 #include "platform/content/TemplateLibrary.h"
@@ -152,8 +153,12 @@ std::span<const GameManager::LevelMode> GameManager::Modes() {
             .storeKey = LastLoadedArenaLevelIdxKey,
             .lastIndex = &GameManager::lastLoadedArenaLevelIdx_,
             .templateCount = &GameManager::arenaLevelCount,
-            // The arena mode adds its duration, shown after this as the countdown's start.
-            .resetProgress = [](MenuManager& m) { m.UpdateArenaLevelProgress(0, false); },
+            // The clock shows the whole arena before it starts.
+            .resetProgress =
+                [](MenuManager& m) {
+                    m.UpdateArenaLevelProgress(0, false);
+                    m.UpdateArenaLevelCountdown(ArenaLevel::duration);
+                },
             .steps = &GameManager::OfferedModeSteps,
             .gamePanel = [](MenuManager& m, bool on) { m.DisplayArenaGamePanel(on); },
             .offerPanel = [](MenuManager& m, bool on) { m.DisplayWannaSmashPanel(on); },

@@ -1,5 +1,6 @@
 #include "levels/LevelTypes.h"
 
+#include "levels/ArenaLevel.h"
 #include "levels/Environment.h"
 #include "levels/FinishTrigger.h"
 #include "levels/Level.h"
@@ -11,6 +12,7 @@ namespace rollover {
 void RegisterLevelTypes(ComponentRegistry& registry) {
     RegisterEnvironment(registry);
     RegisterLevel(registry);
+    RegisterArenaLevel(registry);
     RegisterTarget(registry);
     RegisterObstacle(registry);
     RegisterFinishTrigger(registry);

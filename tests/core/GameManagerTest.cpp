@@ -718,7 +718,7 @@ TEST_F(GameManagerTest, EveryModeLoadsItsTemplateWithItsOwnStepsLabelAndSteering
          1},
         {"arena Prefabs/ArenaLevels/Level1",
          [](GameManager& g, MenuManager& m) { g.MenuManagerMainMenuSAButtonTapped(m); },
-         {"UpdateArenaLevelProgress[0.0,false]", "HideParticles[]"},
+         {"UpdateArenaLevelProgress[0.0,false]", "UpdateArenaLevelCountdown[20]", "HideParticles[]"},
          R"({"kind":"level_started","level":1,"params":{"level_type":"arena"}})",
          false,
          std::string(GameManager::LastLoadedArenaLevelIdxKey),
@@ -1011,6 +1011,52 @@ TEST_F(GameManagerTest, RefusalsAndRestartReloadTheCurrentNormalLevel) {
         EXPECT_EQ(unlock->GetRaceCount(), name == "race refused" ? 0 : 5);
         EXPECT_EQ(unlock->GetArenaCount(), name == "arena refused" ? 0 : 8);
     }
+}
+
+TEST_F(GameManagerTest, AnAcceptedArenaStartsOnlyAfterAFinishedVideo) {
+    DefineModes();
+    for (int i = 0; i < 3; ++i) {
+        json arena = LevelTemplate();
+        arena["components"][0]["type"] = "ArenaLevel";
+        TemplateLibrary::Current().Define("Prefabs/ArenaLevels/Level" + std::to_string(i), arena);
+    }
+    Boot();
+    ads->CompleteInitialization();
+    Prefs().SetInt(UnlockManager::arenaCountKey, 8);
+    unlock->Refresh();
+    game->MenuManagerMainMenuSAButtonTapped(*menu);
+    ASSERT_EQ(Events("level_loaded").back()["mode"], "arena");
+    Frames(1);
+    Level* arena = level();
+    ASSERT_EQ(arena->type(), Level::Type::Arena);
+
+    ads->rewarded = {ScriptedRewarded::Skipped, ScriptedRewarded::Finished};
+    ClearTrace();
+    analytics->reports.clear();
+    game->MenuManagerWannaSmashAcceptedButtonTapped(*menu);
+    Frames(1);
+    // The tap is reported even though the video was skipped, which changes nothing else.
+    EXPECT_EQ(analytics->Lines().size(), 1u);
+    EXPECT_EQ(arena->state, Level::State::Loaded);
+    EXPECT_THAT(MenuCalls(), IsEmpty());
+    EXPECT_EQ(unlock->GetArenaCount(), 8);
+
+    game->MenuManagerWannaSmashAcceptedButtonTapped(*menu);
+    Frames(1);
+    EXPECT_EQ(arena->state, Level::State::Started);
+    EXPECT_EQ(unlock->GetArenaCount(), 0);
+    const auto calls = MenuCalls();
+    ASSERT_GE(calls.size(), 4u);
+    EXPECT_THAT(std::vector<std::string>(calls.begin(), calls.begin() + 4),
+                ElementsAre("DisplayWannaSmashPanel[false]", "DisplayArenaGamePanel[true]",
+                            "DisplayTutorialPanel[true,false]", "UpdateArenaLevelCountdown[20]"));
+    EXPECT_THAT(attribution->tokens, ElementsAre("arenok"));
+
+    // A video finishing once the arena has started does not start it again.
+    ads->rewarded = {ScriptedRewarded::Finished};
+    game->MenuManagerWannaSmashAcceptedButtonTapped(*menu);
+    Frames(1);
+    EXPECT_THAT(attribution->tokens, ElementsAre("arenok"));
 }
 
 TEST_F(GameManagerTest, ASelectedWheelGoesOnThePlayersWheel) {
