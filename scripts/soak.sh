@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Plays every normal level with the bot, each from a fresh store, and lists the levels it could
-# not finish. Exit status 1 when there is one. Builds the release preset first.
+# Plays every normal level and every arena with the bot, each from a fresh store, and lists those
+# it could not finish. Exit status 1 when there is one. Builds the release preset first.
 #   scripts/soak.sh            every level (the rows of scripts/content/levels.json)
 #   scripts/soak.sh 4 7        only levels 4 and 7
 #   scripts/soak.sh --players N [--frames F]
@@ -52,8 +52,26 @@ for n in "${levels[@]}"; do
     failed+=("$n")
   fi
 done
+# With no levels named, every arena as well: opened behind its offer, accepted and played out.
+arenas=()
+if [[ $# -eq 0 ]]; then
+  arenas=($(ls content/Prefabs/ArenaLevels/ | sed -n 's/^Level\([0-9]*\)\.json$/\1/p' | sort -n))
+fi
+for n in "${arenas[@]}"; do
+  run="$dir/arena$n"
+  rm -rf "$run" && mkdir -p "$run"
+  # The video before it and the 22 s of the arena take well under a minute.
+  build/release/rollover --headless --bot-arena "$n" --frames 3600 --data-dir "$run" \
+    --trace "$run/trace.jsonl" >"$run/out.txt" 2>"$run/err.txt" || true
+  if grep -q "^bot: ArenaLevel$n won" "$run/out.txt"; then
+    echo "$(grep "^bot: ArenaLevel$n won" "$run/out.txt"), $(grep -o '"smashes":[0-9]*' "$run/trace.jsonl" | tr -d '"')"
+  else
+    echo "arena $n: NOT FINISHED ($(tail -n 1 "$run/out.txt" 2>/dev/null))"
+    failed+=("arena$n")
+  fi
+done
 if [[ ${#failed[@]} -gt 0 ]]; then
   echo "levels the bot could not finish: ${failed[*]}"
   exit 1
 fi
-echo "all ${#levels[@]} levels finished"
+echo "all ${#levels[@]} levels and ${#arenas[@]} arenas finished"

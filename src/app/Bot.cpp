@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/GameManager.h"
 #include "levels/Level.h"
 #include "levels/Obstacle.h"
 #include "platform/input/UiAutomation.h"
@@ -52,6 +53,11 @@ constexpr PanelButton kPanels[] = {
     {"WannaSmashPanel", "WannaSmashPanel/NoThanksButton"},
     {"WannaChillPanel", "WannaChillPanel/NoThanksButton"},
 };
+
+// In the arena the bot turns back this far before either end of the stage.
+constexpr float kArenaTurn = 2.5f;
+// Quicker strokes than on a track: nothing in the arena needs waiting for.
+constexpr float kArenaStrokeSpeed = 0.045f;
 
 bool Overlaps(float aMin, float aMax, float bMin, float bMax) {
     return aMin <= bMax && bMin <= aMax;
@@ -112,6 +118,17 @@ bool Bot::TryTap(const std::string& panel, const std::string& button) {
 }
 
 void Bot::TapThroughPanels() {
+    // Every other arena offer is taken (always the one a --bot-arena run asked for); the video
+    // plays over the arena and the arena starts when it ends.
+    if (arenaOffersSeen_ % 2 == 0 || options_.arena) {
+        if (TryTap("WannaSmashPanel", "WannaSmashPanel/AcceptButton")) {
+            if (hand_ == Hand::Down) ++arenaOffersSeen_;
+            return;
+        }
+    } else if (TryTap("WannaSmashPanel", "WannaSmashPanel/NoThanksButton")) {
+        if (hand_ == Hand::Down) ++arenaOffersSeen_;
+        return;
+    }
     for (const PanelButton& p : kPanels) {
         if (TryTap(p.panel, p.button)) return;
     }
@@ -200,13 +217,47 @@ void Bot::OnOutcome(bool won) {
     r.loadSeconds = levelLoadSeconds_;
     results_.push_back(r);
     Release();
-    if (!options_.level) return;
+    if (!options_.level && !options_.arena) return;
     if (won || ++failures_ >= options_.attempts) finished_ = true;
+}
+
+void Bot::DriveArena(Level& level) {
+    // Back and forth over the whole stage: a stroke at a time towards one end, turning near it.
+    Player* wheel = level.player.get();
+    if (!wheel || level.state != Level::State::Started) return;
+    const float z = wheel->transform().position().z;
+    if (arenaRight_ && z < level.rightBounds + kArenaTurn) arenaRight_ = false;
+    if (!arenaRight_ && z > level.leftBounds - kArenaTurn) arenaRight_ = true;
+    const float width = static_cast<float>(engine_.State<Screen>().width);
+    const float from = arenaRight_ ? kStrokeFrom : kStrokeTo;
+    const float to = arenaRight_ ? kStrokeTo : kStrokeFrom;
+    if (hand_ == Hand::Up) {
+        if (waitFrames_ > 0) {
+            --waitFrames_;
+        } else if (std::optional<Vector2> at = FreeSpot(from)) {
+            Press(*at);
+            strokeRight_ = arenaRight_;
+        }
+        return;
+    }
+    const float step = (strokeRight_ ? kArenaStrokeSpeed : -kArenaStrokeSpeed) * width;
+    const float next = pointer_.x + step;
+    // A turn ends the stroke at once; so does reaching the end of the screen.
+    if (strokeRight_ != arenaRight_ || (strokeRight_ ? next > to * width : next < to * width)) {
+        Release();
+        waitFrames_ = kRegripFrames;
+        return;
+    }
+    MoveTo({next, pointer_.y});
 }
 
 void Bot::Drive(Level& level) {
     Player* wheel = level.player.get();
     if (!wheel) return;
+    if (level.type() == Level::Type::Arena) {
+        DriveArena(level);
+        return;
+    }
     const Screen& screen = engine_.State<Screen>();
     const float width = static_cast<float>(screen.width);
     ObserveHazards(level);
@@ -291,6 +342,20 @@ void Bot::BeforeFrame() {
     if (!level) level = engine_.FindObjectOfType<Level>();
     if (level && level != level_.get()) OnNewLevel(*level);
 
+    if (level && options_.arena && !openedTarget_ && level->state == Level::State::Loaded &&
+        frame_ - levelStartFrame_ >= kReadFrames) {
+        // Open the target arena behind its offer, as the map does once the arena counter is full.
+        GameManager* game = engine_.FindObjectOfType<GameManager>();
+        MenuManager* menu = engine_.FindObjectOfType<MenuManager>();
+        if (game && menu && menu->menuDelegate) {
+            openedTarget_ = true;
+            askedWall_ = std::chrono::steady_clock::now();
+            if (!game->OfferArenaLevel(*options_.arena, *menu)) finished_ = true;
+            ++frame_;
+            return;
+        }
+    }
+
     if (level && options_.level && !openedTarget_ && level->state == Level::State::Loaded &&
         frame_ - levelStartFrame_ >= kReadFrames) {
         // Open the target level from the level list, as its button does, once the menu has been
@@ -317,13 +382,16 @@ void Bot::BeforeFrame() {
 
     using S = Level::State;
     const S state = level ? level->state : S::Succeed;
-    const bool playable = level && (!options_.level || openedTarget_) &&
+    const bool target = options_.level || options_.arena;
+    // An arena waits behind its offer until the offer is taken.
+    const bool offered = level && level->type() == Level::Type::Arena && state == S::Loaded;
+    const bool playable = level && (!target || openedTarget_) && !offered &&
                           (state == S::Loaded || state == S::Started || state == S::FinishTutorial);
     if (playable) {
         Drive(*level);
     } else {
         if (hand_ == Hand::Down) Release();
-        if (!level || state == S::Succeed || state == S::Failed) TapThroughPanels();
+        if (!level || offered || state == S::Succeed || state == S::Failed) TapThroughPanels();
     }
     ++frame_;
 }

@@ -32,6 +32,8 @@ struct BotOptions {
     std::optional<int> level;
     // Failed attempts before a target level is given up.
     int attempts = 3;
+    // An arena template to open behind its offer, accept and play, or none.
+    std::optional<int> arena;
 };
 
 // What happened to one level the bot played.
@@ -61,6 +63,7 @@ private:
     enum class Hand { Up, Down };
 
     void Drive(Level& level);
+    void DriveArena(Level& level);
     void TapThroughPanels();
     bool TryTap(const std::string& panel, const std::string& button);
     // Nearest hazard not yet passed; its gap is the distance from the wheel's front to its zone.
@@ -99,6 +102,10 @@ private:
     std::optional<std::chrono::steady_clock::time_point> askedWall_;
     double levelLoadSeconds_ = 0;
     bool outcomeSeen_ = false;
+    // Arena offers met so far, and which way the wheel is headed in the arena (true: right).
+    int arenaOffersSeen_ = 0;
+    bool arenaRight_ = true;
+    bool strokeRight_ = true;
     int failures_ = 0;
     // The hazards of the level with every place their colliders have been seen since it loaded,
     // and the wheel's own colliders; gathered once per level.

@@ -14,7 +14,8 @@ bool ParseNumber(const std::string& text, long long& out) {
 std::string Usage() {
     return "usage: rollover [--headless] [--frames N] [--size WxH] [--fullscreen] [--scene NAME]\n"
            "                [--data-dir DIR] [--content-dir DIR] [--seed N] [--bot] [--bot-level N]\n"
-           "                [--trace FILE] [--input FILE] [--dump FILE] [--screenshot FILE.png] [--report]\n";
+           "                [--bot-arena N] [--trace FILE] [--input FILE] [--dump FILE] [--screenshot "
+           "FILE.png] [--report]\n";
 }
 
 bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {
@@ -76,6 +77,15 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
             }
             out.bot = true;
             out.botLevel = static_cast<int>(n);
+        } else if (a == "--bot-arena") {
+            long long n = 0;
+            if (!value(v)) return false;
+            if (!ParseNumber(v, n) || n < 0 || n > 1000000) {
+                error = "--bot-arena needs an arena index (0 and up), not '" + v + "'";
+                return false;
+            }
+            out.bot = true;
+            out.botArena = static_cast<int>(n);
         } else if (a == "--scene") {
             if (!value(out.scene)) return false;
         } else if (a == "--data-dir") {

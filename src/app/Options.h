@@ -13,6 +13,8 @@ struct Options {
     bool bot = false;
     // --bot-level N: the bot opens normal level N, plays it and ends the run (implies --bot).
     std::optional<int> botLevel;
+    // --bot-arena N: the bot opens arena N behind its offer, accepts it, plays it and ends the run.
+    std::optional<int> botArena;
     bool report = false;
     std::optional<long long> frames;  // stop after this many frames
     int width = 540;

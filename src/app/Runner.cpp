@@ -256,7 +256,7 @@ int Run(const Options& o) {
         AudioListener::SetPause(!focused);
     };
     std::unique_ptr<Bot> bot;
-    if (o.bot) bot = std::make_unique<Bot>(engine, BotOptions{o.botLevel});
+    if (o.bot) bot = std::make_unique<Bot>(engine, BotOptions{.level = o.botLevel, .arena = o.botArena});
     auto last = std::chrono::steady_clock::now();
     for (long long frame = 0; frames < 0 || frame < frames; ++frame) {
         if (bot) {

@@ -372,6 +372,14 @@ void GameManager::OfferOrReload(ModeId id, MenuManager& m) {
     }
 }
 
+bool GameManager::OfferArenaLevel(int index, MenuManager& m) {
+    const LevelMode& mode = Mode(ModeId::Arena);
+    if (!Load(mode, {.index = index})) return false;
+    HideGamePanels(m);
+    mode.offerPanel(m, true);
+    return true;
+}
+
 void GameManager::DeclineOffer(ModeId id, MenuManager& m) {
     const LevelMode& mode = Mode(id);
     if (UnlockManager* u = unlockManager.get(); u && mode.resetCount) (u->*mode.resetCount)();
