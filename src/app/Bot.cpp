@@ -13,6 +13,7 @@
 #include "platform/ui/Screen.h"
 #include "player/PanGestureRecognizer.h"
 #include "player/Player.h"
+#include "smashables/Smashable.h"
 #include "ui/MenuManager.h"
 
 namespace rollover::app {
@@ -58,6 +59,13 @@ constexpr PanelButton kPanels[] = {
 constexpr float kArenaTurn = 2.5f;
 // Quicker strokes than on a track: nothing in the arena needs waiting for.
 constexpr float kArenaStrokeSpeed = 0.045f;
+
+// In a scale level: how far ahead of a big object the finger goes down (growing takes a moment and
+// the wheel keeps rolling), and how far ahead of a low beam it lifts. An object counts as big when
+// it stands this much larger than its template.
+constexpr float kGrowAhead = 3.0f;
+constexpr float kShrinkAhead = 3.5f;
+constexpr float kBigObjectScale = 1.5f;
 
 bool Overlaps(float aMin, float aMax, float bMin, float bMax) {
     return aMin <= bMax && bMin <= aMax;
@@ -192,6 +200,10 @@ void Bot::OnNewLevel(Level& level) {
         w.obstacle = obstacle;
         for (Collider* c : obstacle->GetComponentsInChildren<Collider>()) w.colliders.emplace_back(c);
     }
+    bigObjects_.clear();
+    for (Smashable* s : level.GetComponentsInChildren<Smashable>()) {
+        if (s->transform().lossyScale().y > kBigObjectScale) bigObjects_.emplace_back(s);
+    }
     wheelColliders_.clear();
     if (Player* wheel = level.player.get()) {
         for (Collider* c : wheel->GetComponentsInChildren<Collider>()) {
@@ -251,9 +263,51 @@ void Bot::DriveArena(Level& level) {
     MoveTo({next, pointer_.y});
 }
 
+void Bot::DriveScale(Level& level) {
+    // The wheel rolls by itself: a touch starts it, then the finger is down (the wheel grown) for
+    // the big objects ahead and up (the wheel at its own size) for the low beams.
+    Player* wheel = level.player.get();
+    if (!wheel) return;
+    if (level.state == Level::State::Loaded) {
+        if (hand_ == Hand::Up) {
+            if (std::optional<Vector2> at = FreeSpot(0.5f)) Press(*at);
+        } else {
+            Release();
+        }
+        return;
+    }
+    const float z = wheel->transform().position().z;
+    float nearestBig = 1e9f;
+    for (const Ref<Smashable>& s : bigObjects_) {
+        const Smashable* big = s.get();
+        if (!big || big->CurrentHp() <= 0) continue;
+        const float gap = z - big->transform().position().z;
+        if (gap > -1.0f) nearestBig = std::min(nearestBig, gap);
+    }
+    float nearestBeam = 1e9f;
+    for (Watched& h : hazards_) {
+        if (h.zone.empty()) continue;
+        const float gap = z - h.zone.max.z;
+        if (z > h.zone.min.z - 1.0f) nearestBeam = std::min(nearestBeam, gap);
+    }
+    const bool grow = nearestBig < kGrowAhead && !(nearestBeam < kShrinkAhead && nearestBeam < nearestBig);
+    if (grow && hand_ == Hand::Up) {
+        if (std::optional<Vector2> at = FreeSpot(0.5f)) Press(*at);
+    } else if (!grow && hand_ == Hand::Down) {
+        Release();
+    } else if (hand_ == Hand::Down) {
+        MoveTo(pointer_);
+    }
+}
+
 void Bot::Drive(Level& level) {
     Player* wheel = level.player.get();
     if (!wheel) return;
+    if (level.type() == Level::Type::Scale) {
+        ObserveHazards(level);
+        DriveScale(level);
+        return;
+    }
     if (level.type() == Level::Type::Arena) {
         DriveArena(level);
         return;

@@ -23,6 +23,7 @@ class Engine;
 class Level;
 class Collider;
 class Obstacle;
+class Smashable;
 }  // namespace rollover
 
 namespace rollover::app {
@@ -64,6 +65,7 @@ private:
 
     void Drive(Level& level);
     void DriveArena(Level& level);
+    void DriveScale(Level& level);
     void TapThroughPanels();
     bool TryTap(const std::string& panel, const std::string& button);
     // Nearest hazard not yet passed; its gap is the distance from the wheel's front to its zone.
@@ -104,6 +106,8 @@ private:
     bool outcomeSeen_ = false;
     // Arena offers met so far, and which way the wheel is headed in the arena (true: right).
     int arenaOffersSeen_ = 0;
+    // The big objects of a scale level, which only a grown wheel flattens.
+    std::vector<Ref<Smashable>> bigObjects_;
     bool arenaRight_ = true;
     bool strokeRight_ = true;
     int failures_ = 0;

@@ -37,7 +37,11 @@ void GameManager::MenuManagerSuccessPanelContinueButtonTapped(MenuManager& m) {
         if (!game || !mm) return;
         mm->HideSuccessPanel();
         const Level* level = game->GetCurrentLevel();
-        if (level && level->type() == Level::Type::Normal) {
+        // A scale level stands among the normal levels and advances like one; otherwise the map
+        // would load the same scale level again and again.
+        const bool advances =
+            level && (level->type() == Level::Type::Normal || level->type() == Level::Type::Scale);
+        if (advances) {
             const int completed = game->AdvanceLevel();
             if (UnlockManager* u = game->unlockManager.get()) {
                 if (std::optional<Item> item = u->UnlockItemOfLevel(completed)) {

@@ -241,7 +241,9 @@ bool GameManager::Load(const LevelMode& mode, const LoadRequest& request) {
         tapAndHold = false;
     AdoptLevel(*level, tapAndHold);
     (this->*mode.steps)(mode, *level, request);
-    TraceLevelLoaded(mode.label, path);
+    // A scale template loads through the normal row but is traced as what it is.
+    TraceLevelLoaded(level->type() == Level::Type::Scale ? ModeOfKind(Level::Type::Scale).label : mode.label,
+                     path);
     return true;
 }
 

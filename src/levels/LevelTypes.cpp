@@ -5,6 +5,7 @@
 #include "levels/FinishTrigger.h"
 #include "levels/Level.h"
 #include "levels/Obstacle.h"
+#include "levels/ScaleLevel.h"
 #include "levels/Target.h"
 
 namespace rollover {
@@ -13,6 +14,7 @@ void RegisterLevelTypes(ComponentRegistry& registry) {
     RegisterEnvironment(registry);
     RegisterLevel(registry);
     RegisterArenaLevel(registry);
+    RegisterScaleLevel(registry);
     RegisterTarget(registry);
     RegisterObstacle(registry);
     RegisterFinishTrigger(registry);

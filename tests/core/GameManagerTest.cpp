@@ -514,6 +514,26 @@ TEST_F(GameManagerTest, ContinueAfterANormalLevelShowsTheMysteryBoxTheChestOrThe
     EXPECT_THAT(MenuCalls(), ElementsAre("HideMysteryBoxPanel[]", map, "HideChestPanel[]", map));
 }
 
+TEST_F(GameManagerTest, AWonScaleLevelAdvancesToTheNextLevelLikeANormalOne) {
+    DefineKind(2, LevelKind::Scale);
+    remote->values["tap_and_hold"] = true;
+    Boot({{"DisplayingLevel_v1.6", 2}, {"CurrentLevelIndex_v1.6", 2}});
+    ASSERT_EQ(level()->type(), LevelKind::Scale);
+    EXPECT_EQ(Events("level_loaded").back()["mode"], "scale");
+    // Swiping steers nothing here, but the tutorial still shows the remote steering mode.
+    EXPECT_FALSE(level()->isTapAndHold());
+    const auto calls = MenuCalls();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "DisplayTutorialPanel[true,true]"), calls.end());
+    Win();
+    game->MenuManagerSuccessPanelContinueButtonTapped(*menu);
+    EXPECT_EQ(game->GetDisplayingLevelIndex(), 3);
+    EXPECT_EQ(Prefs().GetInt(GameManager::CurrentLevelIndexKey), 3);
+    game->MenuManagerMapNextLevelButtonTapped(*menu);
+    Frames(1);
+    EXPECT_EQ(level()->type(), LevelKind::Normal);
+    EXPECT_EQ(Loads().back(), "normal Prefabs/ShortLevels/Level3");
+}
+
 TEST_F(GameManagerTest, TheLevelAdvanceGoesInOrderThenRandomlyPastTheLastTemplate) {
     levelCount = 30;
     for (int i = 0; i < 30; ++i) DefineNormal(i);
