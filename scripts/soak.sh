@@ -39,37 +39,29 @@ if [[ -z "$dir" ]]; then dir=$(mktemp -d); keep=0; fi
 trap '[[ $keep == 1 ]] || rm -rf "$dir"' EXIT
 
 failed=()
-for n in "${levels[@]}"; do
-  run="$dir/level$n"
+# play NAME OPTION N FRAMES WON: one bot run from a fresh store; WON is the start of its winning line.
+play() {
+  local run="$dir/$1$3"
   rm -rf "$run" && mkdir -p "$run"
-  # Three minutes of game time is far more than a level needs.
-  build/release/rollover --headless --bot-level "$n" --frames 10800 --data-dir "$run" \
+  build/release/rollover --headless "$2" "$3" --frames "$4" --data-dir "$run" \
     --trace "$run/trace.jsonl" >"$run/out.txt" 2>"$run/err.txt" || true
-  if grep -q "^bot: Level$n won" "$run/out.txt"; then
-    grep "^bot: Level$n won" "$run/out.txt"
+  if grep -q "^bot: $5 won" "$run/out.txt"; then
+    # An arena's line also gives its smash count.
+    echo "$(grep "^bot: $5 won" "$run/out.txt")$(grep -o '"smashes":[0-9]*' "$run/trace.jsonl" | tr -d '"' | sed 's/^/, /')"
   else
-    echo "level $n: NOT FINISHED ($(tail -n 1 "$run/out.txt" 2>/dev/null))"
-    failed+=("$n")
+    echo "$1 $3: NOT FINISHED ($(tail -n 1 "$run/out.txt" 2>/dev/null))"
+    failed+=("$1$3")
   fi
-done
-# With no levels named, every arena as well: opened behind its offer, accepted and played out.
+}
+# Three minutes of game time is far more than a level needs.
+for n in "${levels[@]}"; do play level --bot-level "$n" 10800 "Level$n"; done
+# With no levels named, every arena as well: opened behind its offer, accepted and played out (the
+# video before it and the 22 s of the arena take well under a minute).
 arenas=()
 if [[ $# -eq 0 ]]; then
   arenas=($(ls content/Prefabs/ArenaLevels/ | sed -n 's/^Level\([0-9]*\)\.json$/\1/p' | sort -n))
 fi
-for n in "${arenas[@]}"; do
-  run="$dir/arena$n"
-  rm -rf "$run" && mkdir -p "$run"
-  # The video before it and the 22 s of the arena take well under a minute.
-  build/release/rollover --headless --bot-arena "$n" --frames 3600 --data-dir "$run" \
-    --trace "$run/trace.jsonl" >"$run/out.txt" 2>"$run/err.txt" || true
-  if grep -q "^bot: ArenaLevel$n won" "$run/out.txt"; then
-    echo "$(grep "^bot: ArenaLevel$n won" "$run/out.txt"), $(grep -o '"smashes":[0-9]*' "$run/trace.jsonl" | tr -d '"')"
-  else
-    echo "arena $n: NOT FINISHED ($(tail -n 1 "$run/out.txt" 2>/dev/null))"
-    failed+=("arena$n")
-  fi
-done
+for n in "${arenas[@]}"; do play arena --bot-arena "$n" 3600 "ArenaLevel$n"; done
 if [[ ${#failed[@]} -gt 0 ]]; then
   echo "levels the bot could not finish: ${failed[*]}"
   exit 1

@@ -68,24 +68,18 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
             }
             out.seed = static_cast<unsigned long long>(n);
             out.seedGiven = true;
-        } else if (a == "--bot-level") {
+        } else if (a == "--bot-level" || a == "--bot-arena") {
+            // A template index for the bot to open: a normal level or an arena.
+            const bool arena = a == "--bot-arena";
             long long n = 0;
             if (!value(v)) return false;
             if (!ParseNumber(v, n) || n < 0 || n > 1000000) {
-                error = "--bot-level needs a level index (0 and up), not '" + v + "'";
+                error = a + (arena ? " needs an arena index" : " needs a level index") +
+                        " (0 and up), not '" + v + "'";
                 return false;
             }
             out.bot = true;
-            out.botLevel = static_cast<int>(n);
-        } else if (a == "--bot-arena") {
-            long long n = 0;
-            if (!value(v)) return false;
-            if (!ParseNumber(v, n) || n < 0 || n > 1000000) {
-                error = "--bot-arena needs an arena index (0 and up), not '" + v + "'";
-                return false;
-            }
-            out.bot = true;
-            out.botArena = static_cast<int>(n);
+            (arena ? out.botArena : out.botLevel) = static_cast<int>(n);
         } else if (a == "--scene") {
             if (!value(out.scene)) return false;
         } else if (a == "--data-dir") {
