@@ -255,6 +255,17 @@ TEST_F(ArenaLevelTest, SpawnAvoidsTheWheelWhenObjectsFillTheStage) {
               1);
 }
 
+TEST_F(ArenaLevelTest, WithoutSpawnTemplatesSmashesStillCountAndTheErrorIsLogged) {
+    Smashable* initial = Initial("Initial", 5);
+    arena->spawnData.clear();
+    Start();
+    Smash(*initial);
+    EXPECT_EQ(arena->currentSmashCount, 1);
+    EXPECT_THAT(Names(), ::testing::ElementsAre("Initial"));
+    EXPECT_EQ(CountLogs(LogLevel::Error, "ArenaLevel 'Arena' has no spawn templates; nothing new appears"),
+              1);
+}
+
 TEST_F(ArenaLevelTest, ClockShowsTwentyToZeroThenFinishesAndSucceeds) {
     Start();
     arena->UpdateState(Level::State::Started);
