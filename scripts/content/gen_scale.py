@@ -42,16 +42,16 @@ def meshes():
 
 def clearance(row):
     """(z, distance) pairs that the level's ordinary objects keep clear of."""
-    spec = row["scale"]
-    return [(z, 2.5) for z in spec.get("beams", [])] + [(z, 2.5) for _, z in spec.get("big", [])]
+    entry = row["scale"]
+    return [(z, 2.5) for z in entry.get("beams", [])] + [(z, 2.5) for _, z in entry.get("big", [])]
 
 
 def add(row, children, smashables, level_component):
     """Turns the level being built into a scale level: its component, beams and big objects."""
     level_component["type"] = "ScaleLevel"
     beam, stand = meshes()
-    spec = row["scale"]
-    for k, z in enumerate(spec.get("beams", [])):
+    entry = row["scale"]
+    for k, z in enumerate(entry.get("beams", [])):
         children.append({"name": "LowBeam%d" % k, "tag": "Obstacle", "position": [0, 0, z],
                          "components": renderer(beam, "Materials/Game/Hazard"),
                          "children": [{"name": "Bar", "position": [0, BEAM_BOTTOM + BEAM_DEPTH / 2, 0],
@@ -59,7 +59,7 @@ def add(row, children, smashables, level_component):
                                                        "size": [3.6, BEAM_DEPTH, 0.4]},
                                                       {"type": "Obstacle"}]}]})
     big = smashables.setdefault("children", [])
-    for k, (kind, z) in enumerate(spec.get("big", [])):
+    for k, (kind, z) in enumerate(entry.get("big", [])):
         children.append({"name": "BigStand%d" % k, "position": [0, 0, z],
                          "components": renderer(stand, "Materials/Game/Props")})
         big.append({"prefab": "Prefabs/Smashables/" + kind, "name": "Big%s_%d" % (kind, k),
