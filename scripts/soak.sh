@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Plays every normal level and every race template with the bot, each from a fresh store, and
-# lists those it could not finish. Exit status 1 when there is one. Builds the release preset first.
-#   scripts/soak.sh            every level (the rows of scripts/content/levels.json) and race
-#   scripts/soak.sh 4 7        only levels 4 and 7 (no races)
+# Plays every normal level, every race template and every arena with the bot, each from a fresh
+# store, and lists those it could not finish. Exit status 1 when there is one. Builds the release
+# preset first.
+#   scripts/soak.sh            every level (the rows of scripts/content/levels.json), race and arena
+#   scripts/soak.sh 4 7        only levels 4 and 7 (no races, no arenas)
 #   scripts/soak.sh --players N [--frames F]
 #                              N bot players (seeds 1..N) each play on from a fresh store for F
 #                              frames (default 36000, ten minutes of game time), in parallel; their
@@ -43,25 +44,32 @@ if [[ -z "$dir" ]]; then dir=$(mktemp -d); keep=0; fi
 trap '[[ $keep == 1 ]] || rm -rf "$dir"' EXIT
 
 failed=()
-# One bot run: the option that opens it, its index, and the name it is listed by.
+# play NAME OPTION N FRAMES WON: one bot run from a fresh store; WON is the start of its winning line.
 play() {
-  local option="$1" n="$2" name="$3"
-  local run="$dir/$name"
+  local run="$dir/$1$3"
   rm -rf "$run" && mkdir -p "$run"
-  # Three minutes of game time is far more than a level needs.
-  build/release/rollover --headless "$option" "$n" --frames 10800 --data-dir "$run" \
+  build/release/rollover --headless "$2" "$3" --frames "$4" --data-dir "$run" \
     --trace "$run/trace.jsonl" >"$run/out.txt" 2>"$run/err.txt" || true
-  if grep -q "^bot: Level$n won" "$run/out.txt"; then
-    echo "$name: $(grep "^bot: Level$n won" "$run/out.txt")"
+  if grep -q "^bot: $5 won" "$run/out.txt"; then
+    # An arena's line also gives its smash count.
+    echo "$(grep "^bot: $5 won" "$run/out.txt")$(grep -o '"smashes":[0-9]*' "$run/trace.jsonl" | tr -d '"' | sed 's/^/, /')"
   else
-    echo "$name: NOT FINISHED ($(tail -n 1 "$run/out.txt" 2>/dev/null))"
-    failed+=("$name")
+    echo "$1 $3: NOT FINISHED ($(tail -n 1 "$run/out.txt" 2>/dev/null))"
+    failed+=("$1$3")
   fi
 }
-for n in "${levels[@]}"; do play --bot-level "$n" "level$n"; done
-for n in "${races[@]}"; do play --bot-race "$n" "race$n"; done
+# Three minutes of game time is far more than a level needs.
+for n in "${levels[@]}"; do play level --bot-level "$n" 10800 "Level$n"; done
+# With no levels named, every arena as well: opened behind its offer, accepted and played out (the
+# video before it and the 22 s of the arena take well under a minute).
+arenas=()
+if [[ $# -eq 0 ]]; then
+  arenas=($(ls content/Prefabs/ArenaLevels/ | sed -n 's/^Level\([0-9]*\)\.json$/\1/p' | sort -n))
+fi
+for n in "${races[@]}"; do play race --bot-race "$n" 10800 "Level$n"; done
+for n in "${arenas[@]}"; do play arena --bot-arena "$n" 3600 "ArenaLevel$n"; done
 if [[ ${#failed[@]} -gt 0 ]]; then
   echo "what the bot could not finish: ${failed[*]}"
   exit 1
 fi
-echo "all ${#levels[@]} levels and ${#races[@]} races finished"
+echo "all ${#levels[@]} levels, ${#races[@]} races and ${#arenas[@]} arenas finished"

@@ -33,6 +33,7 @@ STEPS = [
     "gen_wheel",                   # the wheel, its models and decorations
     "gen_environments",            # environments
     "gen_levels",                  # the levels (rows of levels.json), the preview scene
+    "gen_arenas",                  # the smash arenas
     "gen_smashables",              # smashable art: meshes, materials, effects, sounds, galleries
     "gen_smashable_templates",     # smashable templates, gift boxes (after their art)
     "gen_race_levels",             # the race levels (after the smashable templates)

@@ -12,6 +12,7 @@ import math
 import os
 import random
 
+import gen_scale
 import track_kit
 from gen_track import TEMPOS, hazard
 from track_kit import ENVIRONMENTS, ROAD_TILE, ROAD_WIDTH, box, mesh, renderer, write
@@ -162,6 +163,8 @@ def level(row, kinds, gem, hz_meshes):
         keep_clear.append((kz, 1.0))
     if row["tutorial"]:
         keep_clear.append((-(L - 4.5), 0.8))
+    if "scale" in row:
+        keep_clear += gen_scale.clearance(row)
     objects = level_smashables(row["objects"], kinds, L, keep_clear)
     if objects:
         smashables["children"] = objects
@@ -189,6 +192,8 @@ def level(row, kinds, gem, hz_meshes):
             "components": [{"type": "Level", "environment": env, "player": "Wheel",
                             "isBonusLevel": row["bonus"], "leftBounds": 1.5, "rightBounds": round(-L - 3.5, 2)}],
             "children": children}
+    if "scale" in row:
+        gen_scale.add(row, children, smashables, root["components"][0])
     write("Prefabs/ShortLevels/Level%d" % i, root)
 
 

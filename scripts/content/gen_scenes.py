@@ -55,6 +55,7 @@ def generate(out, shared):
     game = component(scene, "GameManager", "GameManager")
     insert_after(game, "unlockManager", "levelCount", shared["level_count"])
     game["raceLevelCount"] = shared["race_level_count"]
+    game["arenaLevelCount"] = shared["arena_level_count"]
     component(scene, "SoundManager", "SoundManager").update(shared["sound_clips"])
     out.content(FAIL_SOUND, fail_sound(), dump_rows)
     for root in scene["roots"]:

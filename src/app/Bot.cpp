@@ -13,6 +13,7 @@
 #include "platform/ui/Screen.h"
 #include "player/PanGestureRecognizer.h"
 #include "player/Player.h"
+#include "smashables/Smashable.h"
 #include "ui/MenuManager.h"
 
 namespace rollover::app {
@@ -57,6 +58,18 @@ constexpr PanelButton kPanels[] = {
     {"WannaSmashPanel", "WannaSmashPanel/NoThanksButton"},
     {"WannaChillPanel", "WannaChillPanel/NoThanksButton"},
 };
+
+// In the arena the bot turns back this far before either end of the stage.
+constexpr float kArenaTurn = 2.5f;
+// Quicker strokes than on a track: nothing in the arena needs waiting for.
+constexpr float kArenaStrokeSpeed = 0.045f;
+
+// In a scale level: how far ahead of a big object the finger goes down (growing takes a moment and
+// the wheel keeps rolling), and how far ahead of a low beam it lifts. An object counts as big when
+// it stands this much larger than its template.
+constexpr float kGrowAhead = 3.0f;
+constexpr float kShrinkAhead = 3.5f;
+constexpr float kBigObjectScale = 1.5f;
 
 bool Overlaps(float aMin, float aMax, float bMin, float bMax) {
     return aMin <= bMax && bMin <= aMax;
@@ -128,6 +141,17 @@ void Bot::TapThroughPanels() {
         }
     }
     if (acceptOffer_ && raceOffered) return;  // watching the video
+    // Every other arena offer is taken (always the one a --bot-arena run asked for); the video
+    // plays over the arena and the arena starts when it ends.
+    if (arenaOffersSeen_ % 2 == 0 || options_.arena) {
+        if (TryTap("WannaSmashPanel", "WannaSmashPanel/AcceptButton")) {
+            if (hand_ == Hand::Down) ++arenaOffersSeen_;
+            return;
+        }
+    } else if (TryTap("WannaSmashPanel", "WannaSmashPanel/NoThanksButton")) {
+        if (hand_ == Hand::Down) ++arenaOffersSeen_;
+        return;
+    }
     for (const PanelButton& p : kPanels) {
         if (TryTap(p.panel, p.button)) return;
     }
@@ -200,6 +224,10 @@ void Bot::OnNewLevel(Level& level) {
         w.obstacle = obstacle;
         for (Collider* c : obstacle->GetComponentsInChildren<Collider>()) w.colliders.emplace_back(c);
     }
+    bigObjects_.clear();
+    for (Smashable* s : level.GetComponentsInChildren<Smashable>()) {
+        if (s->transform().lossyScale().y > kBigObjectScale) bigObjects_.emplace_back(s);
+    }
     wheelColliders_.clear();
     if (Player* wheel = level.player.get()) {
         for (Collider* c : wheel->GetComponentsInChildren<Collider>()) {
@@ -230,13 +258,89 @@ void Bot::OnOutcome(bool won) {
     r.loadSeconds = levelLoadSeconds_;
     results_.push_back(r);
     Release();
-    if (!options_.level && !options_.race) return;
+    if (!options_.level && !options_.race && !options_.arena) return;
     if (won || ++failures_ >= options_.attempts) finished_ = true;
+}
+
+void Bot::DriveArena(Level& level) {
+    // Back and forth over the whole stage: a stroke at a time towards one end, turning near it.
+    Player* wheel = level.player.get();
+    if (!wheel || level.state != Level::State::Started) return;
+    const float z = wheel->transform().position().z;
+    if (arenaRight_ && z < level.rightBounds + kArenaTurn) arenaRight_ = false;
+    if (!arenaRight_ && z > level.leftBounds - kArenaTurn) arenaRight_ = true;
+    const float width = static_cast<float>(engine_.State<Screen>().width);
+    const float from = arenaRight_ ? kStrokeFrom : kStrokeTo;
+    const float to = arenaRight_ ? kStrokeTo : kStrokeFrom;
+    if (hand_ == Hand::Up) {
+        if (waitFrames_ > 0) {
+            --waitFrames_;
+        } else if (std::optional<Vector2> at = FreeSpot(from)) {
+            Press(*at);
+            strokeRight_ = arenaRight_;
+        }
+        return;
+    }
+    const float step = (strokeRight_ ? kArenaStrokeSpeed : -kArenaStrokeSpeed) * width;
+    const float next = pointer_.x + step;
+    // A turn ends the stroke at once; so does reaching the end of the screen.
+    if (strokeRight_ != arenaRight_ || (strokeRight_ ? next > to * width : next < to * width)) {
+        Release();
+        waitFrames_ = kRegripFrames;
+        return;
+    }
+    MoveTo({next, pointer_.y});
+}
+
+void Bot::DriveScale(Level& level) {
+    // The wheel rolls by itself: a touch starts it, then the finger is down (the wheel grown) for
+    // the big objects ahead and up (the wheel at its own size) for the low beams.
+    Player* wheel = level.player.get();
+    if (!wheel) return;
+    if (level.state == Level::State::Loaded) {
+        if (hand_ == Hand::Up) {
+            if (std::optional<Vector2> at = FreeSpot(0.5f)) Press(*at);
+        } else {
+            Release();
+        }
+        return;
+    }
+    const float z = wheel->transform().position().z;
+    float nearestBig = 1e9f;
+    for (const Ref<Smashable>& s : bigObjects_) {
+        const Smashable* big = s.get();
+        if (!big || big->CurrentHp() <= 0) continue;
+        const float gap = z - big->transform().position().z;
+        if (gap > -1.0f) nearestBig = std::min(nearestBig, gap);
+    }
+    float nearestBeam = 1e9f;
+    for (Watched& h : hazards_) {
+        if (h.zone.empty()) continue;
+        const float gap = z - h.zone.max.z;
+        if (z > h.zone.min.z - 1.0f) nearestBeam = std::min(nearestBeam, gap);
+    }
+    const bool grow = nearestBig < kGrowAhead && !(nearestBeam < kShrinkAhead && nearestBeam < nearestBig);
+    if (grow && hand_ == Hand::Up) {
+        if (std::optional<Vector2> at = FreeSpot(0.5f)) Press(*at);
+    } else if (!grow && hand_ == Hand::Down) {
+        Release();
+    } else if (hand_ == Hand::Down) {
+        MoveTo(pointer_);
+    }
 }
 
 void Bot::Drive(Level& level) {
     Player* wheel = level.player.get();
     if (!wheel) return;
+    if (level.type() == Level::Type::Scale) {
+        ObserveHazards(level);
+        DriveScale(level);
+        return;
+    }
+    if (level.type() == Level::Type::Arena) {
+        DriveArena(level);
+        return;
+    }
     const Screen& screen = engine_.State<Screen>();
     const float width = static_cast<float>(screen.width);
     ObserveHazards(level);
@@ -339,11 +443,13 @@ void Bot::BeforeFrame() {
 
     using S = Level::State;
     const S state = level ? level->state : S::Succeed;
-    const bool targeted = options_.level || options_.race;
+    const bool targeted = options_.level || options_.race || options_.arena;
     // A race starts itself after its countdown; until then its offer or countdown is on screen.
     const bool startsOnMove = level && level->type() != Level::Type::Race;
+    // An arena waits behind its offer until the offer is taken.
+    const bool offered = level && level->type() == Level::Type::Arena && state == S::Loaded;
     const bool playable =
-        level && (!targeted || openedTarget_) &&
+        level && (!targeted || openedTarget_) && !offered &&
         ((state == S::Loaded && startsOnMove) || state == S::Started || state == S::FinishTutorial);
     if (level && !startsOnMove && state == S::CountDown) {
         if (hand_ == Hand::Down) Release();
@@ -354,7 +460,8 @@ void Bot::BeforeFrame() {
         Drive(*level);
     } else {
         if (hand_ == Hand::Down) Release();
-        if (!level || state == S::Succeed || state == S::Failed || (state == S::Loaded && !startsOnMove))
+        if (!level || offered || state == S::Succeed || state == S::Failed ||
+            (state == S::Loaded && !startsOnMove))
             TapThroughPanels();
     }
     ++frame_;
@@ -363,8 +470,8 @@ void Bot::BeforeFrame() {
 bool Bot::OpenTarget(Level& level) {
     // As a person would, once the menu has been on screen for a moment (and the level behind it
     // has started).
-    if (openedTarget_ || (!options_.level && !options_.race) || level.state != Level::State::Loaded ||
-        frame_ - levelStartFrame_ < kReadFrames) {
+    if (openedTarget_ || (!options_.level && !options_.race && !options_.arena) ||
+        level.state != Level::State::Loaded || frame_ - levelStartFrame_ < kReadFrames) {
         return false;
     }
     MenuManager* menu = engine_.FindObjectOfType<MenuManager>();
@@ -375,8 +482,9 @@ bool Bot::OpenTarget(Level& level) {
         // The level list's button.
         menu->LoadLevelButtonTapped(*options_.level);
     } else if (GameManager* game = engine_.FindObjectOfType<GameManager>()) {
-        // No button opens a chosen race; the game opens it as the map does.
-        if (!game->OfferRace(*options_.race)) finished_ = true;
+        // No button opens a chosen race or arena; the game opens it as the map does.
+        if (options_.race && !game->OfferRace(*options_.race)) finished_ = true;
+        if (options_.arena && !game->OfferArenaLevel(*options_.arena, *menu)) finished_ = true;
     }
     return true;
 }

@@ -26,6 +26,7 @@ class Engine;
 class Level;
 class Collider;
 class Obstacle;
+class Smashable;
 }  // namespace rollover
 
 namespace rollover::app {
@@ -37,6 +38,8 @@ struct BotOptions {
     std::optional<int> race;
     // Failed attempts before a target level is given up.
     int attempts = 3;
+    // An arena template to open behind its offer, accept and play, or none.
+    std::optional<int> arena;
 };
 
 // What happened to one level the bot played.
@@ -66,6 +69,8 @@ private:
     enum class Hand { Up, Down };
 
     void Drive(Level& level);
+    void DriveArena(Level& level);
+    void DriveScale(Level& level);
     void TapThroughPanels();
     // Opens the target level or race once the menu has been on screen for a moment.
     bool OpenTarget(Level& level);
@@ -111,6 +116,12 @@ private:
     bool acceptOffer_ = false;
     int racesOffered_ = 0;
     long long acceptedAt_ = -1;
+    // Arena offers met so far, and which way the wheel is headed in the arena (true: right).
+    int arenaOffersSeen_ = 0;
+    // The big objects of a scale level, which only a grown wheel flattens.
+    std::vector<Ref<Smashable>> bigObjects_;
+    bool arenaRight_ = true;
+    bool strokeRight_ = true;
     int failures_ = 0;
     // The hazards of the level with every place their colliders have been seen since it loaded,
     // and the wheel's own colliders; gathered once per level.

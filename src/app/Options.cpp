@@ -13,10 +13,9 @@ bool ParseNumber(const std::string& text, long long& out) {
 
 std::string Usage() {
     return "usage: rollover [--headless] [--frames N] [--size WxH] [--fullscreen] [--scene NAME]\n"
-           "                [--data-dir DIR] [--content-dir DIR] [--seed N] [--bot] [--bot-level N] "
-           "[--bot-race N]\n"
-           "                [--trace FILE] [--input FILE] [--dump FILE] [--screenshot FILE.png] [--report]\n"
-           "                [--editor]\n";
+           "                [--data-dir DIR] [--content-dir DIR] [--seed N] [--bot] [--bot-level N]\n"
+           "                [--bot-race N] [--bot-arena N] [--trace FILE] [--input FILE] [--dump FILE]\n"
+           "                [--screenshot FILE.png] [--report] [--editor]\n";
 }
 
 bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {
@@ -71,17 +70,22 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
             }
             out.seed = static_cast<unsigned long long>(n);
             out.seedGiven = true;
-        } else if (a == "--bot-level" || a == "--bot-race") {
+        } else if (a == "--bot-level" || a == "--bot-race" || a == "--bot-arena") {
+            // A template index for the bot to open: a normal level, a race or an arena.
+            const bool arena = a == "--bot-arena";
             long long n = 0;
             if (!value(v)) return false;
             const bool race = a == "--bot-race";
             if (!ParseNumber(v, n) || n < 0 || n > 1000000) {
-                error = a + (race ? " needs a race template index" : " needs a level index") +
+                error = a +
+                        (race    ? " needs a race template index"
+                         : arena ? " needs an arena index"
+                                 : " needs a level index") +
                         " (0 and up), not '" + v + "'";
                 return false;
             }
             out.bot = true;
-            (race ? out.botRace : out.botLevel) = static_cast<int>(n);
+            (race ? out.botRace : arena ? out.botArena : out.botLevel) = static_cast<int>(n);
         } else if (a == "--scene") {
             if (!value(out.scene)) return false;
         } else if (a == "--data-dir") {

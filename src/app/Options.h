@@ -16,6 +16,8 @@ struct Options {
     // --bot-race N: the bot opens race template N behind its offer, accepts it, races and ends the
     // run (implies --bot).
     std::optional<int> botRace;
+    // --bot-arena N: the bot opens arena N behind its offer, accepts it, plays it and ends the run.
+    std::optional<int> botArena;
     bool report = false;
     // A developer's run: the game HUD shows the editor build panel's button.
     bool editor = false;

@@ -330,7 +330,9 @@ int Run(const Options& o) {
         AudioListener::SetPause(!focused);
     };
     std::unique_ptr<Bot> bot;
-    if (o.bot) bot = std::make_unique<Bot>(engine, BotOptions{.level = o.botLevel, .race = o.botRace});
+    if (o.bot)
+        bot = std::make_unique<Bot>(engine,
+                                    BotOptions{.level = o.botLevel, .race = o.botRace, .arena = o.botArena});
     bool screenshotFailed = false;
     auto last = std::chrono::steady_clock::now();
     for (long long frame = 0; frames < 0 || frame < frames; ++frame) {

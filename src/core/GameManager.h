@@ -106,6 +106,10 @@ public:
     void LevelDidHideTutorial(Level& level) override;
     void LevelDidEnterPitStop(Level& level, PitStop& pitStop) override;
 
+    // Loads arena template `index` behind its offer, as the map does when the arena counter is
+    // full (the bot's --bot-arena). False, with the current level kept, when it cannot be loaded.
+    bool OfferArenaLevel(int index, MenuManager& m);
+
     // IMenuManager.
     void MenuManagerMainMenuWRButtonTapped(MenuManager& m) override;
     void MenuManagerMainMenuSAButtonTapped(MenuManager& m) override;

@@ -38,7 +38,11 @@ void GameManager::MenuManagerSuccessPanelContinueButtonTapped(MenuManager& m) {
         if (!game || !mm) return;
         mm->HideSuccessPanel();
         const Level* level = game->GetCurrentLevel();
-        if (level && level->type() == Level::Type::Normal) {
+        // A scale level stands among the normal levels and advances like one; otherwise the map
+        // would load the same scale level again and again.
+        const bool advances =
+            level && (level->type() == Level::Type::Normal || level->type() == Level::Type::Scale);
+        if (advances) {
             const int completed = game->AdvanceLevel();
             if (UnlockManager* u = game->unlockManager.get()) {
                 if (std::optional<Item> item = u->UnlockItemOfLevel(completed)) {
@@ -186,6 +190,28 @@ void GameManager::MenuManagerWannaSmashNoThanksButtonTapped(MenuManager& m) {
     DeclineOffer(ModeId::Arena, m);
 }
 
+void GameManager::MenuManagerWannaSmashAcceptedButtonTapped(MenuManager& m) {
+    // The answer may come late: it starts only the arena still waiting behind its offer.
+    Level* offered = GetCurrentLevel();
+    AdManager::RequestRewarded(
+        [self = Ref<GameManager>(this), menu = Ref<MenuManager>(&m), offered = Ref<Level>(offered)] {
+            GameManager* game = self.get();
+            Level* level = offered.get();
+            if (!game || !level || level != game->GetCurrentLevel() || level->type() != Level::Type::Arena ||
+                level->state != Level::State::Loaded)
+                return;
+            if (UnlockManager* u = game->unlockManager.get()) u->ResetArenaCount();
+            if (MenuManager* mm = menu.get()) {
+                mm->DisplayWannaSmashPanel(false);
+                mm->DisplayArenaGamePanel(true);
+                mm->DisplayTutorialPanel(true, false);
+            }
+            level->UpdateState(Level::State::Started);
+            SendAttribution("arena_accepted");
+        });
+    AnalyticsService::Current().Event("smash_arena_rewarded_tapped", displayingLevelIdx_);
+}
+
 void GameManager::MenuManagerWannaChillNoThanksButtonTapped(MenuManager& m) {
     DeclineOffer(ModeId::Chill, m);
 }
@@ -230,9 +256,6 @@ void GameManager::MenuManagerWannaRaceAcceptedButtonTapped(MenuManager& m) {
         SendAttribution("race_accepted");
     });
     AnalyticsService::Current().Event("wheel_race_rewarded_tapped", displayingLevelIdx_);
-}
-void GameManager::MenuManagerWannaSmashAcceptedButtonTapped(MenuManager& /*m*/) {
-    NotAvailableYet("MenuManagerWannaSmashAcceptedButtonTapped");
 }
 void GameManager::MenuManagerWannaChillAcceptedButtonTapped(MenuManager& /*m*/) {
     NotAvailableYet("MenuManagerWannaChillAcceptedButtonTapped");

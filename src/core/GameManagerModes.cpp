@@ -12,6 +12,7 @@
 #include "core/GameManager.h"
 #include "economy/Const.h"
 #include "economy/UnlockManager.h"
+#include "levels/ArenaLevel.h"
 #include "levels/Level.h"
 #include "levels/RaceLevel.h"
 #include "platform/content/Instantiate.h"
@@ -153,8 +154,12 @@ std::span<const GameManager::LevelMode> GameManager::Modes() {
             .storeKey = LastLoadedArenaLevelIdxKey,
             .lastIndex = &GameManager::lastLoadedArenaLevelIdx_,
             .templateCount = &GameManager::arenaLevelCount,
-            // The arena mode adds its duration, shown after this as the countdown's start.
-            .resetProgress = [](MenuManager& m) { m.UpdateArenaLevelProgress(0, false); },
+            // The clock shows the whole arena before it starts.
+            .resetProgress =
+                [](MenuManager& m) {
+                    m.UpdateArenaLevelProgress(0, false);
+                    m.UpdateArenaLevelCountdown(ArenaLevel::duration);
+                },
             .steps = &GameManager::OfferedModeSteps,
             .gamePanel = [](MenuManager& m, bool on) { m.DisplayArenaGamePanel(on); },
             .offerPanel = [](MenuManager& m, bool on) { m.DisplayWannaSmashPanel(on); },
@@ -237,7 +242,9 @@ bool GameManager::Load(const LevelMode& mode, const LoadRequest& request) {
         tapAndHold = false;
     AdoptLevel(*level, tapAndHold);
     (this->*mode.steps)(mode, *level, request);
-    TraceLevelLoaded(mode.label, path);
+    // A scale template loads through the normal row but is traced as what it is.
+    TraceLevelLoaded(level->type() == Level::Type::Scale ? ModeOfKind(Level::Type::Scale).label : mode.label,
+                     path);
     return true;
 }
 
@@ -381,6 +388,14 @@ bool GameManager::OfferRace(int index) {
     if (!Load(mode, request)) return false;
     if (MenuManager* m = menuManager.get()) (this->*mode.mainMenuSteps)(mode, *m);
     AdService::Current().HideCrossPromo();
+    return true;
+}
+
+bool GameManager::OfferArenaLevel(int index, MenuManager& m) {
+    const LevelMode& mode = Mode(ModeId::Arena);
+    if (!Load(mode, {.index = index})) return false;
+    HideGamePanels(m);
+    mode.offerPanel(m, true);
     return true;
 }
 

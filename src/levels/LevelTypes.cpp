@@ -1,11 +1,13 @@
 #include "levels/LevelTypes.h"
 
+#include "levels/ArenaLevel.h"
 #include "levels/Environment.h"
 #include "levels/FinishTrigger.h"
 #include "levels/Level.h"
 #include "levels/MusicPlayer.h"
 #include "levels/Obstacle.h"
 #include "levels/RaceLevel.h"
+#include "levels/ScaleLevel.h"
 #include "levels/Target.h"
 
 namespace rollover {
@@ -14,6 +16,8 @@ void RegisterLevelTypes(ComponentRegistry& registry) {
     RegisterEnvironment(registry);
     RegisterLevel(registry);
     RegisterRaceLevel(registry);
+    RegisterArenaLevel(registry);
+    RegisterScaleLevel(registry);
     RegisterTarget(registry);
     RegisterObstacle(registry);
     RegisterFinishTrigger(registry);

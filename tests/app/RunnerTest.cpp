@@ -190,7 +190,9 @@ TEST_F(RunnerTest, HostileFilesInputAndOutputEndTheRunWithAReason) {
         return root;
     };
     std::string game = Read(content + "/scenes/Game.json");
-    game.replace(game.find("\"levelCount\": 30"), 16, "\"levelCount\": 2000000000");
+    const size_t count = game.find("\"levelCount\": ");
+    ASSERT_NE(count, std::string::npos);
+    game.replace(count, game.find(',', count) - count, "\"levelCount\": 2000000000");
     const std::string hugeCount = contentWith("huge", "scenes/Game.json", game);
     const std::string deepTemplate = contentWith("deep", "Prefabs/ShortLevels/Level0.json",
                                                  std::string(10000, '[') + std::string(10000, ']'));
@@ -208,7 +210,7 @@ TEST_F(RunnerTest, HostileFilesInputAndOutputEndTheRunWithAReason) {
         {"--screenshot /dev/full", "cannot write the screenshot to /dev/full"},
         {"--trace /dev/full", "cannot write the trace to /dev/full: No space left on device"},
         {"--dump /dev/full", "cannot write the dump to /dev/full: No space left on device"},
-        {"--bot-level 30", "--bot-level 30: there is no such level (the levels are 0 to 29)"},
+        {"--bot-level 33", "--bot-level 33: there is no such level (the levels are 0 to 32)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);

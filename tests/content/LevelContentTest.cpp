@@ -170,7 +170,11 @@ TEST_F(LevelContentTest, EveryLevelHasItsWheelBoundsFinishAndAnimatedObstacles) 
         EXPECT_TRUE(root->transform().Find("Smashables"));
 
         const auto obstacles = root->GetComponentsInChildren<Obstacle>();
-        for (Obstacle* o : obstacles) EXPECT_NE(o->GetComponent<Animator>(), nullptr) << o->object().name();
+        // A scale level's low beams stand still: growing and shrinking is what passes them.
+        if (level->type() != Level::Type::Scale) {
+            for (Obstacle* o : obstacles)
+                EXPECT_NE(o->GetComponent<Animator>(), nullptr) << o->object().name();
+        }
         if (i < 3) {
             EXPECT_TRUE(obstacles.empty());
             bool tutorial = false;
@@ -316,6 +320,12 @@ TEST_F(LevelContentTest, EveryTrackTakesFifteenToFortySecondsOfSteadyDragging) {
         SCOPED_TRACE(LevelPath(i));
         Object* root = Instantiate(*Load(LevelPath(i)));
         auto* level = root->GetComponent<Level>();
+        if (level->type() == Level::Type::Scale) {
+            // Not dragged: the wheel rolls by itself (the soak plays these).
+            Object::Destroy(root);
+            Frames(1);
+            continue;
+        }
         PlayDirector* director = Direct(*level);
         Frames(2);
         for (Obstacle* o : root->GetComponentsInChildren<Obstacle>()) o->obstacleDelegate.reset();

@@ -552,6 +552,26 @@ TEST_F(GameManagerTest, ContinueAfterANormalLevelShowsTheMysteryBoxTheChestOrThe
     EXPECT_THAT(MenuCalls(), ElementsAre("HideMysteryBoxPanel[]", map, "HideChestPanel[]", map));
 }
 
+TEST_F(GameManagerTest, AWonScaleLevelAdvancesToTheNextLevelLikeANormalOne) {
+    DefineKind(2, LevelKind::Scale);
+    remote->values["tap_and_hold"] = true;
+    Boot({{"DisplayingLevel_v1.6", 2}, {"CurrentLevelIndex_v1.6", 2}});
+    ASSERT_EQ(level()->type(), LevelKind::Scale);
+    EXPECT_EQ(Events("level_loaded").back()["mode"], "scale");
+    // Swiping steers nothing here, but the tutorial still shows the remote steering mode.
+    EXPECT_FALSE(level()->isTapAndHold());
+    const auto calls = MenuCalls();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "DisplayTutorialPanel[true,true]"), calls.end());
+    Win();
+    game->MenuManagerSuccessPanelContinueButtonTapped(*menu);
+    EXPECT_EQ(game->GetDisplayingLevelIndex(), 3);
+    EXPECT_EQ(Prefs().GetInt(GameManager::CurrentLevelIndexKey), 3);
+    game->MenuManagerMapNextLevelButtonTapped(*menu);
+    Frames(1);
+    EXPECT_EQ(level()->type(), LevelKind::Normal);
+    EXPECT_EQ(Loads().back(), "normal Prefabs/ShortLevels/Level3");
+}
+
 TEST_F(GameManagerTest, TheLevelAdvanceGoesInOrderThenRandomlyPastTheLastTemplate) {
     levelCount = 30;
     for (int i = 0; i < 30; ++i) DefineNormal(i);
@@ -756,7 +776,7 @@ TEST_F(GameManagerTest, EveryModeLoadsItsTemplateWithItsOwnStepsLabelAndSteering
          1},
         {"arena Prefabs/ArenaLevels/Level1",
          [](GameManager& g, MenuManager& m) { g.MenuManagerMainMenuSAButtonTapped(m); },
-         {"UpdateArenaLevelProgress[0.0,false]", "HideParticles[]"},
+         {"UpdateArenaLevelProgress[0.0,false]", "UpdateArenaLevelCountdown[20]", "HideParticles[]"},
          R"({"kind":"level_started","level":1,"params":{"level_type":"arena"}})",
          false,
          std::string(GameManager::LastLoadedArenaLevelIdxKey),
@@ -1049,6 +1069,52 @@ TEST_F(GameManagerTest, RefusalsAndRestartReloadTheCurrentNormalLevel) {
         EXPECT_EQ(unlock->GetRaceCount(), name == "race refused" ? 0 : 5);
         EXPECT_EQ(unlock->GetArenaCount(), name == "arena refused" ? 0 : 8);
     }
+}
+
+TEST_F(GameManagerTest, AnAcceptedArenaStartsOnlyAfterAFinishedVideo) {
+    DefineModes();
+    for (int i = 0; i < 3; ++i) {
+        json arena = LevelTemplate();
+        arena["components"][0]["type"] = "ArenaLevel";
+        TemplateLibrary::Current().Define("Prefabs/ArenaLevels/Level" + std::to_string(i), arena);
+    }
+    Boot();
+    ads->CompleteInitialization();
+    Prefs().SetInt(UnlockManager::arenaCountKey, 8);
+    unlock->Refresh();
+    game->MenuManagerMainMenuSAButtonTapped(*menu);
+    ASSERT_EQ(Events("level_loaded").back()["mode"], "arena");
+    Frames(1);
+    Level* arena = level();
+    ASSERT_EQ(arena->type(), Level::Type::Arena);
+
+    ads->rewarded = {ScriptedRewarded::Skipped, ScriptedRewarded::Finished};
+    ClearTrace();
+    analytics->reports.clear();
+    game->MenuManagerWannaSmashAcceptedButtonTapped(*menu);
+    Frames(1);
+    // The tap is reported even though the video was skipped, which changes nothing else.
+    EXPECT_EQ(analytics->Lines().size(), 1u);
+    EXPECT_EQ(arena->state, Level::State::Loaded);
+    EXPECT_THAT(MenuCalls(), IsEmpty());
+    EXPECT_EQ(unlock->GetArenaCount(), 8);
+
+    game->MenuManagerWannaSmashAcceptedButtonTapped(*menu);
+    Frames(1);
+    EXPECT_EQ(arena->state, Level::State::Started);
+    EXPECT_EQ(unlock->GetArenaCount(), 0);
+    const auto calls = MenuCalls();
+    ASSERT_GE(calls.size(), 4u);
+    EXPECT_THAT(std::vector<std::string>(calls.begin(), calls.begin() + 4),
+                ElementsAre("DisplayWannaSmashPanel[false]", "DisplayArenaGamePanel[true]",
+                            "DisplayTutorialPanel[true,false]", "UpdateArenaLevelCountdown[20]"));
+    EXPECT_THAT(attribution->tokens, ElementsAre("arenok"));
+
+    // A video finishing once the arena has started does not start it again.
+    ads->rewarded = {ScriptedRewarded::Finished};
+    game->MenuManagerWannaSmashAcceptedButtonTapped(*menu);
+    Frames(1);
+    EXPECT_THAT(attribution->tokens, ElementsAre("arenok"));
 }
 
 TEST_F(GameManagerTest, ASelectedWheelGoesOnThePlayersWheel) {
