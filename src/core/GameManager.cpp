@@ -66,6 +66,8 @@ void GameManager::Start() {
         m->unlockManager = unlockManager;
         m->gameManager = this;
         m->menuDelegate = static_cast<IMenuManager*>(this);
+        // No button leads to a mode the content does not have yet.
+        m->DisplayMainMenuChillButton(ModeBuilt(Mode(ModeId::Chill)));
     }
     if (UnlockManager* u = unlockManager.get()) u->unlockDelegate = static_cast<IUnlockManager*>(this);
 

@@ -192,6 +192,8 @@ private:
     [[nodiscard]] bool CounterAllowsOffer(const LevelMode& mode) const;
     // Loads an offered mode with a random template (and, for the race, a computer wheel).
     bool LoadOffer(const LevelMode& mode);
+    // Whether the mode's first template is in the content; the chill run is not offered without.
+    [[nodiscard]] static bool ModeBuilt(const LevelMode& mode);
     // The main menu's button of an offered mode: the load over the menu, then the tap reported.
     void MainMenuModeButtonTapped(ModeId id, MenuManager& m);
     // After the map: the mode's offer over its loaded level, or the next normal level.

@@ -369,11 +369,16 @@ bool GameManager::LoadOffer(const LevelMode& mode) {
     return Load(mode, request);
 }
 
+bool GameManager::ModeBuilt(const LevelMode& mode) {
+    return TemplateLibrary::Current().Exists(std::string(mode.pathPrefix) + "0");
+}
+
 void GameManager::OfferOrReload(ModeId id, MenuManager& m) {
     // A mode whose template cannot be loaded falls back to the next normal level, so the player is
-    // never left without a level once the map has closed.
+    // never left without a level once the map has closed. The chill run, not built yet, is not even
+    // tried while the content has none.
     const LevelMode& mode = Mode(id);
-    if (LoadOffer(mode)) {
+    if ((id != ModeId::Chill || ModeBuilt(mode)) && LoadOffer(mode)) {
         HideGamePanels(m);
         mode.offerPanel(m, true);
     } else {
@@ -408,7 +413,7 @@ void GameManager::DeclineOffer(ModeId id, MenuManager& m) {
 
 void GameManager::MainMenuModeButtonTapped(ModeId id, MenuManager& m) {
     const LevelMode& mode = Mode(id);
-    if (CounterAllowsOffer(mode) && LoadOffer(mode)) {
+    if (CounterAllowsOffer(mode) && (id != ModeId::Chill || ModeBuilt(mode)) && LoadOffer(mode)) {
         (this->*mode.mainMenuSteps)(mode, m);
         AdService::Current().HideCrossPromo();
     }

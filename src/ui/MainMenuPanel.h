@@ -22,6 +22,7 @@ public:
     void ShowVolume(bool on);
     // Shows the motion button of the current setting: full motion, or reduced (no camera shake).
     void ShowReducedMotion(bool reduced);
+    void ShowChillButton(bool shown) { Show(chillButton.get(), shown); }
 
 private:
     Part<Image> wrProgressImage{*this, "RaceButton/Bar/Fill"};
@@ -30,6 +31,7 @@ private:
     Part<Image> saProgressImage{*this, "ArenaButton/Bar/Fill"};
     Part<Text> saProgressText{*this, "ArenaButton/Count"};
     Part<Object> settingsPanel{*this, "SettingsPanel"};
+    Part<Object> chillButton{*this, "ChillButton"};
     Part<Button> volumeOnToOff{*this, "SettingsPanel/SoundOnButton"};
     Part<Button> volumeOffToOn{*this, "SettingsPanel/SoundOffButton"};
     Part<Button> motionOn{*this, "SettingsPanel/MotionOnButton"};

@@ -109,6 +109,11 @@ void MenuManager::ApplyVolume() {
     if (MainMenuPanel* panel = Get<MainMenuPanel>()) panel->ShowVolume(on);
 }
 
+void MenuManager::DisplayMainMenuChillButton(bool display) {
+    Record("DisplayMainMenuChillButton", display);
+    if (MainMenuPanel* panel = Get<MainMenuPanel>()) panel->ShowChillButton(display);
+}
+
 void MenuManager::MainMenuMotionButtonTapped() {
     reducedMotion_ = !reducedMotion_;
     Prefs().SetInt(reducedMotionKey, reducedMotion_ ? 1 : 0);

@@ -92,6 +92,8 @@ public:
     void MainMenuSettingsButtonTapped(bool display);
     void MainMenuVolumeButtonTapped(bool display);
     void MainMenuUpdateVolume();
+    // Shows or hides the main menu's chill button (hidden while the content has no chill run).
+    void DisplayMainMenuChillButton(bool display);
     // Switches between full and reduced motion, stores the choice and applies it.
     void MainMenuMotionButtonTapped();
     [[nodiscard]] bool reducedMotion() const { return reducedMotion_; }

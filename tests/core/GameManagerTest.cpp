@@ -219,10 +219,12 @@ TEST_F(GameManagerTest, FirstStartWithAnEmptyStoreLoadsTheFirstLevelAndSavesItsI
     EXPECT_EQ(loaded[0]["mode"], "normal");
     EXPECT_EQ(loaded[0]["template"], "Prefabs/ShortLevels/Level0");
     EXPECT_EQ(loaded[0]["displaying"], 0);
-    EXPECT_THAT(MenuCalls(), ElementsAre("UpdateLevelProgress[0.0,true]", "DisplayRaceGamePanel[false]",
-                                         "DisplayArenaGamePanel[false]", "DisplayGamePanel[false]",
-                                         "DisplayChillGamePanel[false]", "DisplayTutorialPanel[true,false]",
-                                         "DisplayMainMenu[true]", "HideParticles[]"));
+    // The content of these tests has no chill run, so the main menu offers none.
+    EXPECT_THAT(MenuCalls(),
+                ElementsAre("DisplayMainMenuChillButton[false]", "UpdateLevelProgress[0.0,true]",
+                            "DisplayRaceGamePanel[false]", "DisplayArenaGamePanel[false]",
+                            "DisplayGamePanel[false]", "DisplayChillGamePanel[false]",
+                            "DisplayTutorialPanel[true,false]", "DisplayMainMenu[true]", "HideParticles[]"));
 
     // Wiring, and the ad manager registered and started.
     EXPECT_EQ(menu->menuDelegate.get(), static_cast<IMenuManager*>(game));
