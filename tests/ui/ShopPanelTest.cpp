@@ -89,17 +89,6 @@ protected:
         return out;
     }
 
-    void Tap(const std::string& path) {
-        Vector2 centre;
-        std::string error;
-        ASSERT_TRUE(engine.State<UiAutomation>().locate(path, centre, error)) << error;
-        ASSERT_EQ(engine.State<UiAutomation>().hitPath(centre), path);
-        engine.input().InjectPointerDown(centre);
-        Frames(1);
-        engine.input().InjectPointerUp(centre);
-        Frames(1);
-    }
-
     ScriptedAdService* ads = nullptr;
     RecordingAttribution* attribution = nullptr;
     UnlockManager* economy = nullptr;
