@@ -5,6 +5,8 @@
 #include <cstdio>
 
 #include "core/GameManager.h"
+#include "economy/Const.h"
+#include "economy/UnlockManager.h"
 #include "levels/Level.h"
 #include "levels/Obstacle.h"
 #include "platform/input/UiAutomation.h"
@@ -152,19 +154,59 @@ void Bot::TapThroughPanels() {
         if (hand_ == Hand::Down) ++arenaOffersSeen_;
         return;
     }
+    if (TakeRewards()) return;
+    const ChestPanel* chests = engine_.FindObjectOfType<ChestPanel>();
+    // Openings a video gave are spent before the panel is left.
+    if (chests && chests->leftRewardedKeys() > 0 && OpenAChest(*chests)) return;
     for (const PanelButton& p : kPanels) {
         if (TryTap(p.panel, p.button)) return;
     }
     // The chest panel shows its continue button once the keys are spent: until then, open chests.
-    if (const ChestPanel* chests = engine_.FindObjectOfType<ChestPanel>()) {
-        for (int i = 0; i < ChestPanel::kChestCount; ++i) {
-            const ChestItem* chest = chests->chest(i);
-            if (!chest || chest->GetState() != ChestItem::State::Closed) continue;
-            if (TryTap("ChestPanel", "ChestPanel/Grid/" + chest->name())) return;
-            break;
-        }
-    }
+    if (chests && OpenAChest(*chests)) return;
     panelSeenFrame_ = -1;
+}
+
+bool Bot::OpenAChest(const ChestPanel& chests) {
+    for (int i = 0; i < ChestPanel::kChestCount; ++i) {
+        const ChestItem* chest = chests.chest(i);
+        if (!chest || chest->GetState() != ChestItem::State::Closed) continue;
+        return TryTap("ChestPanel", "ChestPanel/Grid/" + chest->name());
+    }
+    return false;
+}
+
+// Like a player now and then: every third win it claims the success panel's coins with a video,
+// every second chest panel it takes the video's openings, and with a wheel's price in hand on the
+// map it buys a random rare wheel in the shop, then goes on.
+bool Bot::TakeRewards() {
+    const size_t won = results_.size();
+    const auto tapOnce = [&](const char* panel, const char* button, size_t& doneAt) {
+        if (doneAt == won) return false;
+        if (!TryTap(panel, button)) return false;
+        if (panelSeenFrame_ < 0) doneAt = won;  // tapped now, not still reading
+        return true;
+    };
+    if (won % 3 == 0 && tapOnce("SuccessPanel", "SuccessPanel/ClaimButton", claimedAt_)) return true;
+    if (won % 2 == 0 && tapOnce("ChestPanel", "ChestPanel/RewardButton", chestVideoAt_)) return true;
+    if (shopping_) {
+        if (tapOnce("ShopPanel", "ShopPanel/RareUnlockButton", boughtAt_)) return true;
+        if (TryTap("ShopPanel", "ShopPanel/BackButton")) {
+            if (panelSeenFrame_ < 0) shopping_ = false;
+            return true;
+        }
+        return false;
+    }
+    const UnlockManager* economy = engine_.FindObjectOfType<UnlockManager>();
+    bool rareLocked = false;
+    for (int w = static_cast<int>(Wheel::RareA); w <= static_cast<int>(Wheel::RareI); ++w) {
+        rareLocked = rareLocked || (economy && !economy->IsWheelUnlocked(static_cast<Wheel>(w)));
+    }
+    if (economy && rareLocked && economy->GetCurrentCoinCount() >= Const::WheelPrice && boughtAt_ != won &&
+        TryTap("MapPanel", "MapPanel/ShopButton")) {
+        if (panelSeenFrame_ < 0) shopping_ = true;
+        return true;
+    }
+    return false;
 }
 
 void Bot::ObserveHazards(Level& /*level*/) {

@@ -4,7 +4,8 @@
 // speed, releases and lets the wheel coast, and re-grips for the next stroke. It watches the
 // animated hazards ahead (where their colliders have been seen, and whether one is in the wheel's
 // way now), stops short of a closed one, waits for it to open and then rolls through. It taps
-// through the panels that follow a level (continue, next level, no thanks, restart).
+// through the panels that follow a level (continue, next level, no thanks, restart), opens the
+// chest with its keys, and now and then takes a video's reward or buys a wheel in the shop.
 //
 // With a target level it opens that level through the level list on start, plays it, and ends the
 // run when the level is won or after a few failed attempts. A race it waits out the countdown of
@@ -13,6 +14,8 @@
 // accepts it and races, as for a target level.
 
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +30,7 @@ class Level;
 class Collider;
 class Obstacle;
 class Smashable;
+class ChestPanel;
 }  // namespace rollover
 
 namespace rollover::app {
@@ -72,6 +76,10 @@ private:
     void DriveArena(Level& level);
     void DriveScale(Level& level);
     void TapThroughPanels();
+    // The videos and the purchase the bot takes now and then; true when it tapped (or is about to).
+    bool TakeRewards();
+    // Taps the first closed chest; false when none is left.
+    bool OpenAChest(const ChestPanel& chests);
     // Opens the target level or race once the menu has been on screen for a moment.
     bool OpenTarget(Level& level);
     bool TryTap(const std::string& panel, const std::string& button);
@@ -118,6 +126,12 @@ private:
     long long acceptedAt_ = -1;
     // Arena offers met so far, and which way the wheel is headed in the arena (true: right).
     int arenaOffersSeen_ = 0;
+    // The number of wins at the last success claim, chest video and wheel purchase (so each is
+    // taken once per panel), and whether the bot is in the shop to buy.
+    size_t claimedAt_ = SIZE_MAX;
+    size_t chestVideoAt_ = SIZE_MAX;
+    size_t boughtAt_ = SIZE_MAX;
+    bool shopping_ = false;
     // The big objects of a scale level, which only a grown wheel flattens.
     std::vector<Ref<Smashable>> bigObjects_;
     bool arenaRight_ = true;

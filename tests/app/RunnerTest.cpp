@@ -12,6 +12,8 @@
 #include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "economy/Item.h"
 #include "support/Paths.h"
 
 namespace {
@@ -130,6 +132,37 @@ TEST_F(RunnerTest, TheBotPlaysTheFirstLevelFromAFreshStore) {
     // Stored on the load, then advanced by each won level's continue.
     EXPECT_GE(prefs["int"]["CurrentLevelIndex_v1.6"], 0);
     EXPECT_GE(prefs["int"]["CoinCount"], 60);
+}
+
+// Playing on, the bot claims with videos, opens the chest with its keys and a video's openings and
+// buys rare wheels: the coins it ends with are exactly what the screens showed it earn and spend.
+TEST_F(RunnerTest, TheBotPlaysTheRewardLoopAndTheStoredCoinsAreWhatItsScreensAddUpTo) {
+    Result r = Run("--headless --bot --frames 20000 --content-dir " + content + " --data-dir " + dir +
+                   "/data --trace " + dir + "/t.jsonl");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const int chestCoins[] = {50, 75, 100, 0};  // Coins50, Coins75, Coins100, Best
+    long long coins = 0;
+    std::map<std::string, int> calls;
+    bool coinGift = false;
+    for (const auto& line : Trace(dir + "/t.jsonl")) {
+        if (line["event"] != "menu") continue;
+        const std::string call = line["call"];
+        const auto& args = line["args"];
+        ++calls[call];
+        if (call == "DisplaySuccessPanel") coins += args[1].get<int>();
+        if (call == "AnimateSuccessPanelAfterClaim") coins += args[2].get<int>();
+        if (call == "ChestItemDidTap") coins += chestCoins[args[1].get<int>()];
+        if (call == "ShopRareUnlockRandomButtonTapped") coins -= 1000;
+        if (call == "DisplayMysteryBoxPanel") coinGift = args[0] == static_cast<int>(rollover::Item::Coin);
+        if (call == "MysteryBoxTapToOpenButtonTapped" && coinGift) coins += 50;
+    }
+    EXPECT_GE(calls["AnimateSuccessPanelAfterClaim"], 2);
+    EXPECT_GE(calls["ChestRewardButtonTapped"], 1);
+    EXPECT_GE(calls["ChestItemDidTap"], 4);  // more than the three stored keys
+    EXPECT_GE(calls["ShopRareUnlockRandomButtonTapped"], 1);
+    const auto prefs = nlohmann::json::parse(Read(dir + "/data/prefs.json"));
+    EXPECT_EQ(prefs["int"]["CoinCount"].get<long long>(), coins);
+    EXPECT_NE(prefs["int"].value("SelectedWheel_v2.1.3", 0), 0);  // a bought wheel is on the road
 }
 
 TEST_F(RunnerTest, TheBotAcceptsARaceWaitsOutTheCountdownAndRacesToTheFinish) {
