@@ -3,6 +3,7 @@
 #include "player/CameraFollow.h"
 #include "player/CameraTrigger.h"
 #include "player/ClickListener.h"
+#include "player/ClickMarker.h"
 #include "player/Player.h"
 #include "player/PlayerDecoration.h"
 
@@ -16,6 +17,7 @@ void RegisterPlayerTypes(ComponentRegistry& registry) {
     RegisterCameraFollow(registry);
     RegisterCameraTrigger(registry);
     RegisterClickListener(registry);
+    RegisterClickMarker(registry);
 }
 
 }  // namespace rollover
