@@ -171,15 +171,20 @@ def main_menu():
 
 
 def level_select():
+    """A button for every normal level of the level table, five a row."""
+    count = gen_levels.level_count()
+    rows = (count + 4) // 5
+    cell, gap = 140, 16
+    height = rows * cell + (rows - 1) * gap
     levels = [button("Level%d" % (i + 1), rect(), BLUE if i % 5 else PURPLE, str(i + 1),
-                     bind("LoadLevelButtonTapped", i), 56) for i in range(30)]
-    grid = node("Grid", [rect((0.5, 0.5), (0, -20), (830, 1000)),
-                         {"type": "GridLayoutGroup", "cellSize": [150, 150], "spacing": [20, 20],
+                     bind("LoadLevelButtonTapped", i), 52) for i in range(count)]
+    grid = node("Grid", [rect((0.5, 0.5), (0, -10), (5 * cell + 4 * gap, height)),
+                         {"type": "GridLayoutGroup", "cellSize": [cell, cell], "spacing": [gap, gap],
                           "padding": [0, 0, 0, 0], "constraintCount": 5}], levels)
-    return modal("LevelSelectPanel", 1380, [
-        title("Levels", (0, 570)),
+    return modal("LevelSelectPanel", height + 380, [
+        title("Levels", (0, height / 2 + 90)),
         grid,
-        button("CloseButton", rect((0.5, 0.5), (0, -600), (420, 130)), GREY, "Close",
+        button("CloseButton", rect((0.5, 0.5), (0, -height / 2 - 110), (420, 130)), GREY, "Close",
                bind("DisplayLevelSelectionPanel", False)),
     ])
 
