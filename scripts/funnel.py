@@ -118,15 +118,18 @@ def summarise(players, level_count):
     return rows
 
 
+def shown(value, layout):
+    """value in the format layout, or "-" for a figure no player gave."""
+    return format(value, layout) if value is not None else "-"
+
+
 def print_table(rows, player_count):
     print(f"{player_count} player(s)")
     print("level  started  completed  failed  median attempts  failed share  median time (s)")
     for r in rows:
-        def fmt(v, spec):
-            return format(v, spec) if v is not None else "-"
         print(f"{r['level'] + 1:5d}  {r['started']:7d}  {r['completed']:9d}  {r['failed']:6d}  "
-              f"{fmt(r['median_attempts'], '15.1f')}  {fmt(r['fail_share'], '12.0%')}  "
-              f"{fmt(r['median_seconds'], '15.1f')}")
+              f"{shown(r['median_attempts'], '15.1f')}  {shown(r['fail_share'], '12.0%')}  "
+              f"{shown(r['median_seconds'], '15.1f')}")
 
 
 def draw(rows, player_count, out):

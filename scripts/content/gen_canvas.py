@@ -10,6 +10,7 @@ the wheel are not hit-test targets; modal panels dim the screen and take every p
 
 import gen_levels
 import kit
+from track_kit import ENVIRONMENTS
 
 WHITE = "#ffffff"
 INK = "#2b2d42"
@@ -189,9 +190,14 @@ def level_select():
     ])
 
 
-# One button for each language the game ships (the localization table's list); code captions them
-# with each language's own name, in the table's order.
-LANGUAGE_COUNT = 29
+# The languages the game ships, in the localization table's order (the editor's drop-down shows
+# these names; the language list has one button each, which code captions with each language's
+# own name).
+LANGUAGES = ["English", "Afrikaans", "Turkish", "Greek", "Chinese", "Italian", "German", "Hebrew", "Norwegian",
+             "Spanish", "Finnish", "Estonian", "Russian", "Czech", "Lithuanian", "Arabic", "Latvian", "Portuguese",
+             "French", "Vietnamese", "Hungarian", "Japanese", "Ukrainian", "Polish", "Indonesian", "Danish",
+             "Swedish", "Dutch", "Korean"]
+LANGUAGE_COUNT = len(LANGUAGES)
 
 
 def language_panel():
@@ -212,13 +218,7 @@ def language_panel():
     ])
 
 
-ENVIRONMENTS = ["None", "City", "Jungle", "Western", "Snow", "Desert", "Japan", "Farm", "Badlands", "Village",
-                "Temple", "Chill"]
 DECORATIONS = ["None", "Stickman", "Hamster", "Truck", "Jeep", "Roller"]
-LANGUAGES = ["English", "Afrikaans", "Turkish", "Greek", "Chinese", "Italian", "German", "Hebrew", "Norwegian",
-             "Spanish", "Finnish", "Estonian", "Russian", "Czech", "Lithuanian", "Arabic", "Latvian", "Portuguese",
-             "French", "Vietnamese", "Hungarian", "Japanese", "Ukrainian", "Polish", "Indonesian", "Danish",
-             "Swedish", "Dutch", "Korean"]
 
 
 def editor_build_panel():
@@ -253,7 +253,7 @@ def editor_build_panel():
     return modal("EditorBuildPanel", 1780, [
         title("Editor", (0, 800), 80),
         caption("LevelLabel", "Level", 690), dropdown("Levels", ["Level%d" % i for i in range(level_count)], 690),
-        caption("EnvironmentLabel", "Environment", 590), dropdown("Environments", ENVIRONMENTS, 590),
+        caption("EnvironmentLabel", "Environment", 590), dropdown("Environments", ["None"] + ENVIRONMENTS, 590),
         button("LoadButton", rect((0.5, 0.5), (0, 480), (420, 100)), GREEN, "Load", bind("EditorBuildLoadButtonTapped"), 50),
         caption("PlayerLabel", "Player", 370),
         dropdown("PlayerDecoration", DECORATIONS, 370, "EditorPlayerDecorationChanged"),

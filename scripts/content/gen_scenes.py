@@ -9,6 +9,7 @@ import os
 
 from gen_smashables import noise, tone
 from kit import dump_rows, dump_scene
+from track_kit import ENVIRONMENTS
 
 LAYOUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "scenes", "Game.json")
 
@@ -62,7 +63,6 @@ def generate(out, shared):
         if root.get("name") == "SoundManager":
             root["components"].append({"type": "AudioSource", "clip": FAIL_SOUND, "playOnAwake": False})
     # The music of each environment, in Environment order from City.
-    order = ["City", "Jungle", "Western", "Snow", "Desert", "Japan", "Farm", "Badlands", "Village", "Temple", "Chill"]
     scene["roots"].append({"name": "Music", "components": [
-        {"type": "MusicPlayer", "tracks": [shared["music"][name] for name in order]}]})
+        {"type": "MusicPlayer", "tracks": [shared["music"][name] for name in ENVIRONMENTS]}]})
     out.content("scenes/Game", scene, dump_scene)

@@ -1,7 +1,6 @@
 #include "ui/ChestItem.h"
 
 #include <functional>
-#include <set>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -10,17 +9,12 @@
 #include "platform/loop/Engine.h"
 #include "platform/loop/EngineShortcuts.h"
 #include "platform/scene/Transform.h"
-#include "platform/ui/Sprites.h"
 #include "ui/IChestItem.h"
+#include "ui/UiSprites.h"
 
 namespace rollover {
 
 namespace {
-
-// Names of the wheel sprites already reported missing, so a screen that redraws warns once.
-struct MissingWheelSprites {
-    std::set<std::string, std::less<>> names;
-};
 
 template <class T>
 Ref<T> FindBelow(Transform& root, std::string_view path) {
@@ -111,15 +105,10 @@ void ChestItem::Redraw() {
 
 void ChestItem::ShowWheelSprite(Image* image, Wheel wheel) {
     if (!image) return;
-    std::string name = "Wheel" + std::string(WheelName(wheel));
-    Engine& engine = image->object().engine();
-    if (!SpriteAtlas::Of(engine).Find(name)) {
-        auto& missing = engine.State<MissingWheelSprites>().names;
-        if (missing.insert(name).second) Log::Warning("No sprite '" + name + "' for the wheel picture");
-        image->sprite = kWheelStandInSprite;
-        return;
-    }
-    image->sprite = std::move(name);
+    std::string name = WheelSprite(wheel);
+    const bool found =
+        HasSpriteOrWarnOnce(image->object().engine(), name, "No sprite '" + name + "' for the wheel picture");
+    image->sprite = found ? std::move(name) : std::string(kWheelStandInSprite);
 }
 
 // The state, content and wheel are set by the panel at run time; only the sprites are content.

@@ -1,25 +1,16 @@
 #include "ui/MapLevelItem.h"
 
-#include <set>
 #include <utility>
 #include <vector>
 
-#include "platform/log/Log.h"
 #include "platform/loop/Engine.h"
 #include "platform/scene/Object.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/Sprites.h"
+#include "ui/UiSprites.h"
 
 namespace rollover {
 
-namespace {
-
-// Sprite names already reported missing, so a map shown again does not repeat the warning.
-struct MissingMapSprites {
-    std::set<std::string> names;
-};
-
-}  // namespace
+namespace {}  // namespace
 
 std::string MapLevelItem::SpriteName(bool isLarge, Environment environment, State state) {
     std::string name = "MapLevelItem";
@@ -33,10 +24,9 @@ void MapLevelItem::UpdateState(State newState) {
     Image* image = GetComponent<Image>();
     if (!image) return;
     image->sprite = SpriteName(isLarge, environment, newState);
-    Engine& engine = object().engine();
-    if (SpriteAtlas::Of(engine).Find(image->sprite)) return;
-    if (engine.State<MissingMapSprites>().names.insert(image->sprite).second)
-        Log::Warning("Map: no sprite '" + image->sprite + "'; the level dot is drawn plain");
+    // A missing sprite leaves the name set: the image draws as a plain dot.
+    (void)HasSpriteOrWarnOnce(object().engine(), image->sprite,
+                              "Map: no sprite '" + image->sprite + "'; the level dot is drawn plain");
 }
 
 void RegisterMapLevelItem(ComponentRegistry& registry) {

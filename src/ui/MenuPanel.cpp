@@ -65,10 +65,6 @@ std::string MenuPanel::LocalizedText(std::string_view key) {
     return std::string(key);
 }
 
-std::string MenuPanel::LevelLabel(int levelIndex) {
-    return LocalizedText("ID_LEVEL") + " " + std::to_string(static_cast<int64_t>(levelIndex) + 1);
-}
-
 void MenuPanel::SetLevelLabel(Text* label, int levelIndex) {
     if (!label) return;
     // Widened: a stored index at the int limit still gives its number.

@@ -91,10 +91,8 @@ protected:
     // The text of a key the menus write (ID_LEVEL, ID_COIN_GIFT, ID_NEW_ITEM) in the player's
     // language; every language file holds these keys.
     [[nodiscard]] static std::string LocalizedText(std::string_view key);
-    // "LEVEL n" for the level of index n - 1, in the player's language.
-    [[nodiscard]] static std::string LevelLabel(int levelIndex);
-    // Writes LevelLabel into `label`. A label with a localizer keeps the number in its format, so a
-    // later language change relabels it too.
+    // Writes "LEVEL n" for the level of index n - 1 into `label`, in the player's language. A label
+    // with a localizer keeps the number in its format, so a later language change relabels it too.
     static void SetLevelLabel(Text* label, int levelIndex);
 
 private:

@@ -9,8 +9,8 @@
 #include "platform/loop/EngineShortcuts.h"
 #include "platform/scene/Transform.h"
 #include "platform/tween/TweenService.h"
-#include "platform/ui/Sprites.h"
 #include "ui/MenuManager.h"
+#include "ui/UiSprites.h"
 
 namespace rollover {
 namespace {
@@ -148,7 +148,7 @@ void MysteryBoxPanel::ShowCoinGift(int coins) {
 
 void MysteryBoxPanel::ShowOffer(Wheel wheel) {
     offeredWheel_ = wheel;
-    ShowSprite(mysteryBoxPopupWheelImage.get(), "Wheel" + std::string(WheelName(wheel)));
+    ShowSprite(mysteryBoxPopupWheelImage.get(), WheelSprite(wheel));
     Show(mysteryBoxPopupPanel.get(), true);
     Show(mysteryBox.get(), false);
 }
@@ -160,8 +160,8 @@ bool MysteryBoxPanel::OfferShown() const {
 
 void MysteryBoxPanel::ShowSprite(Image* image, const std::string& sprite) {
     if (!image) return;
-    const bool found = SpriteAtlas::Of(object().engine()).Find(sprite) != nullptr;
-    if (!found) WarnOnce("no sprite '" + sprite + "'; its picture stays hidden");
+    const bool found = HasSpriteOrWarnOnce(
+        object().engine(), sprite, "MysteryBoxPanel: no sprite '" + sprite + "'; its picture stays hidden");
     image->sprite = found ? sprite : "";
     Show(image, found);
 }

@@ -6,6 +6,7 @@
 #include "economy/UnlockManager.h"
 #include "platform/loop/Engine.h"
 #include "platform/ui/Sprites.h"
+#include "ui/UiSprites.h"
 
 namespace rollover {
 
@@ -27,7 +28,7 @@ void ShopPanel::UpdateStoreItems(const UnlockManager& economy) const {
     }
     // A sprite the atlas lacks hides the picture (the cells warn about missing ones).
     if (Image* picture = selectedWheelImage.get()) {
-        const std::string sprite = "Wheel" + std::string(WheelName(selected));
+        const std::string sprite = WheelSprite(selected);
         const bool found = SpriteAtlas::Of(object().engine()).Find(sprite) != nullptr;
         picture->sprite = found ? sprite : std::string();
         picture->object().SetActive(found);

@@ -1,21 +1,17 @@
 #include "ui/ShopWheelItem.h"
 
-#include "platform/log/Log.h"
 #include "platform/loop/Engine.h"
-#include "platform/ui/Sprites.h"
+#include "ui/UiSprites.h"
 
 namespace rollover {
 
 void ShopWheelItem::LoadPicture() {
     if (pictureLoaded_) return;
     pictureLoaded_ = true;
-    const std::string sprite = "Wheel" + std::string(WheelName(wheel));
-    pictureMissing_ = SpriteAtlas::Of(object().engine()).Find(sprite) == nullptr;
-    if (pictureMissing_) {
-        Log::Warning("Shop: no sprite " + sprite + " for the wheel's picture");
-    } else if (Image* picture = wheelImage.get()) {
-        picture->sprite = sprite;
-    }
+    const std::string sprite = WheelSprite(wheel);
+    pictureMissing_ = !HasSpriteOrWarnOnce(object().engine(), sprite,
+                                           "Shop: no sprite " + sprite + " for the wheel's picture");
+    if (Image* picture = wheelImage.get(); picture && !pictureMissing_) picture->sprite = sprite;
 }
 
 void ShopWheelItem::OnButtonTapped() {

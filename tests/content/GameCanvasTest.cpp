@@ -32,14 +32,9 @@ protected:
     // The game canvas, with the mystery box's rig (it has a canvas of its own) beside it as in the
     // game scene.
     Object* Load() {
-        rig = Load("Prefabs/MysteryBox/MysteryBox");
-        return Load("Prefabs/UI/GameCanvas");
-    }
-    static Object* Load(const std::string& path) {
-        ContentError error;
-        auto t = TemplateLibrary::Current().Load(path, error);
-        EXPECT_NE(t, nullptr) << error.ToString();
-        return t ? Instantiate(*t) : nullptr;
+        rig = Instantiate("Prefabs/MysteryBox/MysteryBox");
+        EXPECT_NE(rig, nullptr);
+        return Instantiate("Prefabs/UI/GameCanvas");
     }
 
     Object* rig = nullptr;
