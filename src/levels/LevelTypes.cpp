@@ -1,6 +1,7 @@
 #include "levels/LevelTypes.h"
 
 #include "levels/ArenaLevel.h"
+#include "levels/ChillLevel.h"
 #include "levels/Environment.h"
 #include "levels/FinishTrigger.h"
 #include "levels/Level.h"
@@ -18,6 +19,7 @@ void RegisterLevelTypes(ComponentRegistry& registry) {
     RegisterRaceLevel(registry);
     RegisterArenaLevel(registry);
     RegisterScaleLevel(registry);
+    RegisterChillLevel(registry);
     RegisterTarget(registry);
     RegisterObstacle(registry);
     RegisterFinishTrigger(registry);
