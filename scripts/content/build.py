@@ -37,6 +37,7 @@ STEPS = [
     "gen_smashables",              # smashable art: meshes, materials, effects, sounds, galleries
     "gen_smashable_templates",     # smashable templates, gift boxes (after their art)
     "gen_race_levels",             # the race levels (after the smashable templates)
+    "gen_chill",                   # the chill run: level, road piece, pit stops, smash-store cell
     "gen_music",                   # the environments' music loops
     "gen_scenes",                  # the game scene (after the level counts, the sounds and the music)
     "gen_canvas",                  # the game canvas

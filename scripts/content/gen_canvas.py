@@ -643,6 +643,71 @@ def banner():
     return node("BannerAdPanel", [rect((0.5, 0), (0, 0), (0, 150), (0.5, 0), (1, 0)), panel("#20243f")], active=False)
 
 
+# --- the chill run's pit stops: the wheel store and wheel wash offers, the smash store and its cell ---
+
+SMASH_CELL, SMASH_GAP, SMASH_PAD = 250, 30, 120
+
+
+def pit_stop_offer(name, heading, caption, accept, prefix, color):
+    """A card along the bottom, so the pit stop stays in view above it."""
+    card = node("Card", [rect((0.5, 0), (0, 60), (940, 640), (0.5, 0)), image(CARD, target=True)])
+    return node(name, [fill_parent(), panel()], [
+        card,
+        node("Title", [rect((0.5, 0), (0, 560), (820, 120), (0.5, 0)), text(heading, 84, INK)]),
+        node("Caption", [rect((0.5, 0), (0, 430), (800, 120), (0.5, 0)), text(caption, 50, INK)]),
+        button("RewardButton", rect((0.5, 0), (0, 250), (560, 160), (0.5, 0)), color, accept,
+               bind(prefix + "RewardButtonTapped"), 66,
+               children=[icon("Video", "Video", rect((0, 0.5), (30, 4), (90, 90), (0, 0.5)))]),
+        button("NoThanksButton", rect((0.5, 0), (0, 100), (420, 110), (0.5, 0)), GREY, "No thanks",
+               bind(prefix + "NoThanksButtonTapped"), 50),
+    ], active=False)
+
+
+def pit_stop_ss_panel():
+    grid = {"type": "GridLayoutGroup", "padding": [SMASH_PAD, SMASH_PAD, 0, 0], "cellSize": [SMASH_CELL, SMASH_CELL],
+            "spacing": [SMASH_GAP, SMASH_GAP], "centerCells": True}
+    return modal("PitStopSSPanel", 1560, [
+        title("Smash store", (0, 640), 96),
+        node("Caption", [rect((0.5, 0.5), (0, 520), (800, 100)), text("Pick what to smash next", 52, INK)]),
+        node("Grid", [rect((0.5, 0.5), (0, 40), (1080, 3 * SMASH_CELL + 2 * SMASH_GAP)), grid]),
+        button("RewardButton", rect((0.5, 0.5), (0, -520), (560, 160)), PINK, "Smash these",
+               bind("PitStopSSRewardButtonTapped"), 62,
+               children=[icon("Video", "Video", rect((0, 0.5), (30, 4), (90, 90), (0, 0.5)))]),
+        button("NoThanksButton", rect((0.5, 0.5), (0, -680), (420, 110)), GREY, "No thanks",
+               bind("PitStopSSNoThanksButtonTapped"), 50),
+    ])
+
+
+def smash_store_cell():
+    """One cell of the smash store's grid (Prefabs/UI/SmashStoreCell); the grid sizes and places it."""
+    # The picture stays visible under the lock, with the level that unlocks it in a corner badge.
+    lock = node("Locked", [fill_parent(), image("#2b2d4270")], [
+        node("Badge", [rect((1, 0), (-8, 8), (130, 130), (1, 0)), image("#2b2d42e0", "Circle")], [
+            icon("Lock", "Lock", rect((0.5, 1), (0, -8), (70, 70), (0.5, 1)))]),
+        node("Level", [rect((1, 0), (-8, 8), (130, 60), (1, 0)), text("1", 44)]),
+    ], active=False)
+    return node("SmashStoreCell", [
+        rect((0, 1), (0, 0), (SMASH_CELL, SMASH_CELL), (0, 1)), image("#e9ecf7", target=True),
+        {"type": "Button", "onClick": [{"target": "", "component": "SmashStoreCell", "operation": "OnButtonTapped",
+                                        "args": []}]},
+        {"type": "SmashStoreCell", "thumbnailImage": "Thumbnail", "selectedImage": "Selected", "locked": "Locked",
+         "unlockLevelText": "Locked/Level"}], [
+        node("Selected", [fill_parent(), image(YELLOW)], active=False),
+        node("Thumbnail", [fill_parent((36, 36)), image(WHITE, "", preserveAspect=True)]),
+        lock,
+    ])
+
+
+def pit_stop_panels():
+    return [
+        pit_stop_offer("PitStopWSPanel", "Wheel store", "Watch a video to drive this wheel", "Get it",
+                       "PitStopWS", GREEN),
+        pit_stop_offer("PitStopWWPanel", "Wheel wash", "Watch a video to wash your wheel", "Wash it",
+                       "PitStopWW", TEAL),
+        pit_stop_ss_panel(),
+    ]
+
+
 # Texts that stay as they are in every language: the game's name, and what code writes (level
 # numbers, counters, countdowns) or is not a word.
 UNLOCALIZED = {"Rollover", "!"}
@@ -695,6 +760,7 @@ def canvas():
               "WannaSmashAcceptedButtonTapped", "WannaSmashNoThanksButtonTapped", PURPLE),
         offer("WannaChillPanel", "Chill ride", "An endless easy ride with pit stops", "Let's roll",
               "WannaChillAcceptedButtonTapped", "WannaChillNoThanksButtonTapped", TEAL),
+        *pit_stop_panels(),
         second_chance_panel(), fail_panel(), success_panel(), map_panel(), chest_panel(),
         shop_panel(), level_select(), language_panel(), editor_build_panel(), banner(), confetti(),
     ]
@@ -710,3 +776,4 @@ def canvas():
 
 def generate(out, shared):
     out.content("Prefabs/UI/GameCanvas", canvas(), kit.dump_fitted)
+    out.content("Prefabs/UI/SmashStoreCell", smash_store_cell(), kit.dump_fitted)

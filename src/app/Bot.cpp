@@ -7,6 +7,7 @@
 #include "core/GameManager.h"
 #include "economy/Const.h"
 #include "economy/UnlockManager.h"
+#include "levels/ChillLevel.h"
 #include "levels/Level.h"
 #include "levels/Obstacle.h"
 #include "platform/input/UiAutomation.h"
@@ -114,6 +115,13 @@ std::optional<Vector2> Bot::FreeSpot(float xFraction) const {
     return std::nullopt;
 }
 
+bool Bot::PanelShown(const std::string& panel) const {
+    const UiAutomation& ui = engine_.State<UiAutomation>();
+    Vector2 centre;
+    std::string why;
+    return ui.locate && ui.locate(panel, centre, why);
+}
+
 bool Bot::TryTap(const std::string& panel, const std::string& button) {
     const UiAutomation& ui = engine_.State<UiAutomation>();
     if (!ui.locate) return false;
@@ -129,6 +137,59 @@ bool Bot::TryTap(const std::string& panel, const std::string& button) {
     releaseAt_ = frame_ + 1;
     panelSeenFrame_ = -1;
     return true;
+}
+
+bool Bot::PlayChill(Level& level) {
+    if (level.state == Level::State::PitStop) {
+        if (!atPitStop_) {
+            atPitStop_ = true;
+            ++chillStops_;
+            rewardTappedAt_ = -1;
+            cellsChosen_ = 0;
+        }
+        if (hand_ == Hand::Down) Release();
+        AnswerPitStop();
+        return true;
+    }
+    atPitStop_ = false;
+    const int wanted = *options_.chill;
+    if (chillStops_ < wanted || level.state != Level::State::Started) return false;
+    // Enough pit stops: leave the run as a person would, with the HUD's back button.
+    if (hand_ == Hand::Down) Release();
+    if (TryTap("ChillGamePanel", "ChillGamePanel/BackButton") && panelSeenFrame_ < 0) leftChill_ = true;
+    return true;
+}
+
+void Bot::AnswerPitStop() {
+    // Every fourth pit stop is refused; the others' videos are watched. A video that has not paid
+    // out by the time it would have ended counts as failed, and the offer is refused.
+    const bool refuse =
+        chillStops_ % 4 == 0 || (rewardTappedAt_ >= 0 && frame_ - rewardTappedAt_ > kVideoFrames);
+    if (rewardTappedAt_ >= 0 && !refuse) return;  // the video plays
+    for (const char* panel : {"PitStopWSPanel", "PitStopWWPanel", "PitStopSSPanel"}) {
+        const std::string name(panel);
+        if (refuse) {
+            if (TryTap(name, name + "/NoThanksButton")) return;
+            continue;
+        }
+        if (name == "PitStopSSPanel" && cellsChosen_ < 2) {
+            // The first two cells that are not locked.
+            MenuManager* menu = engine_.FindObjectOfType<MenuManager>();
+            int free = 0;
+            for (SmashStoreCell* cell : menu ? menu->SmashStoreCells() : std::vector<SmashStoreCell*>{}) {
+                if (cell->state == SmashStoreCell::State::Locked || free++ != cellsChosen_) continue;
+                if (TryTap(name, name + "/Grid/" + cell->object().name())) {
+                    if (panelSeenFrame_ < 0) ++cellsChosen_;
+                    return;
+                }
+            }
+            if (free <= cellsChosen_) cellsChosen_ = 2;  // fewer free cells than wanted
+        }
+        if (TryTap(name, name + "/RewardButton")) {
+            if (panelSeenFrame_ < 0) rewardTappedAt_ = frame_;
+            return;
+        }
+    }
 }
 
 void Bot::TapThroughPanels() {
@@ -254,6 +315,10 @@ std::optional<Bot::Hazard> Bot::NextHazard(Level& level) {
 
 void Bot::OnNewLevel(Level& level) {
     level_ = &level;
+    if (leftChill_ && options_.chill) finished_ = true;
+    leftChill_ = false;
+    chillStops_ = 0;
+    atPitStop_ = false;
     levelStartFrame_ = frame_;
     levelStartWall_ = std::chrono::steady_clock::now();
     levelLoadSeconds_ =
@@ -483,13 +548,22 @@ void Bot::BeforeFrame() {
         return;
     }
 
+    if (level && level->type() == Level::Type::Chill && options_.chill && openedTarget_ &&
+        PlayChill(*level)) {
+        ++frame_;
+        return;
+    }
+
     using S = Level::State;
     const S state = level ? level->state : S::Succeed;
-    const bool targeted = options_.level || options_.race || options_.arena;
+    const bool targeted = options_.level || options_.race || options_.arena || options_.chill;
     // A race starts itself after its countdown; until then its offer or countdown is on screen.
     const bool startsOnMove = level && level->type() != Level::Type::Race;
     // An arena waits behind its offer until the offer is taken.
-    const bool offered = level && level->type() == Level::Type::Arena && state == S::Loaded;
+    // So does a chill run behind its offer.
+    const bool offered = level && state == S::Loaded &&
+                         (level->type() == Level::Type::Arena ||
+                          (level->type() == Level::Type::Chill && PanelShown("WannaChillPanel")));
     const bool playable =
         level && (!targeted || openedTarget_) && !offered &&
         ((state == S::Loaded && startsOnMove) || state == S::Started || state == S::FinishTutorial);
@@ -512,7 +586,7 @@ void Bot::BeforeFrame() {
 bool Bot::OpenTarget(Level& level) {
     // As a person would, once the menu has been on screen for a moment (and the level behind it
     // has started).
-    if (openedTarget_ || (!options_.level && !options_.race && !options_.arena) ||
+    if (openedTarget_ || (!options_.level && !options_.race && !options_.arena && !options_.chill) ||
         level.state != Level::State::Loaded || frame_ - levelStartFrame_ < kReadFrames) {
         return false;
     }
@@ -523,6 +597,8 @@ bool Bot::OpenTarget(Level& level) {
     if (options_.level) {
         // The level list's button.
         menu->LoadLevelButtonTapped(*options_.level);
+    } else if (options_.chill) {
+        menu->MainMenuChillButtonTapped();
     } else if (GameManager* game = engine_.FindObjectOfType<GameManager>()) {
         // No button opens a chosen race or arena; the game opens it as the map does.
         if (options_.race && !game->OfferRace(*options_.race)) finished_ = true;

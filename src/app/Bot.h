@@ -44,6 +44,8 @@ struct BotOptions {
     int attempts = 3;
     // An arena template to open behind its offer, accept and play, or none.
     std::optional<int> arena;
+    // Pit stops to pass on a chill run opened from the main menu before leaving it, or none.
+    std::optional<int> chill;
 };
 
 // What happened to one level the bot played.
@@ -83,6 +85,12 @@ private:
     // Opens the target level or race once the menu has been on screen for a moment.
     bool OpenTarget(Level& level);
     bool TryTap(const std::string& panel, const std::string& button);
+    [[nodiscard]] bool PanelShown(const std::string& panel) const;
+    // A chill run: true when this frame went to a pit stop's panel or to leaving the run, false
+    // when the wheel is to be driven.
+    bool PlayChill(Level& level);
+    // At a pit stop: the reward taken (the smash store's free cells chosen first) or refused.
+    void AnswerPitStop();
     // Nearest hazard not yet passed; its gap is the distance from the wheel's front to its zone.
     struct Hazard {
         Obstacle* obstacle = nullptr;
@@ -154,6 +162,14 @@ private:
     int waitedFrames_ = 0;
     const Obstacle* committedTo_ = nullptr;
     long long panelSeenFrame_ = -1;
+    // The chill run: pit stops entered, whether the wheel waits at one now, the frame of the last
+    // reward tap (its video plays), the smash store's cells chosen at this stop, and whether the
+    // back button was tapped.
+    int chillStops_ = 0;
+    bool atPitStop_ = false;
+    long long rewardTappedAt_ = -1;
+    int cellsChosen_ = 0;
+    bool leftChill_ = false;
 
     std::vector<BotLevelResult> results_;
 };

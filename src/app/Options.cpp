@@ -14,7 +14,8 @@ bool ParseNumber(const std::string& text, long long& out) {
 std::string Usage() {
     return "usage: rollover [--headless] [--frames N] [--size WxH] [--fullscreen] [--scene NAME]\n"
            "                [--data-dir DIR] [--content-dir DIR] [--seed N] [--bot] [--bot-level N]\n"
-           "                [--bot-race N] [--bot-arena N] [--trace FILE] [--input FILE] [--dump FILE]\n"
+           "                [--bot-race N] [--bot-arena N] [--bot-chill N] [--trace FILE] [--input FILE] "
+           "[--dump FILE]\n"
            "                [--screenshot FILE.png] [--report] [--editor]\n";
 }
 
@@ -86,6 +87,16 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
             }
             out.bot = true;
             (race ? out.botRace : arena ? out.botArena : out.botLevel) = static_cast<int>(n);
+        } else if (a == "--bot-chill") {
+            // Pit stops for the bot to pass on a chill run before it leaves through the back button.
+            long long n = 0;
+            if (!value(v)) return false;
+            if (!ParseNumber(v, n) || n < 1 || n > 1000000) {
+                error = "--bot-chill needs a number of pit stops (1 and up), not '" + v + "'";
+                return false;
+            }
+            out.bot = true;
+            out.botChill = static_cast<int>(n);
         } else if (a == "--scene") {
             if (!value(out.scene)) return false;
         } else if (a == "--data-dir") {

@@ -18,6 +18,9 @@ struct Options {
     std::optional<int> botRace;
     // --bot-arena N: the bot opens arena N behind its offer, accepts it, plays it and ends the run.
     std::optional<int> botArena;
+    // --bot-chill N: the bot opens the chill run from the main menu, passes N pit stops (taking
+    // or refusing each reward) and ends the run with the back button.
+    std::optional<int> botChill;
     bool report = false;
     // A developer's run: the game HUD shows the editor build panel's button.
     bool editor = false;

@@ -331,8 +331,9 @@ int Run(const Options& o) {
     };
     std::unique_ptr<Bot> bot;
     if (o.bot)
-        bot = std::make_unique<Bot>(engine,
-                                    BotOptions{.level = o.botLevel, .race = o.botRace, .arena = o.botArena});
+        bot = std::make_unique<Bot>(
+            engine,
+            BotOptions{.level = o.botLevel, .race = o.botRace, .arena = o.botArena, .chill = o.botChill});
     bool screenshotFailed = false;
     auto last = std::chrono::steady_clock::now();
     for (long long frame = 0; frames < 0 || frame < frames; ++frame) {

@@ -222,10 +222,6 @@ void GameManager::LevelDidHideTutorial(Level& /*level*/) {
     if (MenuManager* m = menuManager.get()) m->DisplaySwipeToFinishPanel(false);
 }
 
-void GameManager::LevelDidEnterPitStop(Level& /*level*/, PitStop& /*pitStop*/) {
-    NotAvailableYet("LevelDidEnterPitStop");
-}
-
 void RegisterGameManager(ComponentRegistry& registry) {
     registry.Add<GameManager>("GameManager")
         .Field("menuManager", &GameManager::menuManager)

@@ -34,6 +34,7 @@
 
 namespace rollover {
 
+class ChillLevel;
 class Level;
 class MenuManager;
 class UnlockManager;
@@ -192,7 +193,8 @@ private:
     [[nodiscard]] bool CounterAllowsOffer(const LevelMode& mode) const;
     // Loads an offered mode with a random template (and, for the race, a computer wheel).
     bool LoadOffer(const LevelMode& mode);
-    // Whether the mode's first template is in the content; the chill run is not offered without.
+    // Whether the mode's first template is in the content (for the chill run, one with its road
+    // piece and pit stops); the chill run is not offered without.
     [[nodiscard]] static bool ModeBuilt(const LevelMode& mode);
     // The main menu's button of an offered mode: the load over the menu, then the tap reported.
     void MainMenuModeButtonTapped(ModeId id, MenuManager& m);
@@ -232,8 +234,15 @@ private:
                           std::function<void(GameManager&, Level&, MenuManager*)> apply);
     // Runs `continuation` at once, or after an interstitial when remote configuration asks for one.
     void ContinueAfterOutcome(std::function<void()> continuation);
-    // The handlers that need the chill run or the level modes, which are not built yet.
-    static void NotAvailableYet(std::string_view handler);
+    // The chill run (GameManagerChill.cpp). The current level as a chill level waiting at a pit
+    // stop, or nullptr.
+    [[nodiscard]] ChillLevel* ChillAtPitStop() const;
+    // The next section by the next-section rule, then the run resumes: the next kind of the cycle,
+    // a wheel store replaced by a smash store when no wheel is left to unlock.
+    void BuildNextChillSection(ChillLevel& chill, const std::vector<int>* smashables);
+    // The pit stop's reward after a rewarded video, while the run still waits at that pit stop.
+    void ChillRewarded(MenuManager& m, std::function<void(GameManager&, ChillLevel&, MenuManager*)> apply);
+
     [[nodiscard]] int RandomIndexExcept(int count, int except, std::string_view mode) const;
     Sequence DisplaySecondChangePanel();
 

@@ -238,10 +238,6 @@ void GameManager::MenuManagerEditorBuildAIPlayerDecorationChanged(MenuManager& /
     if (Player* opponent = race ? race->ai.get() : nullptr) opponent->UpdateDecoration(type);
 }
 
-void GameManager::NotAvailableYet(std::string_view handler) {
-    Log::Warning(std::string(handler) + " is not available yet");
-}
-
 void GameManager::MenuManagerWannaRaceAcceptedButtonTapped(MenuManager& m) {
     // Only the race offered, while it still waits for its start.
     Level* offered = dynamic_cast<RaceLevel*>(GetCurrentLevel());
@@ -257,9 +253,6 @@ void GameManager::MenuManagerWannaRaceAcceptedButtonTapped(MenuManager& m) {
     });
     AnalyticsService::Current().Event("wheel_race_rewarded_tapped", displayingLevelIdx_);
 }
-void GameManager::MenuManagerWannaChillAcceptedButtonTapped(MenuManager& /*m*/) {
-    NotAvailableYet("MenuManagerWannaChillAcceptedButtonTapped");
-}
 // The table switches (and stores the choice), then every label in memory reads its text again,
 // those on hidden panels too, so a panel shown later is already in the new language.
 void GameManager::MenuManagerEditorBuildLanguageChanged(MenuManager& /*m*/, int languageIdx) {
@@ -270,22 +263,6 @@ void GameManager::MenuManagerEditorBuildLanguageChanged(MenuManager& /*m*/, int 
     }
     table->SetLanguageTo(languageIdx);
     UILocalize::LocalizeAll();
-}
-void GameManager::MenuManagerPitStopWSRewardButtonTapped(MenuManager& /*m*/) {
-    NotAvailableYet("MenuManagerPitStopWSRewardButtonTapped");
-}
-void GameManager::MenuManagerPitStopSSRewardButtonTapped(MenuManager& /*m*/,
-                                                         std::vector<int> /*smashables*/) {
-    NotAvailableYet("MenuManagerPitStopSSRewardButtonTapped");
-}
-void GameManager::MenuManagerPitStopWWRewardButtonTapped(MenuManager& /*m*/) {
-    NotAvailableYet("MenuManagerPitStopWWRewardButtonTapped");
-}
-void GameManager::MenuManagerPitStopNoThanksButtonTapped(MenuManager& /*m*/) {
-    NotAvailableYet("MenuManagerPitStopNoThanksButtonTapped");
-}
-void GameManager::MenuManagerChillGamePanelBackButtonTapped(MenuManager& /*m*/) {
-    NotAvailableYet("MenuManagerChillGamePanelBackButtonTapped");
 }
 
 }  // namespace rollover

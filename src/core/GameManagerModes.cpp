@@ -13,11 +13,14 @@
 #include "economy/Const.h"
 #include "economy/UnlockManager.h"
 #include "levels/ArenaLevel.h"
+#include "levels/ChillLevel.h"
 #include "levels/Level.h"
 #include "levels/RaceLevel.h"
 #include "platform/content/Instantiate.h"
 #include "platform/content/TemplateLibrary.h"
+#include "platform/log/Log.h"
 #include "platform/loop/Engine.h"
+#include "platform/loop/EngineShortcuts.h"
 #include "platform/math/Random.h"
 #include "platform/services/AdService.h"
 #include "platform/services/AnalyticsService.h"
@@ -370,13 +373,21 @@ bool GameManager::LoadOffer(const LevelMode& mode) {
 }
 
 bool GameManager::ModeBuilt(const LevelMode& mode) {
-    return TemplateLibrary::Current().Exists(std::string(mode.pathPrefix) + "0");
+    const std::string path = std::string(mode.pathPrefix) + "0";
+    if (!TemplateLibrary::Current().Exists(path)) return false;
+    if (mode.kind != Level::Type::Chill) return true;
+    // A chill template that cannot build its sections would leave the wheel with nowhere to go.
+    std::shared_ptr<const Template> chill = TemplateLibrary::Current().TryGet(path);
+    const std::string missing = chill ? ChillLevel::MissingContent(*chill) : "it cannot be loaded";
+    if (missing.empty()) return true;
+    Log::Error("Chill level template '" + path + "': " + missing + "; the chill run is not offered");
+    return false;
 }
 
 void GameManager::OfferOrReload(ModeId id, MenuManager& m) {
     // A mode whose template cannot be loaded falls back to the next normal level, so the player is
-    // never left without a level once the map has closed. The chill run, not built yet, is not even
-    // tried while the content has none.
+    // never left without a level once the map has closed. The chill run is not even tried while
+    // the content has none that can run.
     const LevelMode& mode = Mode(id);
     if ((id != ModeId::Chill || ModeBuilt(mode)) && LoadOffer(mode)) {
         HideGamePanels(m);

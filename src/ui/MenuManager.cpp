@@ -308,8 +308,10 @@ void RegisterMenuManager(ComponentRegistry& registry) {
     RegisterChestItem(registry);
     RegisterMap(registry);
     RegisterShopWheelItem(registry);
-    registry.Add<MenuManager>("MenuManager")
-        .Field("unlockManager", &MenuManager::unlockManager)
+    RegisterSmashStoreCell(registry);
+    TypeBuilder<MenuManager> type = registry.Add<MenuManager>("MenuManager");
+    MenuManager::RegisterPitStopOperations(type);
+    type.Field("unlockManager", &MenuManager::unlockManager)
         .Operation("MainMenuSettingsButtonTapped", &MenuManager::MainMenuSettingsButtonTapped)
         .Operation("MainMenuVolumeButtonTapped", &MenuManager::MainMenuVolumeButtonTapped)
         .Operation("MainMenuMotionButtonTapped", &MenuManager::MainMenuMotionButtonTapped)

@@ -12,12 +12,14 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "economy/Item.h"
 #include "economy/Wheel.h"
+#include "levels/ChillLevel.h"
 #include "platform/content/Registry.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Component.h"
@@ -36,14 +38,19 @@
 #include "ui/IChestItem.h"
 #include "ui/IMenuManager.h"
 #include "ui/IShopWheelItem.h"
+#include "ui/ISmashStoreCell.h"
 #include "ui/LanguagePanel.h"
 #include "ui/LevelSelectPanel.h"
 #include "ui/MainMenuPanel.h"
 #include "ui/MapPanel.h"
 #include "ui/MysteryBoxPanel.h"
+#include "ui/PitStopSSPanel.h"
+#include "ui/PitStopWSPanel.h"
+#include "ui/PitStopWWPanel.h"
 #include "ui/RaceGamePanel.h"
 #include "ui/SecondChancePanel.h"
 #include "ui/ShopPanel.h"
+#include "ui/SmashStoreCell.h"
 #include "ui/SuccessConfetti.h"
 #include "ui/SuccessPanel.h"
 #include "ui/SwipeToFinishPanel.h"
@@ -59,7 +66,11 @@ class GameManager;
 class Level;
 class UnlockManager;
 
-class MenuManager : public Component, public IEditorSlider, public IChestItem, public IShopWheelItem {
+class MenuManager : public Component,
+                    public IEditorSlider,
+                    public IChestItem,
+                    public IShopWheelItem,
+                    public ISmashStoreCell {
 public:
     // Stored sound setting: 1 on (also when absent), 0 off.
     static constexpr std::string_view audioVolumeKey = "AudioVolume";
@@ -170,6 +181,29 @@ public:
     void MapPanelUpdateCoins();
     void MapUpdateStoreBadge();
 
+    // Pit stops of the chill run (MenuManagerPitStop.cpp): the wheel-store, wheel-wash and
+    // smash-store panels. Their buttons forward to menuDelegate; a smash store is rebuilt from the
+    // items it is shown with, one cell each, all unselected (callers that hide pass no list).
+    static constexpr std::string_view smashStoreCellTemplate = "Prefabs/UI/SmashStoreCell";
+    void DisplayPitStopWS(bool display);
+    void PitStopWSRewardButtonTapped();
+    void PitStopWSNoThanksButtonTapped();
+    void DisplayPitStopWW(bool display);
+    void PitStopWWRewardButtonTapped();
+    void PitStopWWNoThanksButtonTapped();
+    void DisplayPitStopSS(bool display, const std::vector<ChillLevel::SmashStoreItem>* smashStoreItems);
+    // Forwards the indices of the selected cells, in grid order (empty when none is selected).
+    void PitStopSSRewardButtonTapped();
+    void PitStopSSNoThanksButtonTapped();
+    void SmashStoreCellDidTap(SmashStoreCell& cell, int index) override;
+    // The cells of the smash store's grid, in grid order (inactive ones left out).
+    [[nodiscard]] std::vector<SmashStoreCell*> SmashStoreCells() const;
+    // The width of a grid of `count` cells in columns of three: at least the reference width.
+    [[nodiscard]] static float SmashStoreGridWidth(const GridLayoutGroup& grid, int count);
+    // Whether the cell of a smash store item is locked, and the level that unlocks it (-1: none).
+    [[nodiscard]] std::pair<bool, int> SmashStoreLock(const Template& objects) const;
+    static void RegisterPitStopOperations(TypeBuilder<MenuManager>& type);
+
     // Buttons: each forwards to menuDelegate when it is set.
     void MainMenuWRButtonTapped();
     void MainMenuSAButtonTapped();
@@ -220,7 +254,8 @@ private:
                    Ref<WannaSmashPanel>, Ref<WannaChillPanel>, Ref<SecondChancePanel>, Ref<FailPanel>,
                    Ref<SuccessPanel>, Ref<SuccessConfetti>, Ref<MapPanel>, Ref<MysteryBoxPanel>,
                    Ref<ChestPanel>, Ref<ShopPanel>, Ref<LevelSelectPanel>, Ref<BannerAdPanel>,
-                   Ref<LanguagePanel>, Ref<EditorBuildPanel>>;
+                   Ref<LanguagePanel>, Ref<EditorBuildPanel>, Ref<PitStopWSPanel>, Ref<PitStopSSPanel>,
+                   Ref<PitStopWWPanel>>;
     friend void RegisterMenuManager(ComponentRegistry& registry);
 
     // The panel of type T, or nullptr when the canvas has none.

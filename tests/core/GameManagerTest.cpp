@@ -16,6 +16,7 @@
 #include "core/GameTypes.h"
 #include "economy/Const.h"
 #include "economy/UnlockManager.h"
+#include "levels/ChillLevel.h"
 #include "levels/Level.h"
 #include "levels/Obstacle.h"
 #include "levels/RaceLevel.h"
@@ -26,6 +27,8 @@
 #include "platform/store/Prefs.h"
 #include "player/CameraFollow.h"
 #include "player/Player.h"
+#include "smashables/Smashable.h"
+#include "support/ChillContent.h"
 #include "support/EngineFixture.h"
 #include "support/Paths.h"
 #include "support/ScriptedServices.h"
@@ -40,10 +43,17 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 // Tokens of the test deployment, one per attribution event the game manager sends.
-const std::map<std::string, std::string> kTokens{
-    {"level_2", "lvl002"},       {"level_9", "lvl009"},       {"level_49", "lvl049"},
-    {"level_99", "lvl099"},      {"second_chance", "second"}, {"doubled_level_reward", "double"},
-    {"race_accepted", "raceok"}, {"arena_accepted", "arenok"}};
+const std::map<std::string, std::string> kTokens{{"level_2", "lvl002"},
+                                                 {"level_9", "lvl009"},
+                                                 {"level_49", "lvl049"},
+                                                 {"level_99", "lvl099"},
+                                                 {"second_chance", "second"},
+                                                 {"doubled_level_reward", "double"},
+                                                 {"race_accepted", "raceok"},
+                                                 {"arena_accepted", "arenok"},
+                                                 {"wheel_store_reward", "wheels"},
+                                                 {"smash_store_reward", "smashs"},
+                                                 {"wheel_wash_reward", "washed"}};
 
 json LevelTemplate(bool bonus = false) {
     return json::parse(R"({
@@ -116,7 +126,7 @@ protected:
             TemplateLibrary::Current().Define("Prefabs/ArenaLevels/Level" + std::to_string(i),
                                               LevelTemplate());
         }
-        TemplateLibrary::Current().Define("Prefabs/ChillLevels/Level0", LevelTemplate());
+        DefineChillContent();
     }
 
     // Builds the scene with the given stored entries, runs the first frame of the game manager and
@@ -1154,17 +1164,208 @@ TEST_F(GameManagerTest, EditorBuildLoadsWithAnEnvironmentAndStoresDecorations) {
     EXPECT_FALSE(Prefs().hasUnsavedChanges());
 }
 
-TEST_F(GameManagerTest, HandlersOfModesNotBuiltYetOnlyWarn) {
-    Boot();
-    ClearTrace();
-    game->MenuManagerPitStopSSRewardButtonTapped(*menu, {1, 2});
-    game->MenuManagerChillGamePanelBackButtonTapped(*menu);
-    EXPECT_EQ(CountLogs(LogLevel::Warning, "MenuManagerPitStopSSRewardButtonTapped is not available yet"), 1);
-    EXPECT_EQ(CountLogs(LogLevel::Warning, "MenuManagerChillGamePanelBackButtonTapped is not available yet"),
+// --- the chill run ---
+
+class GameManagerChillTest : public GameManagerTest {
+protected:
+    // The chill run opened from the main menu, after its first frame.
+    void OpenChill() {
+        DefineModes();
+        Boot();
+        ads->CompleteInitialization();
+        game->MenuManagerMainMenuChillButtonTapped(*menu);
+        Frames(1);
+        chill = dynamic_cast<ChillLevel*>(level());
+        ASSERT_NE(chill, nullptr);
+        chill->UpdateState(Level::State::Started);
+    }
+    PitStop* LastPitStop() const { return chill->sections().back()->GetComponentInChildren<PitStop>(); }
+    // The wheel rolls into the newest pit stop; its panel opens a second later.
+    void EnterPitStop() {
+        ClearTrace();
+        attribution->tokens.clear();
+        PitStop* stop = LastPitStop();
+        ASSERT_NE(stop, nullptr);
+        chill->TargetDidHitPlayer(*stop->target);
+        Frames(61);
+    }
+    std::vector<std::string> Events() const {
+        std::vector<std::string> out;
+        for (const AnalyticsReport& r : analytics->reports) out.push_back(r.name);
+        return out;
+    }
+
+    ChillLevel* chill = nullptr;
+};
+
+TEST_F(GameManagerChillTest, EachPitStopOpensItsPanelAndEachAnswerBuildsTheNextSection) {
+    OpenChill();
+    std::optional<Wheel> offered;
+    struct Case {
+        PitStop::Type kind;
+        std::function<void(GameManager&, MenuManager&)> answer;
+        std::vector<std::string> calls;  // from the entry on
+        std::vector<std::string> tokens;
+        std::vector<std::string> events;
+    };
+    using T = PitStop::Type;
+    const std::vector<Case> cases{
+        {T::SmashStore,
+         [](GameManager& g, MenuManager& m) { g.MenuManagerPitStopSSRewardButtonTapped(m, {1}); },
+         {"DisplayPitStopSS[true,3]", "DisplayPitStopSS[false,0]"},
+         {"smashs"},
+         {"chill_smash_store_rewarded_tapped"}},
+        {T::WheelWash,
+         [](GameManager& g, MenuManager& m) { g.MenuManagerPitStopWWRewardButtonTapped(m); },
+         {"DisplayPitStopWW[true]", "DisplayPitStopWW[false]", "DisplayChillGamePanel[false]",
+          "DisplayChillGamePanel[true]"},
+         {"washed"},
+         {"chill_wheel_wash_rewarded_tapped"}},
+        {T::WheelStore,
+         [](GameManager& g, MenuManager& m) { g.MenuManagerPitStopWSRewardButtonTapped(m); },
+         {"DisplayPitStopWS[true]", "DisplayPitStopWS[false]"},
+         {"wheels"},
+         {"chill_wheel_store_rewarded_tapped"}},
+        {T::SmashStore,
+         [](GameManager& g, MenuManager& m) { g.MenuManagerPitStopNoThanksButtonTapped(m); },
+         {"DisplayPitStopSS[true,3]", "DisplayPitStopWS[false]", "DisplayPitStopSS[false,0]",
+          "DisplayPitStopWW[false]"},
+         {},
+         {}},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(i);
+        const int built = chill->pitStopCount;
+        ASSERT_EQ(LastPitStop()->type, c.kind);
+        if (c.kind == T::WheelStore) offered = LastPitStop()->wheel();
+        EnterPitStop();
+        c.answer(*game, *menu);
+        Frames(2);
+        EXPECT_EQ(MenuCalls(), c.calls);
+        EXPECT_EQ(attribution->tokens, c.tokens);
+        EXPECT_EQ(Events(), c.events);
+        EXPECT_EQ(chill->pitStopCount, built + 1);
+        EXPECT_EQ(chill->state, Level::State::Started);
+    }
+    // The wheel store's wheel was unlocked and selected before its section was built.
+    ASSERT_TRUE(offered.has_value());
+    EXPECT_TRUE(unlock->IsWheelUnlocked(*offered));
+    EXPECT_EQ(unlock->GetSelectedWheel(), *offered);
+    EXPECT_EQ(CountLogs(LogLevel::Warning,
+                        "[WashSceneController] The wash bay is not available; skipping the wash."),
               1);
-    EXPECT_THAT(MenuCalls(), IsEmpty());
+}
+
+TEST_F(GameManagerChillTest, TheChosenObjectsLineTheNextSectionAndAnEmptyChoiceMeansEveryObject) {
+    OpenChill();
+    EnterPitStop();
+    game->MenuManagerPitStopSSRewardButtonTapped(*menu, {1});
+    Frames(2);
+    for (const Smashable* s : chill->sections().back()->GetComponentsInChildren<Smashable>()) {
+        EXPECT_EQ(s->object().name(), "Apple");
+    }
+    // Through the wash to the next smash store, chosen empty.
+    EnterPitStop();
+    game->MenuManagerPitStopWWRewardButtonTapped(*menu);
+    Frames(2);
+    EnterPitStop();
+    game->MenuManagerPitStopNoThanksButtonTapped(*menu);
+    EnterPitStop();
+    game->MenuManagerPitStopSSRewardButtonTapped(*menu, {});
+    Frames(2);
+    std::set<std::string> kinds;
+    for (const Smashable* s : chill->sections().back()->GetComponentsInChildren<Smashable>()) {
+        kinds.insert(s->object().name());
+    }
+    EXPECT_GT(kinds.size(), 1u);
+}
+
+TEST_F(GameManagerChillTest, AVideoThatFailsOrNeverAnswersLeavesThePitStopUntilTheOfferIsRefused) {
+    OpenChill();
+    const int built = chill->pitStopCount;
+    EnterPitStop();
+    ads->rewarded = {ScriptedRewarded::Failed};
+    game->MenuManagerPitStopSSRewardButtonTapped(*menu, {0});
+    Frames(3);
+    EXPECT_EQ(chill->state, Level::State::PitStop);
+    EXPECT_EQ(chill->pitStopCount, built);
+    EXPECT_EQ(MenuCalls(), std::vector<std::string>{"DisplayPitStopSS[true,3]"});
+
+    // A video asked for, and the offer refused before it answers: the run goes on once, and the
+    // late answer, even one that comes at the next pit stop, pays nothing and builds nothing.
+    game->MenuManagerPitStopSSRewardButtonTapped(*menu, {0});
+    game->MenuManagerPitStopNoThanksButtonTapped(*menu);
+    game->MenuManagerPitStopNoThanksButtonTapped(*menu);
+    EXPECT_EQ(chill->state, Level::State::Started);
+    EXPECT_EQ(chill->pitStopCount, built + 1);
+    chill->TargetDidHitPlayer(*LastPitStop()->target);
+    Frames(3);
+    EXPECT_EQ(chill->state, Level::State::PitStop);
+    EXPECT_EQ(chill->pitStopCount, built + 1);
+    EXPECT_THAT(attribution->tokens, IsEmpty());
+    EXPECT_THAT(Events(), IsEmpty());
+}
+
+TEST_F(GameManagerChillTest, WithEveryWheelUnlockedAWheelStoreBecomesASmashStore) {
+    OpenChill();
+    for (int w = 0; w <= static_cast<int>(Wheel::LegendI); ++w) unlock->UnlockWheel(static_cast<Wheel>(w));
+    ASSERT_FALSE(unlock->GetRandomWheelToUnlock());
+    EnterPitStop();
+    game->MenuManagerPitStopNoThanksButtonTapped(*menu);  // the next would be a wheel wash
+    EnterPitStop();
+    game->MenuManagerPitStopNoThanksButtonTapped(*menu);  // and then a wheel store
+    EXPECT_EQ(LastPitStop()->type, PitStop::Type::SmashStore);
+    EXPECT_EQ(chill->GetNextPitStopType(), PitStop::Type::SmashStore);  // the cycle still moved on
+}
+
+TEST_F(GameManagerChillTest, TheBackButtonEndsTheRunWithTheStoredLevel) {
+    OpenChill();
+    Prefs().SetInt(GameManager::CurrentLevelIndexKey, 2);
+    Prefs().SetInt(GameManager::DisplayingLevelKey, 5);
+    EnterPitStop();
+    ClearTrace();
+    game->MenuManagerChillGamePanelBackButtonTapped(*menu);
+    EXPECT_EQ(Loads(), std::vector<std::string>{"normal Prefabs/ShortLevels/Level2"});
+    EXPECT_EQ(game->GetDisplayingLevelIndex(), 5);
+    const std::vector<std::string> calls = MenuCalls();
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(calls[0], "DisplayPitStopSS[false,0]");
+    EXPECT_EQ(calls[1], "DisplayPitStopWS[false]");
+    EXPECT_THAT(calls, ::testing::Not(::testing::Contains(::testing::StartsWith("DisplayPitStopWW"))));
+    EXPECT_THAT(calls, ::testing::Contains("DisplayChillGamePanel[false]"));
+    // A pit-stop answer arriving after the run has ended changes nothing.
+    game->MenuManagerPitStopNoThanksButtonTapped(*menu);
+    EXPECT_EQ(Loads().size(), 1u);
+}
+
+TEST_F(GameManagerChillTest, AChillTemplateThatCannotBuildSectionsIsNeverOffered) {
+    json broken = ChillLevelTemplate();
+    broken["components"][0].erase("roadTemplate");
+    broken["components"][0].erase("wheelStoreTemplate");
+    DefineModes();
+    DefineChillContent(broken);
+    Boot();
+    EXPECT_EQ(MenuCalls().front(), "DisplayMainMenuChillButton[false]");
+    EXPECT_EQ(
+        CountLogs(
+            LogLevel::Error,
+            "Chill level template 'Prefabs/ChillLevels/Level0': no roadTemplate, no wheelStoreTemplate; the "
+            "chill run is not offered"),
+        1);
+    ClearTrace();
+    game->MenuManagerMainMenuChillButtonTapped(*menu);
     EXPECT_THAT(Loads(), IsEmpty());
-    EXPECT_THAT(analytics->reports, IsEmpty());
+    EXPECT_EQ(level()->type(), Level::Type::Normal);
+}
+
+TEST_F(GameManagerChillTest, TheAcceptedChillOfferShowsTheRunsPanels) {
+    OpenChill();
+    ClearTrace();
+    game->MenuManagerWannaChillAcceptedButtonTapped(*menu);
+    EXPECT_THAT(MenuCalls(), ElementsAre("DisplayWannaChillPanel[false]", "DisplayChillGamePanel[true]",
+                                         "DisplayTutorialPanel[true,false]"));
+    EXPECT_EQ(Events(), std::vector<std::string>{"wanna_chill_accept_tapped"});
 }
 
 // A race template: the player's wheel, the computer's wheel and both finish targets.

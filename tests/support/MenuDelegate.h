@@ -16,6 +16,8 @@ namespace rollover::testing {
 struct MenuDelegate : Component, IMenuManager {
     std::vector<std::string> calls;
     std::function<void(const std::string&)> onCall;
+    // The smash store's choice of the last PitStopSS call.
+    std::vector<int> smashables;
 
     void Got(std::string call) {
         if (onCall) onCall(call);
@@ -56,7 +58,10 @@ struct MenuDelegate : Component, IMenuManager {
         Got("EditorLanguage " + std::to_string(languageIdx));
     }
     void MenuManagerPitStopWSRewardButtonTapped(MenuManager&) override { Got("PitStopWS"); }
-    void MenuManagerPitStopSSRewardButtonTapped(MenuManager&, std::vector<int>) override { Got("PitStopSS"); }
+    void MenuManagerPitStopSSRewardButtonTapped(MenuManager&, std::vector<int> chosen) override {
+        smashables = std::move(chosen);
+        Got("PitStopSS");
+    }
     void MenuManagerPitStopWWRewardButtonTapped(MenuManager&) override { Got("PitStopWW"); }
     void MenuManagerPitStopNoThanksButtonTapped(MenuManager&) override { Got("PitStopNoThanks"); }
     void MenuManagerChillGamePanelBackButtonTapped(MenuManager&) override { Got("ChillBack"); }

@@ -333,6 +333,12 @@ TEST_F(MenuManagerTest, EveryButtonForwardsItsTapToTheDelegate) {
         {"WannaChillPanel", "WannaChillPanel/AcceptButton", "WannaChillAccepted"},
         {"WannaChillPanel", "WannaChillPanel/NoThanksButton", "WannaChillNoThanks"},
         {"ChillGamePanel", "ChillGamePanel/BackButton", "ChillBack"},
+        {"PitStopWSPanel", "PitStopWSPanel/RewardButton", "PitStopWS"},
+        {"PitStopWSPanel", "PitStopWSPanel/NoThanksButton", "PitStopNoThanks"},
+        {"PitStopWWPanel", "PitStopWWPanel/RewardButton", "PitStopWW"},
+        {"PitStopWWPanel", "PitStopWWPanel/NoThanksButton", "PitStopNoThanks"},
+        {"PitStopSSPanel", "PitStopSSPanel/RewardButton", "PitStopSS"},
+        {"PitStopSSPanel", "PitStopSSPanel/NoThanksButton", "PitStopNoThanks"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
