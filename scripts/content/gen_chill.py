@@ -42,9 +42,10 @@ def road_piece():
     rng = random.Random(4100)
     up = mesh("Meshes/Game/Chill/RoadUp", [box([ROAD_WIDTH, 0.1, L], [0, -0.05, 0], [1, 1, 1])])
     down = mesh("Meshes/Game/Chill/RoadDown", [box([ROAD_WIDTH + 0.2, 0.6, L], [0, -0.4, 0], [1, 1, 1])])
-    # Sand from behind the camera to the palms, then the sea out to the horizon.
-    ground = [box([38, 0.2, L + 0.05], [-5, -0.9, 0], hexc("#e6c88e")),
-              box([60, 0.2, L + 0.05], [44, -0.95, 0], hexc("#2fa7c4"))]
+    # Sand from behind the camera to the palms, then the sea out to the horizon; a little above the
+    # chill environment's own ground, which lies under the first sections.
+    ground = [box([38, 0.2, L + 0.05], [-5, -0.76, 0], hexc("#e6c88e")),
+              box([60, 0.2, L + 0.05], [44, -0.8, 0], hexc("#2fa7c4"))]
     props = []
     for k in range(3):
         z = L / 2 - 3.5 - k * 7 + rng.uniform(-1, 1)
@@ -100,13 +101,14 @@ def building(kind):
 
 
 def door():
+    """A garage door hanging from its top edge, which swings up under the roof to open."""
     d = mesh("Meshes/Game/Chill/Door", [
-        box([3.4, 3.5, 0.2], [0, 1.75, 0], hexc("#f7f3e8")),
-        *[box([3.45, 0.08, 0.24], [0, 0.45 + i * 0.6, 0], hexc("#c8c1ae")) for i in range(6)]])
+        box([3.4, 3.5, 0.2], [0, -1.75, 0], hexc("#f7f3e8")),
+        *[box([3.45, 0.08, 0.24], [0, -0.45 - i * 0.6, 0], hexc("#c8c1ae")) for i in range(6)]])
     clip("Animations/Levels/ChillDoorClosed", 1, [
-        {"target": "", "property": "localPosition.y", "keys": keys([(0, 0)])}], loop=False)
+        {"target": "", "property": "localEulerAngles.x", "keys": keys([(0, 0)])}], loop=False)
     clip("Animations/Levels/ChillDoorOpen", 1.0, [
-        {"target": "", "property": "localPosition.y", "interpolation": "smooth", "keys": keys([(0, 0), (1.0, 3.4)])}],
+        {"target": "", "property": "localEulerAngles.x", "interpolation": "smooth", "keys": keys([(0, 0), (1.0, 88)])}],
         loop=False)
     return d
 
@@ -133,7 +135,7 @@ def pit_stop(kind, door_mesh):
                 target(half + 1.2)]
     pit = {"target": "Target"}
     if kind != "WheelWash":
-        children.append({"name": "Door", "position": [0, 0, half - 0.2],
+        children.append({"name": "Door", "position": [0, 3.6, half - 0.2],
                          "components": renderer(door_mesh, "Materials/Game/Vertex") + [
                              {"type": "Animator", "states": [
                                  {"name": "Closed", "clip": "Animations/Levels/ChillDoorClosed"},
@@ -148,7 +150,8 @@ def pit_stop(kind, door_mesh):
         clip("Animations/Levels/ChillStandShow", 4.0, [
             {"target": "", "property": "localPosition.y", "interpolation": "smooth", "keys": keys([(0, 0), (1.0, 0.8)])},
             {"target": "", "property": "localEulerAngles.y", "keys": keys([(0, 0), (2.0, 180), (4.0, 359)])}])
-        children.append({"name": "Stand", "position": [3.0, 0, -3.0],
+        # Out in front of the shop, beside the road where the wheel halts: in full view of the camera.
+        children.append({"name": "Stand", "position": [3.4, 0, half + 3.5],
                          "components": renderer(stand, "Materials/Game/Vertex") + [
                              {"type": "Animator", "states": [
                                  {"name": "Idle", "clip": "Animations/Levels/ChillStandIdle"},

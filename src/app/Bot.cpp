@@ -172,7 +172,7 @@ void Bot::AnswerPitStop() {
             if (TryTap(name, name + "/NoThanksButton")) return;
             continue;
         }
-        if (name == "PitStopSSPanel" && cellsChosen_ < 2) {
+        if (name == "PitStopSSPanel" && cellsChosen_ < 2 && PanelShown(name)) {
             // The first two cells that are not locked.
             MenuManager* menu = engine_.FindObjectOfType<MenuManager>();
             int free = 0;

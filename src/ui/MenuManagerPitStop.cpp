@@ -13,6 +13,7 @@
 #include "platform/ui/RectTransform.h"
 #include "smashables/Smashable.h"
 #include "ui/MenuManager.h"
+#include "ui/UiSprites.h"
 
 namespace rollover {
 
@@ -93,6 +94,9 @@ void MenuManager::DisplayPitStopSS(bool display,
         cell->cellDelegate = static_cast<ISmashStoreCell*>(this);
         const Template* objects = items[idx].objectTemplate.get();
         const auto [lock, unlockLevel] = objects ? SmashStoreLock(*objects) : std::pair<bool, int>{false, -1};
+        (void)HasSpriteOrWarnOnce(
+            object().engine(), items[idx].thumbnail,
+            "Smash store: no sprite '" + items[idx].thumbnail + "' for a cell's picture");
         cell->UpdateItem(items[idx].thumbnail, static_cast<int>(idx), lock, unlockLevel);
     }
     if (auto* rect = grid->GetComponent<RectTransform>()) {

@@ -2,7 +2,17 @@
 
 #include <utility>
 
+#include "platform/loop/Engine.h"
+#include "platform/ui/Sprites.h"
+
 namespace rollover {
+
+namespace {
+
+// Enough frames for a full smash store's pictures at one model drawn a frame.
+constexpr int kLookupFrames = 12;
+
+}  // namespace
 
 void SmashStoreCell::OnButtonTapped() {
     if (ISmashStoreCell* d = cellDelegate.get()) d->SmashStoreCellDidTap(*this, index_);
@@ -11,11 +21,18 @@ void SmashStoreCell::OnButtonTapped() {
 void SmashStoreCell::UpdateItem(std::string thumbnail, int idx, bool shouldLock, int unlockLevel) {
     thumbnailSprite = std::move(thumbnail);
     index_ = idx;
+    lookupFrames_ = kLookupFrames;
     if (shouldLock) {
         state = State::Locked;
         unlockLevelIdx_ = unlockLevel;
     }
     Refresh();
+}
+
+void SmashStoreCell::Update() {
+    if (lookupFrames_ <= 0 || thumbnailSprite.empty()) return;
+    --lookupFrames_;
+    (void)SpriteAtlas::Of(object().engine()).Find(thumbnailSprite);
 }
 
 void SmashStoreCell::ToggleSelection() {

@@ -38,11 +38,17 @@ public:
     [[nodiscard]] int Index() const { return index_; }
     [[nodiscard]] int unlockLevelIdx() const { return unlockLevelIdx_; }
 
+    // A model-rendered thumbnail is drawn into the sprite atlas when it is first looked up, a few
+    // a frame: the cell asks again for a moment, so every picture is ready soon after the store
+    // opens, whether or not frames are drawn meanwhile.
+    void Update() override;
+
 private:
     void Refresh();
 
     int index_ = 0;
     int unlockLevelIdx_ = -1;
+    int lookupFrames_ = 0;
 };
 
 void RegisterSmashStoreCell(ComponentRegistry& registry);
