@@ -183,6 +183,32 @@ TEST_F(RunnerTest, TheBotAcceptsARaceWaitsOutTheCountdownAndRacesToTheFinish) {
     EXPECT_NEAR(at["Started"] - at["CountDown"], 3.0, 1e-6);
 }
 
+TEST_F(RunnerTest, TheBotPassesPitStopsOfEveryKindAndLeavesTheChillRunWithTheBackButton) {
+    Result r = Run("--headless --bot-chill 4 --frames 60000 --content-dir " + content + " --data-dir " + dir +
+                   "/data --trace " + dir + "/t.jsonl");
+    ASSERT_EQ(r.status, 0) << r.err;
+    // Each pit stop: the halt, its panel, the next section, the run resumed and the panel gone.
+    std::vector<std::string> flow;
+    std::vector<std::string> modes;
+    for (const auto& line : Trace(dir + "/t.jsonl")) {
+        if (line["event"] == "level_loaded") modes.push_back(line["mode"]);
+        if (modes.empty() || modes.back() != "chill") continue;
+        if (line["event"] == "level_state") flow.push_back(line["state"]);
+        const std::string panel = line.value("panel", "");
+        if (line["event"] == "panel" && panel.starts_with("PitStop")) {
+            flow.push_back(panel + (line["shown"].get<bool>() ? " shown" : " hidden"));
+        }
+        if (line["event"] == "chill_section") flow.push_back(line["pit_stop"]);
+    }
+    EXPECT_THAT(flow, ::testing::ElementsAre(
+                          "Loaded", "SmashStore", "PitStop", "PitStopSSPanel shown", "WheelWash", "Started",
+                          "PitStopSSPanel hidden", "PitStop", "PitStopWWPanel shown", "PitStopWWPanel hidden",
+                          "WheelStore", "Started", "PitStop", "PitStopWSPanel shown", "SmashStore", "Started",
+                          "PitStopWSPanel hidden", "PitStop", "PitStopSSPanel shown", "WheelWash", "Started",
+                          "PitStopSSPanel hidden"));
+    EXPECT_THAT(modes, ::testing::ElementsAre("normal", "chill", "normal"));
+}
+
 TEST_F(RunnerTest, BadOptionsAndInputAreOneLineErrors) {
     struct Case {
         std::string args;
@@ -197,6 +223,7 @@ TEST_F(RunnerTest, BadOptionsAndInputAreOneLineErrors) {
         {"--size 100", "--size needs WIDTHxHEIGHT"},
         {"--bogus", "unknown option"},
         {"--bot-race first", "--bot-race needs a race template index"},
+        {"--bot-chill 0", "--bot-chill needs a number of pit stops (1 and up)"},
         {"--headless --scene Nowhere --content-dir " + content, "unknown scene 'Nowhere'"},
         {"--headless --input " + dir + "/in.jsonl --content-dir " + content, "in.jsonl:2: unknown event"},
         {"--headless --input " + dir + "/missing.jsonl --content-dir " + content,
