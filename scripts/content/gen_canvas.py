@@ -649,17 +649,18 @@ SMASH_CELL, SMASH_GAP, SMASH_PAD = 250, 30, 120
 
 
 def pit_stop_offer(name, heading, caption, accept, prefix, color):
-    """A card along the bottom, so the pit stop stays in view above it."""
-    card = node("Card", [rect((0.5, 0), (0, 60), (940, 640), (0.5, 0)), image(CARD, target=True)])
-    return node(name, [fill_parent(), panel()], [
+    """A low card along the bottom, so the pit stop and the wheel stay in view above it. The panel
+    takes every press (without dimming), so the HUD's back button waits for the offer's answer."""
+    card = node("Card", [rect((0.5, 0), (0, 40), (960, 470), (0.5, 0)), image(CARD)])
+    return node(name, [fill_parent(), panel(target=True)], [
         card,
-        node("Title", [rect((0.5, 0), (0, 560), (820, 120), (0.5, 0)), text(heading, 84, INK)]),
-        node("Caption", [rect((0.5, 0), (0, 430), (800, 120), (0.5, 0)), text(caption, 50, INK)]),
-        button("RewardButton", rect((0.5, 0), (0, 250), (560, 160), (0.5, 0)), color, accept,
-               bind(prefix + "RewardButtonTapped"), 66,
-               children=[icon("Video", "Video", rect((0, 0.5), (30, 4), (90, 90), (0, 0.5)))]),
-        button("NoThanksButton", rect((0.5, 0), (0, 100), (420, 110), (0.5, 0)), GREY, "No thanks",
-               bind(prefix + "NoThanksButtonTapped"), 50),
+        node("Title", [rect((0.5, 0), (0, 380), (820, 110), (0.5, 0)), text(heading, 80, INK)]),
+        node("Caption", [rect((0.5, 0), (0, 280), (860, 90), (0.5, 0)), text(caption, 48, INK)]),
+        button("RewardButton", rect((0.5, 0), (-165, 90), (520, 150), (0.5, 0)), color, accept,
+               bind(prefix + "RewardButtonTapped"), 62,
+               children=[icon("Video", "Video", rect((0, 0.5), (26, 4), (84, 84), (0, 0.5)))]),
+        button("NoThanksButton", rect((0.5, 0), (280, 100), (330, 130), (0.5, 0)), GREY, "No thanks",
+               bind(prefix + "NoThanksButtonTapped"), 48),
     ], active=False)
 
 

@@ -12,6 +12,7 @@
 #include "levels/ChillLevel.h"
 #include "platform/content/Instantiate.h"
 #include "platform/content/TemplateLibrary.h"
+#include "platform/input/UiAutomation.h"
 #include "support/ChillContent.h"
 #include "support/EngineFixture.h"
 #include "support/MenuDelegate.h"
@@ -126,6 +127,30 @@ TEST_F(MenuManagerPitStopTest, TheGridIsAtLeastTheCanvasWideWithAColumnForEveryT
         grid.cellSize = {c.cell, c.cell};
         EXPECT_FLOAT_EQ(MenuManager::SmashStoreGridWidth(grid, c.items), c.width) << c.cell << " " << c.items;
     }
+}
+
+TEST_F(MenuManagerPitStopTest, WhileAPitStopOfferIsUpTheHudsBackButtonTakesNoPress) {
+    // Else the run could end under an offer that would stay on screen over the next level.
+    menu->DisplayMainMenu(false);
+    menu->DisplayChillGamePanel(true);
+    Frames(1);
+    const UiAutomation& ui = engine.State<UiAutomation>();
+    const std::string back = "ChillGamePanel/BackButton";
+    Vector2 centre;
+    std::string error;
+    ASSERT_TRUE(ui.locate(back, centre, error)) << error;
+    ASSERT_EQ(ui.hitPath(centre), back);
+    menu->DisplayPitStopWS(true);
+    Frames(1);
+    EXPECT_NE(ui.hitPath(centre), back);
+    menu->DisplayPitStopWS(false);
+    menu->DisplayPitStopWW(true);
+    Frames(1);
+    EXPECT_NE(ui.hitPath(centre), back);
+    menu->DisplayPitStopWW(false);
+    menu->DisplayPitStopSS(true, &items);
+    Frames(1);
+    EXPECT_NE(ui.hitPath(centre), back);
 }
 
 TEST_F(MenuManagerPitStopTest, ASmashStoreWithoutItemsOpensEmptyAndSendsAnEmptyChoice) {
