@@ -142,6 +142,7 @@ void ChillLevel::InstantiateSection(PitStop::Type pitStopType, const std::vector
                    PitStopTypeName(pitStopType) + " template" +
                    (pit ? "; another pit stop closes the section" : " and no other pit stop"));
     }
+    std::optional<PitStop::Type> closedBy;
     if (pit) {
         Object* stop = Instantiate(*pit, &parent);
         PitStop* pitStop = stop ? stop->GetComponent<PitStop>() : nullptr;
@@ -151,6 +152,7 @@ void ChillLevel::InstantiateSection(PitStop::Type pitStopType, const std::vector
             stop->transform().SetPosition(p);
         }
         if (pitStop) {
+            closedBy = pitStop->type;
             if (pitStop->type == PitStop::Type::WheelStore)
                 pitStop->UpdateWheel(wheel.value_or(Wheel::LegendF));
             if (Target* target = pitStop->target.get()) target->targetDelegate = static_cast<ITarget*>(this);
@@ -174,9 +176,9 @@ void ChillLevel::InstantiateSection(PitStop::Type pitStopType, const std::vector
 
     sections_.emplace_back(section);
     TrimSections();
-    object().engine().TraceEvent(
-        "chill_section",
-        {{"index", pitStopCount - 1}, {"pit_stop", PitStopTypeName(pitStopType)}, {"objects", objects}});
+    object().engine().TraceEvent("chill_section", {{"index", pitStopCount - 1},
+                                                   {"pit_stop", closedBy ? PitStopTypeName(*closedBy) : ""},
+                                                   {"objects", objects}});
 }
 
 int ChillLevel::PlaceObjects(Transform& section, const std::vector<const Template*>& candidates, float start,
