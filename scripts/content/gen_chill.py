@@ -128,6 +128,18 @@ DISPLAY_WHEEL = {"prefab": "Prefabs/Player/Wheel", "name": "DisplayWheel", "tag"
                                                    "PanGestureRecognizer": {"enabled": False}}}}}
 
 
+def animated(name, position, mesh_path, rest, started=None, children=None):
+    """A part with its mesh and an animator: the `rest` clip, then `started` once "Start" is set."""
+    states = [{"name": rest.rsplit("/", 1)[1], "clip": rest}]
+    if started:
+        states.append({"name": started.rsplit("/", 1)[1], "clip": started, "when": {"Start": True}})
+    node = {"name": name, "position": position,
+            "components": renderer(mesh_path, "Materials/Game/Vertex") + [{"type": "Animator", "states": states}]}
+    if children:
+        node["children"] = children
+    return node
+
+
 def pit_stop(kind, door_mesh):
     half = PIT_STOP_LENGTH / 2
     body = building(kind)
@@ -135,11 +147,8 @@ def pit_stop(kind, door_mesh):
                 target(half + 1.2)]
     pit = {"target": "Target"}
     if kind != "WheelWash":
-        children.append({"name": "Door", "position": [0, 3.6, half - 0.2],
-                         "components": renderer(door_mesh, "Materials/Game/Vertex") + [
-                             {"type": "Animator", "states": [
-                                 {"name": "Closed", "clip": "Animations/Levels/ChillDoorClosed"},
-                                 {"name": "Open", "clip": "Animations/Levels/ChillDoorOpen", "when": {"Start": True}}]}]})
+        children.append(animated("Door", [0, 3.6, half - 0.2], door_mesh, "Animations/Levels/ChillDoorClosed",
+                                 "Animations/Levels/ChillDoorOpen"))
         pit["doorAnimator"] = "Door"
     if kind == "WheelStore":
         stand = mesh("Meshes/Game/Chill/Stand", [
@@ -151,12 +160,8 @@ def pit_stop(kind, door_mesh):
             {"target": "", "property": "localPosition.y", "interpolation": "smooth", "keys": keys([(0, 0), (1.0, 0.8)])},
             {"target": "", "property": "localEulerAngles.y", "keys": keys([(0, 0), (2.0, 180), (4.0, 359)])}])
         # Out in front of the shop, beside the road where the wheel halts: in full view of the camera.
-        children.append({"name": "Stand", "position": [3.4, 0, half + 3.5],
-                         "components": renderer(stand, "Materials/Game/Vertex") + [
-                             {"type": "Animator", "states": [
-                                 {"name": "Idle", "clip": "Animations/Levels/ChillStandIdle"},
-                                 {"name": "Show", "clip": "Animations/Levels/ChillStandShow", "when": {"Start": True}}]}],
-                         "children": [DISPLAY_WHEEL]})
+        children.append(animated("Stand", [3.4, 0, half + 3.5], stand, "Animations/Levels/ChillStandIdle",
+                                 "Animations/Levels/ChillStandShow", [DISPLAY_WHEEL]))
         pit["wheelAnimator"] = "Stand"
         pit["player"] = "Stand/DisplayWheel"
     if kind == "WheelWash":
@@ -166,9 +171,7 @@ def pit_stop(kind, door_mesh):
         clip("Animations/Levels/ChillBrushSpin", 1.0, [
             {"target": "", "property": "localEulerAngles.y", "keys": keys([(0, 0), (0.5, 180), (1.0, 359)])}])
         for i, (x, z) in enumerate([(2.6, 4.0), (2.6, -1.0), (2.6, -6.0)]):
-            children.append({"name": "Brush%d" % i, "position": [x, 0, z],
-                             "components": renderer(brush, "Materials/Game/Vertex") + [
-                                 {"type": "Animator", "states": [{"name": "Spin", "clip": "Animations/Levels/ChillBrushSpin"}]}]})
+            children.append(animated("Brush%d" % i, [x, 0, z], brush, "Animations/Levels/ChillBrushSpin"))
     write("Prefabs/ChillLevels/" + kind, {"name": kind, "components": [pit_component(kind, pit)], "children": children})
 
 
