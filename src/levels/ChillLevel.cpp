@@ -6,6 +6,7 @@
 
 #include "levels/Target.h"
 #include "platform/content/Instantiate.h"
+#include "platform/content/TemplateLibrary.h"
 #include "platform/log/Log.h"
 #include "platform/loop/Engine.h"
 #include "platform/loop/EngineShortcuts.h"
@@ -35,19 +36,40 @@ PitStop::Type ChillLevel::GetNextPitStopType() const {
     }
 }
 
-std::string ChillLevel::MissingContent(const Template& level) {
-    const TypeInfo* chill = Registry().Find(typeid(ChillLevel));
-    const ComponentEntry* entry = nullptr;
-    for (const ComponentEntry& c : level.root.components) {
-        if (chill && c.type && c.Is(*chill)) entry = &c;
+namespace {
+
+// The component entry of `type` on a template's root, or nullptr.
+const ComponentEntry* RootEntry(const Template& t, const std::type_info& type) {
+    const TypeInfo* info = Registry().Find(type);
+    for (const ComponentEntry& c : t.root.components) {
+        if (info && c.type && c.Is(*info)) return &c;
     }
+    return nullptr;
+}
+
+// Whether a pit-stop template can halt the wheel: a PitStop on its root naming its trigger.
+bool CanHaltTheWheel(const std::string& path) {
+    std::shared_ptr<const Template> stop = TemplateLibrary::Current().TryGet(path);
+    const ComponentEntry* entry = stop ? RootEntry(*stop, typeid(PitStop)) : nullptr;
+    const auto target = entry ? entry->fields.find("target") : json::const_iterator();
+    return entry && target != entry->fields.end() && target->is_string() &&
+           !target->get<std::string>().empty();
+}
+
+}  // namespace
+
+std::string ChillLevel::MissingContent(const Template& level) {
+    const ComponentEntry* entry = RootEntry(level, typeid(ChillLevel));
     if (!entry) return "no ChillLevel on its root";
     std::string missing;
+    const auto add = [&missing](const std::string& what) { missing += (missing.empty() ? "" : ", ") + what; };
     for (const char* field :
          {"roadTemplate", "smashStoreTemplate", "wheelWashTemplate", "wheelStoreTemplate"}) {
         const auto it = entry->fields.find(field);
         if (it == entry->fields.end() || !it->is_string() || it->get<std::string>().empty()) {
-            missing += (missing.empty() ? "no " : ", no ") + std::string(field);
+            add("no " + std::string(field));
+        } else if (std::string_view(field) != "roadTemplate" && !CanHaltTheWheel(it->get<std::string>())) {
+            add(std::string(field) + " '" + it->get<std::string>() + "' without a PitStop and its target");
         }
     }
     return missing;

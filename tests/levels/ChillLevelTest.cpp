@@ -279,6 +279,15 @@ TEST_F(ChillLevelTest, TemplatesMissingPartsAreReportedAndTheRunStillCloses) {
         CountLogs(LogLevel::Error, "ChillLevel 'Chill' has no smash store items; sections have no objects"),
         1);
     EXPECT_EQ(ChillLevel::MissingContent(*TemplateLibrary::Current().Get("Prefabs/ChillLevels/Level0")), "");
+
+    // A pit stop that could not halt the wheel (no trigger named) is missing content too.
+    TemplateLibrary::Current().Define("Test/Chill/Shed", json::parse(R"({"name": "Shed",
+        "components": [{"type": "PitStop", "fields": {"type": "WheelWash"}}]})"));
+    json shed = ChillLevelTemplate();
+    shed["components"][0]["wheelWashTemplate"] = "Test/Chill/Shed";
+    TemplateLibrary::Current().Define("Test/Chill/ShedLevel", shed);
+    EXPECT_EQ(ChillLevel::MissingContent(*TemplateLibrary::Current().Get("Test/Chill/ShedLevel")),
+              "wheelWashTemplate 'Test/Chill/Shed' without a PitStop and its target");
 }
 
 }  // namespace
