@@ -121,23 +121,16 @@ TEST_F(LocalizationContentTest, SwitchingTheLanguageRelabelsShownAndHiddenPanels
     EXPECT_EQ(canvas->transform().Find("GamePanel/LevelText")->object().GetComponent<Text>()->text,
               "SEVİYE 5");
 
-    // The mystery box writes its caption itself, in the language, and showing it keeps that text.
+    // The mystery box writes its caption itself, in the language (the object's name too), and
+    // showing it keeps that text.
+    const Text* caption =
+        rig->transform().Find("MysteryBoxCanvas/MysteryBoxPanel/GiftText")->object().GetComponent<Text>();
     menu->DisplayMysteryBoxPanel(Item::Coin);
     Frames(1);
-    EXPECT_EQ(rig->transform()
-                  .Find("MysteryBoxCanvas/MysteryBoxPanel/GiftText")
-                  ->object()
-                  .GetComponent<Text>()
-                  ->text,
-              "Bir altın hediyesi!");
+    EXPECT_EQ(caption->text, "Bir altın hediyesi!");
     menu->DisplayMysteryBoxPanel(Item::RubberDuck);
     Frames(1);
-    EXPECT_EQ(rig->transform()
-                  .Find("MysteryBoxCanvas/MysteryBoxPanel/GiftText")
-                  ->object()
-                  .GetComponent<Text>()
-                  ->text,
-              "Yeni eşya: Lastik Ördek");
+    EXPECT_EQ(caption->text, "Yeni eşya: Lastik Ördek");
 
     Localization::Instance()->SetLanguageTo(0);
     UILocalize::LocalizeAll();
