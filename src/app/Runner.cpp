@@ -77,10 +77,16 @@ public:
             item += shown ? " shown" : " hidden";
             std::erase(panels_, panel);
             if (shown) panels_.push_back(panel);
+            if (shown && panel == "MainMenuPanel") menuShown_ = true;
         }
         if (events_.size() < 12) events_.push_back(std::move(item));
     }
-    void NextFrame() { events_.clear(); }
+    void NextFrame() {
+        events_.clear();
+        menuShown_ = false;
+    }
+    // The main menu was shown in this frame.
+    [[nodiscard]] bool menuShown() const { return menuShown_; }
     [[nodiscard]] std::string Describe() const {
         std::string out = level_.empty() ? "no level" : level_;
         out += "; panels:";
@@ -96,6 +102,7 @@ private:
     std::string level_;
     std::vector<std::string> panels_;
     std::vector<std::string> events_;
+    bool menuShown_ = false;
 };
 
 double MillisecondsBetween(std::chrono::steady_clock::time_point from,
@@ -218,6 +225,7 @@ bool WriteDump(Engine& engine, const std::string& file, std::string& error) {
 }  // namespace
 
 int Run(const Options& o) {
+    const auto runStart = std::chrono::steady_clock::now();
     if (!o.headless) {
         const char* display = std::getenv("DISPLAY");
         const char* wayland = std::getenv("WAYLAND_DISPLAY");
@@ -354,6 +362,8 @@ int Run(const Options& o) {
         bot = std::make_unique<Bot>(engine,
                                     BotOptions{.level = o.botLevel, .race = o.botRace, .arena = o.botArena});
     bool screenshotFailed = false;
+    std::optional<double> menuShownAfter;
+    long long menuShownFrame = 0;
     auto last = std::chrono::steady_clock::now();
     for (long long frame = 0; frames < 0 || frame < frames; ++frame) {
         if (bot) {
@@ -402,6 +412,12 @@ int Run(const Options& o) {
         if (focused && o.report) {
             stats.Add(frame, split, [&context] { return context.Describe(); });
         }
+        // The first frame that shows the main menu has been swapped: from here it takes touches.
+        if (o.report && context.menuShown() && !menuShownAfter) {
+            menuShownAfter =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - runStart).count();
+            menuShownFrame = frame;
+        }
         context.NextFrame();
     }
     if (renderer && o.headless) {
@@ -419,7 +435,11 @@ int Run(const Options& o) {
     window.reset();
     if (!engine.trace().Close(error))
         status = Fail("cannot write the trace to " + o.traceFile + ": " + error);
-    if (o.report) stats.Print(stdout);
+    if (o.report) {
+        if (menuShownAfter)
+            std::printf("main menu shown after %.3f s (frame %lld)\n", *menuShownAfter, menuShownFrame);
+        stats.Print(stdout);
+    }
     if (bot) {
         std::fputs(bot->Summary().c_str(), stdout);
         if (o.botLevel && !bot->finished())
