@@ -401,6 +401,10 @@ int Run(const Options& o) {
             split.waitMs = pacer.EndFrame() * 1000.0;
             // Vsync that does not pace the frames only adds waits of its own to the pacer's.
             if (probing && !pacer.probing() && !pacer.displayPaces()) window->SetVsync(false);
+            if (o.report) {
+                const RenderStats& r = renderer->stats();
+                stats.AddDrawn({r.drawCalls, r.batches, r.instances, r.triangles, r.culled});
+            }
             split.logicMs = MillisecondsBetween(start, ticked);
             split.renderMs = MillisecondsBetween(ticked, rendered);
             split.swapMs = MillisecondsBetween(rendered, swapped);

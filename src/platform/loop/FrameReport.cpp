@@ -26,6 +26,15 @@ void FrameReport::Add(long long frame, const FrameSplit& split,
     if (worst_.size() > worstKept_) worst_.pop_back();
 }
 
+void FrameReport::AddDrawn(const Drawn& drawn) {
+    drawn_.drawCalls += drawn.drawCalls;
+    drawn_.batches += drawn.batches;
+    drawn_.instances += drawn.instances;
+    drawn_.triangles += drawn.triangles;
+    drawn_.culled += drawn.culled;
+    ++drawnFrames_;
+}
+
 double FrameReport::Percentile(double q) const {
     if (count_ == 0) return 0;
     const long long rank = std::min(count_ - 1, static_cast<long long>(q * static_cast<double>(count_)));
@@ -45,6 +54,14 @@ void FrameReport::Print(std::FILE* out) const {
     std::fprintf(out,
                  "frame split ms (mean): logic %.3f, render submission %.3f, swap %.3f, pacing wait %.3f\n",
                  sum_.logicMs / n, sum_.renderMs / n, sum_.swapMs / n, sum_.waitMs / n);
+    if (drawnFrames_ > 0) {
+        const auto mean = [&](long long total) { return static_cast<double>(total) / drawnFrames_; };
+        std::fprintf(out,
+                     "drawn per frame (mean): %.0f draw calls, %.0f instanced batches, %.0f renderers, "
+                     "%.0f triangles, %.0f culled\n",
+                     mean(drawn_.drawCalls), mean(drawn_.batches), mean(drawn_.instances),
+                     mean(drawn_.triangles), mean(drawn_.culled));
+    }
     for (const Worst& w : worst_) {
         std::fprintf(out, "slow frame %lld: %.2f ms (logic %.2f, render %.2f, swap %.2f)%s%s\n", w.frame,
                      w.split.workMs(), w.split.logicMs, w.split.renderMs, w.split.swapMs,

@@ -39,6 +39,12 @@ public:
     // The slowest frames, slowest first.
     [[nodiscard]] const std::vector<Worst>& worst() const { return worst_; }
 
+    // What the renderer drew in a frame, added up for the report's means.
+    struct Drawn {
+        long long drawCalls = 0, batches = 0, instances = 0, triangles = 0, culled = 0;
+    };
+    void AddDrawn(const Drawn& drawn);
+
     // Frame count, work percentiles, the split's means and the slowest frames; then peak memory.
     void Print(std::FILE* out) const;
 
@@ -49,6 +55,8 @@ private:
     long long count_ = 0;
     FrameSplit sum_;
     FrameSplit max_;
+    Drawn drawn_;
+    long long drawnFrames_ = 0;
     size_t worstKept_;
     std::vector<Worst> worst_;
 };
