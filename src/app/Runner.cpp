@@ -362,6 +362,7 @@ int Run(const Options& o) {
         bot = std::make_unique<Bot>(engine,
                                     BotOptions{.level = o.botLevel, .race = o.botRace, .arena = o.botArena});
     bool screenshotFailed = false;
+    bool stillShown = false;  // the still game's frame is on screen
     std::optional<double> menuShownAfter;
     long long menuShownFrame = 0;
     auto last = std::chrono::steady_clock::now();
@@ -387,21 +388,28 @@ int Run(const Options& o) {
             // turning into a burst of catch-up steps.
             if (focused) engine.Tick(frame == 0 ? kFrameSeconds : real);
             const auto ticked = std::chrono::steady_clock::now();
-            const double sinceStep = engine.frameTime() - engine.fixedTime();
-            renderer->RenderFrame(engine,
-                                  static_cast<float>(std::clamp(sinceStep / kFixedDeltaTime, 0.0, 1.0)));
-            if (frames >= 0 && frame == frames - 1 && !o.screenshotFile.empty() &&
-                !renderer->SaveScreenshot(o.screenshotFile)) {
-                screenshotFailed = true;
+            // While game time stands still nothing on screen can change: after one frame of the
+            // still game, nothing is drawn until the desktop needs the window drawn again.
+            const bool lastFrame = frames >= 0 && frame == frames - 1;
+            if (focused) stillShown = false;
+            const bool draw = !stillShown || events.exposed || events.resized || lastFrame;
+            if (!focused && draw) stillShown = true;
+            if (draw) {
+                const double sinceStep = engine.frameTime() - engine.fixedTime();
+                renderer->RenderFrame(engine,
+                                      static_cast<float>(std::clamp(sinceStep / kFixedDeltaTime, 0.0, 1.0)));
+                if (lastFrame && !o.screenshotFile.empty() && !renderer->SaveScreenshot(o.screenshotFile)) {
+                    screenshotFailed = true;
+                }
             }
             const auto rendered = std::chrono::steady_clock::now();
-            renderer->Present();
+            if (draw) renderer->Present();
             const auto swapped = std::chrono::steady_clock::now();
             const bool probing = pacer.probing();
             split.waitMs = pacer.EndFrame() * 1000.0;
             // Vsync that does not pace the frames only adds waits of its own to the pacer's.
             if (probing && !pacer.probing() && !pacer.displayPaces()) window->SetVsync(false);
-            if (o.report) {
+            if (o.report && draw) {
                 const RenderStats& r = renderer->stats();
                 stats.AddDrawn({r.drawCalls, r.batches, r.instances, r.triangles, r.culled});
             }

@@ -56,11 +56,12 @@ void FrameReport::Print(std::FILE* out) const {
                  sum_.logicMs / n, sum_.renderMs / n, sum_.swapMs / n, sum_.waitMs / n);
     if (drawnFrames_ > 0) {
         const auto mean = [&](long long total) { return static_cast<double>(total) / drawnFrames_; };
-        std::fprintf(out,
-                     "drawn per frame (mean): %.0f draw calls, %.0f instanced batches, %.0f renderers, "
-                     "%.0f triangles, %.0f culled\n",
-                     mean(drawn_.drawCalls), mean(drawn_.batches), mean(drawn_.instances),
-                     mean(drawn_.triangles), mean(drawn_.culled));
+        std::fprintf(
+            out,
+            "drawn frames: %lld; per frame (mean): %.0f draw calls, %.0f instanced batches, %.0f renderers, "
+            "%.0f triangles, %.0f culled\n",
+            drawnFrames_, mean(drawn_.drawCalls), mean(drawn_.batches), mean(drawn_.instances),
+            mean(drawn_.triangles), mean(drawn_.culled));
     }
     for (const Worst& w : worst_) {
         std::fprintf(out, "slow frame %lld: %.2f ms (logic %.2f, render %.2f, swap %.2f)%s%s\n", w.frame,

@@ -247,6 +247,9 @@ WindowEvents Window::PumpEvents(Engine& engine) {
                         out.resized = out.resized || w != drawableWidth_ || h != drawableHeight_;
                         break;
                     }
+                    case SDL_WINDOWEVENT_EXPOSED:
+                        out.exposed = true;
+                        break;
                     case SDL_WINDOWEVENT_CLOSE:
                         out.quit = true;
                         break;

@@ -34,6 +34,7 @@ struct WindowEvents {
     bool minimized = false;
     bool restored = false;
     bool resized = false;  // the drawable size changed (the renderer follows by itself)
+    bool exposed = false;  // the desktop lost what the window showed: draw it again
 };
 
 class Window {
