@@ -10,27 +10,17 @@ cmake --build --preset release >/dev/null
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 
-echo "== start-up and peak memory (headless, 1 frame) =="
-/usr/bin/time -v build/release/rollover --headless --frames 1 --data-dir "$data" 2>"$data/time.txt" >/dev/null
-grep -E "Elapsed \(wall clock\)|Maximum resident set size" "$data/time.txt"
-
-echo "== 600 headless frames, with the game's own frame report =="
-build/release/rollover --headless --frames 600 --data-dir "$data" --report
-
-if command -v xvfb-run >/dev/null; then
-  echo "== 600 frames in the window under Xvfb, with the game's own frame report =="
-  xvfb-run -a -s "-screen 0 1280x1024x24" build/release/rollover --frames 600 --data-dir "$data" --report
-fi
-
 window_bench() {
   # In a window under Xvfb (software GL), in one sitting: the game (the bot playing, unpaced)
   # and the peer (Neverball replaying a level) alternated three times each, with all cores and with
   # two llvmpipe threads; the longest frame of ten levels; peak memory next to glxgears; start-up;
   # the idle cost of the main menu. Only ratios of one sitting mean anything on a shared machine.
-  local probe=../shared/bench
+  # The frame probe and the peer's script sit in shared/bench beside the main checkout (also when
+  # this is a worktree of it); BENCH_PROBE_DIR names another folder.
+  local probe="${BENCH_PROBE_DIR:-$(cd "$(git rev-parse --git-common-dir)/.." && pwd)/../shared/bench}"
   [[ -x "$probe/fps-probe.sh" ]] || { echo "no $probe/fps-probe.sh: window figures skipped"; return; }
   [[ -x /usr/games/neverball ]] || scripts/deps.sh --bench
-  local size=540x960 w=540 h=960 secs="${BENCH_SECONDS:-10}" game=build/release/rollover
+  local size=540x960 w=540 h=960 secs="${BENCH_SECONDS:-10}" game="${BENCH_GAME:-build/release/rollover}"
   echo "== frame rate in a ${size} window against the peer (machine: $(uptime | sed 's/.*load/load/')) =="
   probe_line() { # label, then the probe's key=value output on stdin
     awk -v label="$1" -F= '{ v[$1] = $2 }
@@ -79,10 +69,23 @@ window_bench() {
   echo "== longest frame of ten levels played by the bot in the window (the game's report) =="
   rm -rf "$data/win" && mkdir -p "$data/win"
   xvfb-run -a -s "-screen 0 1280x1024x24" "$game" --bot --max-fps 60 --frames 14000 --data-dir "$data/win" --report \
-    2>/dev/null | grep -E "^(frames|frame ms|frame split|slow frame|bot: Level)" | head -30 || true
+    2>/dev/null | grep -E "^(frames|frame ms|frame split|drawn|slow frame|bot: )" || true
 }
 
 if [[ "${1:-}" == window ]]; then window_bench; exit 0; fi
+
+echo "== start-up and peak memory (headless, 1 frame) =="
+/usr/bin/time -v build/release/rollover --headless --frames 1 --data-dir "$data" 2>"$data/time.txt" >/dev/null
+grep -E "Elapsed \(wall clock\)|Maximum resident set size" "$data/time.txt"
+
+echo "== 600 headless frames, with the game's own frame report =="
+build/release/rollover --headless --frames 600 --data-dir "$data" --report
+
+if command -v xvfb-run >/dev/null; then
+  echo "== 600 frames in the window under Xvfb, with the game's own frame report =="
+  xvfb-run -a -s "-screen 0 1280x1024x24" build/release/rollover --frames 600 --data-dir "$data" --report
+fi
+
 [[ "${1:-}" == headless ]] || window_bench
 
 echo "== the bot on every normal level, headless: speed from level load to the finish =="
