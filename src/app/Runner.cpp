@@ -405,10 +405,9 @@ int Run(const Options& o) {
             const auto rendered = std::chrono::steady_clock::now();
             if (draw) renderer->Present();
             const auto swapped = std::chrono::steady_clock::now();
-            const bool probing = pacer.probing();
             split.waitMs = pacer.EndFrame() * 1000.0;
             // Vsync that does not pace the frames only adds waits of its own to the pacer's.
-            if (probing && !pacer.probing() && !pacer.displayPaces()) window->SetVsync(false);
+            if (window->vsync() && !pacer.probing() && !pacer.displayPaces()) window->SetVsync(false);
             if (o.report && draw) {
                 const RenderStats& r = renderer->stats();
                 stats.AddDrawn({r.drawCalls, r.batches, r.instances, r.triangles, r.culled});

@@ -21,6 +21,8 @@ void FramePacer::SetRate(double framesPerSecond, bool probeDisplay) {
     displayPaces_ = false;
     probeLeft_ = probeDisplay && rate_ > 0 ? kProbeFrames : 0;
     probeShortest_ = 1e9;
+    watched_ = 0;
+    shortFrames_ = 0;
     Anchor(now_());
 }
 
@@ -30,9 +32,21 @@ void FramePacer::Anchor(double at) {
 }
 
 double FramePacer::EndFrame() {
-    if (rate_ <= 0 || displayPaces_) return 0;
+    if (rate_ <= 0) return 0;
     const double period = 1.0 / rate_;
     const double now = now_();
+    if (displayPaces_) {
+        // Frames that come much sooner than the refresh show that the display does not pace
+        // them after all (a probe misled by slow first frames, or vsync turned off by the
+        // desktop): a few in a second hand the pacing back to the deadlines.
+        if (now - anchor_ < 0.5 * period) ++shortFrames_;
+        Anchor(now);
+        if (++watched_ < static_cast<int>(rate_)) return 0;
+        displayPaces_ = shortFrames_ < 3;
+        watched_ = 0;
+        shortFrames_ = 0;
+        return 0;
+    }
     if (probeLeft_ > 0) {
         probeShortest_ = std::min(probeShortest_, now - anchor_);
         Anchor(now);

@@ -6,7 +6,7 @@
 //
 // With vsync asked for, the first frames are a probe: they run unpaced and, when none came sooner
 // than most of a refresh period, the display is taken to pace (the swap waits for it) and the pacer
-// never sleeps; otherwise it paces to the rate from then on.
+// never sleeps, as long as the frames keep to the refresh; otherwise it paces to the rate itself.
 //
 // The clock and the sleep are passed in, so tests run it on a simulated clock.
 
@@ -46,6 +46,8 @@ private:
     int probeLeft_ = 0;
     double probeShortest_ = 0;  // the shortest frame interval seen by the probe
     bool displayPaces_ = false;
+    int watched_ = 0;      // display-paced frames in the current second
+    int shortFrames_ = 0;  // of which came in less than half a period
 };
 
 }  // namespace rollover

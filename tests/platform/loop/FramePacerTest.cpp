@@ -89,11 +89,17 @@ TEST(FramePacer, TheProbeTellsWhetherTheDisplayPacesTheFrames) {
         EXPECT_EQ(vsync.pacer.EndFrame(), 0) << "frame " << i;
     }
     EXPECT_TRUE(vsync.pacer.displayPaces());
-    // Swaps that return at once: after the probe the pacer holds the rate itself.
+    // Then the swaps stop waiting: within two seconds the pacer holds the rate itself again.
+    vsync.Run(120, 0.003, 0.003);
+    EXPECT_FALSE(vsync.pacer.displayPaces());
+    EXPECT_NEAR(vsync.Run(3600, 0.002, 0.010), 60, 60 * 1e-4);
+    // Swaps that return at once: after the probe the pacer holds the rate itself, even when the
+    // probe's frames were all slow.
     SimulatedLoop free;
     free.pacer.SetRate(60, /*probeDisplay=*/true);
-    free.Run(FramePacer::kProbeFrames, 0.003, 0.003);
+    free.Run(FramePacer::kProbeFrames, 0.020, 0.100);
     EXPECT_FALSE(free.pacer.probing());
+    free.Run(120, 0.002, 0.004);
     EXPECT_FALSE(free.pacer.displayPaces());
     EXPECT_NEAR(free.Run(3600, 0.002, 0.010), 60, 60 * 1e-4);
 }
