@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs; does nothing when they are all present.
+# `--bench` also installs what scripts/bench.sh compares the game against (Neverball, a peer for
+# frame-rate figures only) and the frame probe's tools.
 set -euo pipefail
 
 packages=(
@@ -10,6 +12,7 @@ packages=(
   xvfb xauth libgl1-mesa-dri mesa-utils clang clang-tidy clang-format libclang-rt-14-dev python3
   python3-matplotlib
 )
+if [[ "${1:-}" == --bench ]]; then packages+=(neverball x11-apps x11-utils time procps); fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -19,6 +19,9 @@ struct Options {
     // --bot-arena N: the bot opens arena N behind its offer, accepts it, plays it and ends the run.
     std::optional<int> botArena;
     bool report = false;
+    // --max-fps N: frames per second a window is held to (0: no limit). Without it: the display's
+    // refresh through vsync where the driver has it, else 60.
+    std::optional<int> maxFps;
     // A developer's run: the game HUD shows the editor build panel's button.
     bool editor = false;
     // Stop after this many frames. Without it: headless, 600 frames, or with --bot-level until the

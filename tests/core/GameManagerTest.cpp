@@ -1288,5 +1288,25 @@ TEST_F(GameManagerTest, ALoadedBannerIsHiddenWithItsPanel) {
     EXPECT_EQ(ads->CallCount("HideBanner"), 2);
 }
 
+TEST_F(GameManagerTest, TheNextLevelAndItsEnvironmentAreReadWhileTheSuccessPanelIsUp) {
+    TemplateLibrary& library = TemplateLibrary::Current();
+    json jungle = LevelTemplate();
+    jungle["components"][0]["environment"] = "Jungle";
+    library.Define("Prefabs/ShortLevels/Level2", jungle);
+    library.Define("Environments/JungleEnvironment", json{{"name", "Jungle"}});
+    Boot({{"DisplayingLevel_v1.6", 1}, {"CurrentLevelIndex_v1.6", 1}});
+    EXPECT_FALSE(library.IsCached("Prefabs/ShortLevels/Level2"));
+    EXPECT_FALSE(library.IsCached("Environments/JungleEnvironment"));
+    Win();
+    Frames(1);
+    // Read before the continue tap and the map's, which open it without parsing.
+    EXPECT_TRUE(library.IsCached("Prefabs/ShortLevels/Level2"));
+    EXPECT_TRUE(library.IsCached("Environments/JungleEnvironment"));
+    game->MenuManagerSuccessPanelContinueButtonTapped(*menu);
+    game->MenuManagerMapNextLevelButtonTapped(*menu);
+    EXPECT_EQ(game->currentLevelIdx(), 2);
+    EXPECT_EQ(level()->environment, Environment::Jungle);
+}
+
 }  // namespace
 }  // namespace rollover::testing
