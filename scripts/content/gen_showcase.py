@@ -1,6 +1,7 @@
 """The showcase scenes, for capturing store videos and presenting materials: the store-video scene
-(two smashable objects and a wheel, each chosen from a drop-down). Every candidate is a child of its
-container named exactly like its Item or Wheel enumerator."""
+(two smashable objects and a wheel, each chosen from a drop-down; every candidate is a child of its
+container named exactly like its Item or Wheel enumerator) and the material scene (an ice block
+tuned from a developer window, with a frost layer and an orbiting camera)."""
 
 from kit import dump_scene
 
@@ -114,6 +115,61 @@ def store_video_scene():
         ]}
 
 
+# The ice block's choices of main texture and of refraction texture, each carried by a material.
+ICE_TEXTURES = [
+    {"generate": "noise", "size": 64, "colors": [[0.75, 0.9, 1, 0.55], [1, 1, 1, 0.85]], "scale": 5},
+    {"generate": "checker", "size": 64, "colors": [[0.7, 0.88, 1, 0.6], [0.92, 0.97, 1, 0.8]], "cells": 4},
+    {"generate": "gradient", "size": 64, "colors": [[0.55, 0.8, 1, 0.5], [1, 1, 1, 0.9]]},
+]
+ICE_NORMALS = [
+    {"generate": "noise", "size": 64, "colors": [[0.5, 0.5, 1, 1], [0.6, 0.4, 1, 1]], "scale": 9, "seed": 3},
+    {"generate": "noise", "size": 64, "colors": [[0.4, 0.6, 1, 1], [0.5, 0.5, 1, 1]], "scale": 3, "seed": 5},
+]
+
+
+def material_scene(textures, normals):
+    return {
+        "name": "MaterialDemo",
+        "settings": {"ambientLight": [0.6, 0.64, 0.72], "shadows": True, "shadowPlaneHeight": 0.0},
+        "roots": [
+            {"name": "Sun", "rotation": [50, -30, 0], "components": [{"type": "Light", "intensity": 1.0}]},
+            {"name": "Floor", "components": [{"type": "MeshFilter", "mesh": "Meshes/Gallery/Floor"},
+                                             {"type": "MeshRenderer", "material": "Materials/Smashables/Toy",
+                                              "castShadows": False}]},
+            {"prefab": "Prefabs/Smashables/Apple", "name": "Inside", "position": [0, 0.35, 0]},
+            {"name": "IceCube", "position": [0, 0.75, 0], "components": [
+                {"type": "MeshFilter", "mesh": "Meshes/Showcase/IceBlock"},
+                {"type": "MeshRenderer", "material": "Materials/Showcase/Ice"}]},
+            {"name": "Water", "position": [0, 0.75, 0], "components": [
+                {"type": "MeshFilter", "mesh": "Meshes/Showcase/WaterShell"},
+                {"type": "MeshRenderer", "material": "Materials/Showcase/Water", "castShadows": False}]},
+            {"name": "Orbit", "position": [0, 0.75, 0], "components": [{"type": "HoriPivot"}], "children": [
+                {"name": "Tilt", "rotation": [22, 0, 0], "components": [{"type": "VertPivot"}], "children": [
+                    {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -8],
+                     "components": [{"type": "Camera", "fieldOfView": 40, "clearFlags": "SolidColor",
+                                     "backgroundColor": [0.16, 0.2, 0.3]},
+                                    {"type": "AudioListener"}, {"type": "Zoom"}]}]}]},
+            {"name": "Gui", "components": [{
+                "type": "Gui", "iceCube": "IceCube", "FreezeObject": "Water", "FreezeTime": 2,
+                "Textures": textures, "NRMTextures": normals, "HCamera": "Orbit", "VCamera": "Orbit/Tilt"}]},
+        ]}
+
+
 def generate(out, shared):
+    textures = [out.content("Materials/Showcase/IceTexture%d" % i,
+                            {"shader": "Transparent", "mainTexture": t}) for i, t in enumerate(ICE_TEXTURES)]
+    normals = [out.content("Materials/Showcase/IceNormal%d" % i,
+                           {"shader": "Unlit", "mainTexture": t}) for i, t in enumerate(ICE_NORMALS)]
+    out.content("Materials/Showcase/Ice", {"shader": "Transparent", "color": [0.72, 0.9, 1, 0.55],
+                                            "mainTexture": ICE_TEXTURES[0], "floats": {"_Shine": 1.0, "_Rim": 0.9}})
+    # A layer of water over the ice: pixels whose alpha is below the freeze progress are not drawn,
+    # so freezing eats it away in patches and shows the ice, and thawing brings it back.
+    out.content("Materials/Showcase/Water", {"shader": "Cutout", "color": [0.35, 0.68, 0.95, 1],
+                                              "mainTexture": {"generate": "noise", "size": 64, "scale": 7,
+                                                              "colors": [[1, 1, 1, 0], [1, 1, 1, 1]]},
+                                              "floats": {"_Cutoff": -1}})
+    out.content("Meshes/Showcase/IceBlock", {"parts": [{"shape": "box", "size": [1.5, 1.5, 1.5]}]})
+    out.content("Meshes/Showcase/WaterShell", {"parts": [{"shape": "box", "size": [1.56, 1.56, 1.56]}]})
+    out.content("scenes/MaterialDemo", material_scene(textures, normals), dump_scene)
     out.content("Meshes/Showcase/Coin", COIN_MESH)
     out.content("scenes/ShopCPI", store_video_scene(), dump_scene)

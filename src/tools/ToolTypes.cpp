@@ -1,6 +1,7 @@
 #include "tools/ToolTypes.h"
 
 #include "tools/EmojiManager.h"
+#include "tools/MaterialDemo.h"
 #include "tools/ShopCPIManager.h"
 
 namespace rollover {
@@ -8,6 +9,7 @@ namespace rollover {
 void RegisterToolTypes(ComponentRegistry& registry) {
     RegisterShopCPIManager(registry);
     RegisterEmojiManager(registry);
+    RegisterMaterialDemo(registry);
 }
 
 }  // namespace rollover
