@@ -29,6 +29,7 @@
 #include "platform/store/Prefs.h"
 #include "support/EngineFixture.h"
 #include "support/Paths.h"
+#include "ui/MenuManager.h"
 
 namespace rollover::testing {
 namespace {
@@ -276,12 +277,26 @@ TEST_F(AnalyticsEventsTest, EveryRowReportsItsCallWithItsValuesAtItsMoment) {
              Tap("LevelSelectPanel/Grid/Level3");
          },
          {"started 2 normal", "load normal"}},
+        {"a scale level chosen from the list",
+         [&] {
+             Tap("MainMenuPanel/LevelsButton");
+             Tap("LevelSelectPanel/Grid/Level31");
+         },
+         {"started 30 normal", "load scale"}},
+        {"a scale level completes and reports nothing", [&] { Win(); }, {}},
+        {"the editor build's load reports nothing",
+         [&] {
+             game->MenuManagerEditorBuildLoadLevelButtonTapped(*Object::FindObjectOfType<MenuManager>(),
+                                                               Environment::Snow, 2);
+             Frames(2);  // the level wires itself on its first frame
+         },
+         {"load normal"}},
         {"a level won with three keys",
          [&] {
              Win();
              economy->IncreaseKeys(UnlockManager::maxKeys);
          },
-         {"completed 2 normal"}},
+         {"completed 30 normal"}},
         {"the chest's video",
          [&] {
              Tap("SuccessPanel/ContinueButton");
