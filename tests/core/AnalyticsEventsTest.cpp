@@ -15,20 +15,17 @@
 #include <string>
 #include <vector>
 
-#include "app/demo/DemoComponents.h"
 #include "core/GameManager.h"
-#include "core/GameTypes.h"
 #include "economy/UnlockManager.h"
 #include "levels/Level.h"
 #include "levels/Obstacle.h"
 #include "levels/Target.h"
-#include "platform/content/SceneFiles.h"
-#include "platform/content/TemplateLibrary.h"
 #include "platform/services/AdService.h"
 #include "platform/services/Deployment.h"
 #include "platform/store/Prefs.h"
 #include "support/EngineFixture.h"
 #include "support/Paths.h"
+#include "support/ShippedScenes.h"
 #include "ui/MenuManager.h"
 
 namespace rollover::testing {
@@ -40,9 +37,7 @@ using ::testing::ElementsAreArray;
 class AnalyticsEventsTest : public EngineFixture {
 protected:
     AnalyticsEventsTest() {
-        demo::RegisterDemoTypes(Registry());  // the build list reads every scene
-        RegisterGameTypes(Registry());
-        TemplateLibrary::Current().SetRoot(SourceDir() + "/content");
+        UseShippedScenes(engine);
         char pattern[] = "/tmp/rollover-analytics-XXXXXX";
         dir = mkdtemp(pattern);
         engine.trace().SetSink([this](const json& line) { trace.push_back(line); });
@@ -53,10 +48,6 @@ protected:
     void Boot(const std::map<std::string, int>& stored = {}) {
         ASSERT_EQ(Prefs().Open(dir), PreferenceLoad::Fresh);
         for (const auto& [key, value] : stored) Prefs().SetInt(key, value);
-        BuildList build;
-        ContentError error;
-        ASSERT_TRUE(LoadBuildList(TemplateLibrary::Current(), engine.scenes(), build, error))
-            << error.ToString();
         ASSERT_TRUE(engine.scenes().LoadScene("Game"));
         Frames(2);
         game = Object::FindObjectOfType<GameManager>();

@@ -4,15 +4,11 @@
 
 #include <gmock/gmock.h>
 
-#include "app/demo/DemoComponents.h"
-#include "core/GameTypes.h"
-#include "platform/content/SceneFiles.h"
-#include "platform/content/TemplateLibrary.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "support/EngineFixture.h"
-#include "support/Paths.h"
+#include "support/ShippedScenes.h"
 #include "tools/MaterialDemo.h"
 
 namespace rollover::testing {
@@ -21,13 +17,7 @@ namespace {
 class MaterialDemoTest : public EngineFixture {
 protected:
     MaterialDemoTest() {
-        demo::RegisterDemoTypes(Registry());  // the build list reads every scene
-        RegisterGameTypes(Registry());
-        TemplateLibrary::Current().SetRoot(SourceDir() + "/content");
-        BuildList build;
-        ContentError error;
-        EXPECT_TRUE(LoadBuildList(TemplateLibrary::Current(), engine.scenes(), build, error))
-            << error.ToString();
+        UseShippedScenes(engine);
         EXPECT_TRUE(engine.scenes().LoadScene("MaterialDemo"));
         Frames(2);
         gui = Object::FindObjectOfType<Gui>();

@@ -5,13 +5,9 @@
 
 #include <string>
 
-#include "app/demo/DemoComponents.h"
-#include "core/GameTypes.h"
-#include "platform/content/SceneFiles.h"
-#include "platform/content/TemplateLibrary.h"
 #include "platform/store/Prefs.h"
 #include "support/EngineFixture.h"
-#include "support/Paths.h"
+#include "support/ShippedScenes.h"
 #include "tools/ShopCPIManager.h"
 
 namespace rollover::testing {
@@ -19,15 +15,7 @@ namespace {
 
 class ShopCPIManagerTest : public EngineFixture {
 protected:
-    ShopCPIManagerTest() {
-        demo::RegisterDemoTypes(Registry());  // the build list reads every scene
-        RegisterGameTypes(Registry());
-        TemplateLibrary::Current().SetRoot(SourceDir() + "/content");
-        BuildList build;
-        ContentError error;
-        EXPECT_TRUE(LoadBuildList(TemplateLibrary::Current(), engine.scenes(), build, error))
-            << error.ToString();
-    }
+    ShopCPIManagerTest() { UseShippedScenes(engine); }
     ShopCPIManager& Open() {
         EXPECT_TRUE(engine.scenes().LoadScene("ShopCPI"));
         Frames(2);
