@@ -19,7 +19,7 @@ protected:
     MaterialDemoTest() {
         UseShippedScenes(engine);
         EXPECT_TRUE(engine.scenes().LoadScene("MaterialDemo"));
-        Frames(2);
+        Frames(3);  // the developer window takes presses from its second frame
         gui = Object::FindObjectOfType<Gui>();
         camera = Camera::Main();
     }
