@@ -8,7 +8,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config
   libsdl2-dev libbullet-dev libglm-dev nlohmann-json3-dev libicu-dev libstb-dev
   libgles-dev libegl-dev libfontconfig-dev fonts-dejavu-core libharfbuzz-dev fonts-noto-core fonts-noto-cjk
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libimgui-dev
   xvfb xauth libgl1-mesa-dri mesa-utils clang clang-tidy clang-format libclang-rt-14-dev python3
   python3-matplotlib
 )

@@ -8,6 +8,7 @@
 #include "player/PanGestureRecognizer.h"
 #include "player/PlayerTypes.h"
 #include "smashables/SmashableTypes.h"
+#include "tools/ToolTypes.h"
 #include "ui/EditorSlider.h"
 #include "ui/MenuManager.h"
 #include "ui/UILocalize.h"
@@ -26,6 +27,7 @@ void RegisterGameTypes(ComponentRegistry& registry) {
     RegisterLoadAsync(registry);
     RegisterAdManager(registry);
     RegisterGameManager(registry);
+    RegisterToolTypes(registry);
 }
 
 }  // namespace rollover

@@ -48,7 +48,8 @@ public:
     void Draw(Engine& engine);
 
 private:
-    void Build(Engine& engine, const UiLayout& layout, const DevWindowState& dev, const Font* font);
+    void Build(Engine& engine, const UiLayout& layout, const std::vector<DevWindowState::Triangle>& dev,
+               const Font* font);
 
     using Source = Batch2D::Source;
 
@@ -295,12 +296,14 @@ private:
 
     const SpriteAtlas* atlas_ = nullptr;
     AlphaMask fontMask_;
+    AlphaMask devMask_{.version = 0};
     const Font* fontOfMask_ = nullptr;
     uint64_t atlasVersionOfMask_ = 0;
     Batch2D batch_;
 };
 
-void UiRenderer::Build(Engine& engine, const UiLayout& layout, const DevWindowState& dev, const Font* font) {
+void UiRenderer::Build(Engine& engine, const UiLayout& layout,
+                       const std::vector<DevWindowState::Triangle>& dev, const Font* font) {
     batch_.Clear();
     std::vector<std::pair<const Dropdown*, UiRect>> openLists;
 
@@ -333,18 +336,9 @@ void UiRenderer::Build(Engine& engine, const UiLayout& layout, const DevWindowSt
         }
     }
     for (const auto& [dd, rect] : openLists) DrawList(font, *dd, rect, layout.scale, layout.height);
-    for (const DevWindowState::Item& item : dev.items) {
-        if (item.text.empty()) {
-            Solid(item.rect, item.color);
-        } else if (font) {
-            TextLayoutOptions o;
-            o.pixelSize = item.textSize;
-            o.alignment = item.alignment;
-            o.verticalAlignment = TextVerticalAlignment::Middle;
-            o.wrap = false;
-            DrawText(*font, item.text, item.rect, o, item.color);
-        }
-    }
+    // The developer windows sample their own font atlas, solid shapes at its white texel.
+    for (const DevWindowState::Triangle& t : dev)
+        batch_.Triangle(Source{nullptr, &devMask_}, t.positions, t.uvs, t.color);
 }
 
 void UiRenderer::Draw(Engine& engine) {
@@ -353,8 +347,15 @@ void UiRenderer::Draw(Engine& engine) {
     atlas_ = &SpriteAtlas::Of(engine);
     UiSystem& ui = UiSystem::Of(engine);
     const UiLayout layout = ui.Layout();
-    const DevWindowState& dev = engine.State<DevWindowState>();
-    bool needsText = !dev.items.empty();
+    DevWindowState& devWindows = engine.State<DevWindowState>();
+    const std::vector<DevWindowState::Triangle>& dev = devWindows.Finish();
+    if (const DevWindowState::Atlas& a = devWindows.atlas(); a.version != devMask_.version) {
+        devMask_.width = a.width;
+        devMask_.height = a.height;
+        devMask_.pixels = a.pixels;
+        devMask_.version = a.version;
+    }
+    bool needsText = false;
     for (const UiElement& e : layout.elements) {
         needsText = needsText || e.object->GetComponent<Text>() || e.object->GetComponent<Dropdown>();
     }
