@@ -11,6 +11,7 @@
 #include "ui/EditorSlider.h"
 #include "ui/MenuManager.h"
 #include "ui/UILocalize.h"
+#include "wash/WashTypes.h"
 
 namespace rollover {
 
@@ -26,6 +27,7 @@ void RegisterGameTypes(ComponentRegistry& registry) {
     RegisterLoadAsync(registry);
     RegisterAdManager(registry);
     RegisterGameManager(registry);
+    RegisterWashTypes(registry);
 }
 
 }  // namespace rollover
