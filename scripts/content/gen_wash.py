@@ -175,7 +175,7 @@ def bay_roots():
             {"name": "Walls", "components": shown("Walls", "Meshes/Wash/Walls")},
         ]},
         {"name": "PlayerContainer", "position": at(WHEEL_AT), "children": [
-            {"name": "Stand", "position": [0, 0.62, 0], "components": shown("Stand", "Meshes/Wash/Stand")},
+            {"name": "Stand", "position": [0, 0.9, 0], "components": shown("Stand", "Meshes/Wash/Stand")},
             {"name": "PaintablePlayer",
              "components": [{"type": "PaintablePlayer", "player": wheel_path, "wheel": "RareA", "spinSpeed": 35},
                             {"type": "PaintChannelCounter"}],
@@ -192,7 +192,7 @@ def bay_roots():
          "children": [{"name": "Spray", "position": [0, 0, 0.26],
                        "components": [spray(),
                                       {"type": "PaintBrush", "particles": "Nozzle/Spray", "color": FOAM, "radius": 0.42,
-                                       "strength": 12, "maxDistance": 4}]}]},
+                                       "strength": 20, "maxDistance": 4}]}]},
         {"name": "WashManager",
          "components": [{"type": "WashManager", "tutorialPanel": "WashCanvas/TutorialPanel",
                          "washedPanel": "WashCanvas/WashedPanel", "cleanedPanel": "WashCanvas/CleanedPanel",

@@ -527,7 +527,7 @@ bool Bot::Wash(WashManager& wash) {
     const auto w = static_cast<float>(screen.width);
     const auto h = static_cast<float>(screen.height);
     const auto t = static_cast<float>(washStroke_++);
-    const Vector2 at{w * (0.5f + 0.2f * std::sin(t * 0.05f)), h * (0.55f + 0.14f * std::sin(t * 0.031f))};
+    const Vector2 at{w * (0.5f + 0.3f * std::sin(t * 0.05f)), h * (0.55f + 0.18f * std::sin(t * 0.031f))};
     if (hand_ == Hand::Up) {
         Press(at);
     } else {

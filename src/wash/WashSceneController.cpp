@@ -62,7 +62,7 @@ void WashSceneController::CompleteWashing() {
 
 void WashSceneController::WashSceneGone() {
     sceneRequested_ = false;
-    if (washing()) Abandon("the wash scene was unloaded before the wash was done");
+    if (washing() && !quitting_) Abandon("the wash scene was unloaded before the wash was done");
 }
 
 void WashSceneController::Update() {

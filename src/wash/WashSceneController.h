@@ -40,6 +40,9 @@ public:
 
     void Update() override;
 
+protected:
+    void OnSingletonQuit() override { quitting_ = true; }
+
 private:
     void RestoreCamera();
     void UnloadScene();
@@ -49,6 +52,7 @@ private:
     Ref<PaintablePlayer> paintablePlayer;
     Ref<Player> player;
     bool sceneRequested_ = false;
+    bool quitting_ = false;  // the process is ending: the bay goes with everything else
     Ref<Camera> camera;
 };
 
