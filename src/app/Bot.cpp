@@ -518,8 +518,12 @@ bool Bot::Wash(WashManager& wash) {
     using S = WashManager::State;
     if (wash.state == S::Washed || wash.state == S::Cleaned) {
         if (hand_ == Hand::Down) Release();
-        if (wash.state == S::Washed) return TryTap("WashedPanel", "WashedPanel/NextButton") || true;
-        return TryTap("CleanedPanel", "CleanedPanel/DoneButton") || true;
+        if (wash.state == S::Washed) {
+            TryTap("WashedPanel", "WashedPanel/NextButton");
+        } else {
+            TryTap("CleanedPanel", "CleanedPanel/DoneButton");
+        }
+        return true;
     }
     if (wash.state != S::Washing && wash.state != S::Cleaning) return false;
     // Sweeps a slow figure over the middle of the screen, where the bay shows the tyre.
