@@ -50,6 +50,11 @@ float WashManager::ThresholdFor(Wheel wheel) const {
     return index < alphaTresholds.size() ? alphaTresholds[index] : kDefaultThreshold;
 }
 
+float WashManager::SparkleAlpha(float a, float start) {
+    const float span = start - kCleanRatio;
+    return span > 0 ? std::clamp(1.0f - (a - kCleanRatio) / span, 0.0f, 1.0f) : 1.0f;
+}
+
 float WashManager::AlphaRatio() const {
     const PaintChannelCounter* c = counter.get();
     return c ? c->alphaRatio() : 0.0f;
@@ -142,8 +147,7 @@ void WashManager::CheckState() {
             if (ParticleSystem* sparkle = sparkleParticle.get(); sparkle && !sparkle->object().activeSelf()) {
                 sparkle->object().SetActive(true);
             }
-            const float span = maxAlphaRatioBeforeCleaning - kCleanRatio;
-            const float alpha = span > 0 ? std::clamp(1.0f - (a - kCleanRatio) / span, 0.0f, 1.0f) : 1.0f;
+            const float alpha = SparkleAlpha(a, maxAlphaRatioBeforeCleaning);
             for (ParticleSystem* s : {sparkleParticle.get(), tinySparkleParticle.get()}) {
                 if (s) s->startColor = Color(1, 1, 1, alpha);
             }

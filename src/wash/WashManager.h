@@ -53,6 +53,9 @@ public:
     static constexpr float kDefaultThreshold = 0.3f;
     [[nodiscard]] static std::vector<float> DefaultThresholds();
     [[nodiscard]] float ThresholdFor(Wheel wheel) const;
+    // The sparkles' alpha at paint share a when cleaning began at `start`: 0 at the start, rising
+    // to exactly 1 at kCleanRatio and staying there below it.
+    [[nodiscard]] static float SparkleAlpha(float a, float start);
     // The painted share of the tyre now (0 without a counter).
     [[nodiscard]] float AlphaRatio() const;
 

@@ -80,6 +80,17 @@ TEST_F(WashTest, EachWheelNeedsItsOwnShareOfPaint) {
     EXPECT_FLOAT_EQ(shortList.ThresholdFor(Wheel::RareB), WashManager::kDefaultThreshold);
 }
 
+TEST_F(WashTest, SparklesStartInvisibleAndAreFullyBrightExactlyAtATenth) {
+    const struct {
+        float a, start, alpha;
+    } cases[] = {{0.8f, 0.8f, 0}, {0.45f, 0.8f, 0.5f}, {0.1f, 0.8f, 1},   {0.05f, 0.8f, 1},
+                 {0.9f, 0.8f, 0}, {0.1f, 0.1f, 1},     {0.3f, 0.5f, 0.5f}};
+    for (const auto& c : cases) {
+        EXPECT_FLOAT_EQ(WashManager::SparkleAlpha(c.a, c.start), c.alpha) << c.a << " of " << c.start;
+    }
+    EXPECT_EQ(WashManager::SparkleAlpha(0.1f, 0.8f), 1.0f) << "exactly, not nearly";
+}
+
 TEST_F(WashTest, AWholeWashCarriesTheStainsInAndTakesThemOffBothWheels) {
     OpenBay();
     Object& gameWheel = preview->player->object();
