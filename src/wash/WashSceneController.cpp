@@ -34,7 +34,12 @@ void WashSceneController::LoadWashScene(Player& player_, std::function<void()> c
     const Ref<WashSceneController> self(this);
     load->OnCompleted([self] {
         WashSceneController* controller = self.get();
-        if (!controller || !controller->washing()) return;
+        SceneManager& manager = Engine::Current().scenes();
+        if (!controller || !controller->washing()) {
+            // The wash was given up while the bay was still loading: it goes again at once.
+            if (Scene* bay = manager.GetSceneByName(kSceneName)) manager.UnloadSceneAsync(bay);
+            return;
+        }
         if (!Engine::Current().FindObjectOfType<WashManager>()) {
             Log::Error(std::string("[WashSceneController] The wash scene '") + kSceneName +
                        "' has no WashManager; the wash ends at once.");

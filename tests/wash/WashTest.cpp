@@ -179,6 +179,21 @@ TEST_F(WashTest, LeavingTheBayMidWashLeavesNothingBehindAndNeverCompletes) {
         {"the bay unloaded", [this] { engine.scenes().UnloadSceneAsync("WashScene"); }},
         {"the washed wheel destroyed", [this] { Object::Destroy(&preview->player->object()); }},
     };
+    // Given up while the bay is still loading: it is unloaded as soon as it arrives.
+    {
+        BuildList build;
+        ContentError error;
+        ASSERT_TRUE(LoadBuildList(TemplateLibrary::Current(), engine.scenes(), build, error));
+        Object* wheel = Object::Create("Wheel");
+        int completions = 0;
+        WashSceneController::Instance()->LoadWashScene(*wheel->AddComponent<Player>(),
+                                                       [&] { ++completions; });
+        Object::Destroy(wheel);
+        Frames(4);
+        EXPECT_EQ(engine.scenes().GetSceneByName("WashScene"), nullptr);
+        EXPECT_EQ(engine.FindObjectOfType<WashManager>(), nullptr);
+        EXPECT_EQ(completions, 0);
+    }
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         OpenBay();
