@@ -169,6 +169,14 @@ TEST_F(WashTest, HoldingStillKeepsSprayingAndAButtonPressDoesNotSpray) {
     ASSERT_TRUE(Shown(wash->washedPanel));
     Tap("WashedPanel/NextButton");
     EXPECT_FALSE(spray.isPlaying()) << "the press on the next button sprayed";
+
+    // The process ending mid-wash takes the bay with it quietly.
+    engine.Quit();
+    EXPECT_EQ(
+        CountLogs(
+            LogLevel::Warning,
+            "[WashSceneController] Wash abandoned: the wash scene was unloaded before the wash was done."),
+        0);
 }
 
 TEST_F(WashTest, LeavingTheBayMidWashLeavesNothingBehindAndNeverCompletes) {
