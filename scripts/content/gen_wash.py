@@ -12,7 +12,7 @@ import gen_canvas as ui
 import kit
 
 BAY = (0.0, -300.0, 0.0)
-WHEEL_AT = (0.0, 0.95, 0.0)
+WHEEL_AT = (0.0, 1.05, 0.0)
 NOZZLE_AT = (0.0, 0.55, -1.9)
 FOAM = [1.0, 0.42, 0.72, 1.0]
 
@@ -166,7 +166,7 @@ def wash_canvas():
 def bay_roots():
     wheel_path = "PlayerContainer/PaintablePlayer/Wheel"
     return [
-        {"name": "WashCamera", "position": at((0, 1.45, -5.2)), "rotation": [5, 0, 0],
+        {"name": "WashCamera", "position": at((0, 1.5, -5.0)), "rotation": [6, 0, 0],
          "components": [{"type": "Camera", "depth": 5, "clearFlags": "SolidColor", "backgroundColor": [0.55, 0.8, 0.95],
                          "fieldOfView": 46},
                         {"type": "PostProcessing", "material": "Materials/Wash/PostProcessing"}]},
@@ -175,11 +175,11 @@ def bay_roots():
             {"name": "Walls", "components": shown("Walls", "Meshes/Wash/Walls")},
         ]},
         {"name": "PlayerContainer", "position": at(WHEEL_AT), "children": [
-            {"name": "Stand", "position": [0, 0.9, 0], "components": shown("Stand", "Meshes/Wash/Stand")},
+            {"name": "Stand", "components": shown("Stand", "Meshes/Wash/Stand")},
             {"name": "PaintablePlayer",
              "components": [{"type": "PaintablePlayer", "player": wheel_path, "wheel": "RareA", "spinSpeed": 35},
                             {"type": "PaintChannelCounter"}],
-             "children": [{"prefab": "Prefabs/Player/Wheel", "name": "Wheel",
+             "children": [{"prefab": "Prefabs/Player/Wheel", "name": "Wheel", "position": [0, 0, 0],
                            "overrides": {"": {"components": {"Rigidbody": {"isKinematic": True, "useGravity": False},
                                                              "PanGestureRecognizer": {"enabled": False}}}}}]},
         ]},
@@ -192,7 +192,7 @@ def bay_roots():
          "children": [{"name": "Spray", "position": [0, 0, 0.26],
                        "components": [spray(),
                                       {"type": "PaintBrush", "particles": "Nozzle/Spray", "color": FOAM, "radius": 0.42,
-                                       "strength": 20, "maxDistance": 4}]}]},
+                                       "strength": 12, "maxDistance": 4}]}]},
         {"name": "WashManager",
          "components": [{"type": "WashManager", "tutorialPanel": "WashCanvas/TutorialPanel",
                          "washedPanel": "WashCanvas/WashedPanel", "cleanedPanel": "WashCanvas/CleanedPanel",

@@ -131,11 +131,11 @@ void PaintablePlayer::ClearDecals() {
 }
 
 void PaintablePlayer::Update() {
+    // The whole inner wheel turns, so the copied stains turn with the tyre.
     Player* inner = player.get();
-    Transform* container = inner ? inner->transform().GetChild(0) : nullptr;
-    if (container && spinSpeed != 0) {
-        container->SetLocalRotation(container->localRotation() *
-                                    math::Euler(spinSpeed * Time::deltaTime(), 0, 0));
+    if (inner && spinSpeed != 0) {
+        Transform& t = inner->transform();
+        t.SetLocalRotation(t.localRotation() * math::Euler(spinSpeed * Time::deltaTime(), 0, 0));
     }
 }
 
