@@ -59,6 +59,11 @@ KNOWN_ORPHANS = [
 OUTPUT_ROOTS = ("content/", "docs/")
 
 
+# The content sprites the UI's atlas takes: one 2048 x 2048 page of 128-pixel cells (SpriteAtlas::kMaxSide and
+# kCell), less the cell of its white texel and the engine's own three sprites.
+SPRITE_CAPACITY = (2048 // 128) ** 2 - 1 - 3
+
+
 def safe_output_path(path):
     norm = os.path.normpath(path).replace(os.sep, "/")
     return norm == path and not os.path.isabs(path) and path.startswith(OUTPUT_ROOTS) and ".." not in path.split("/")
@@ -72,6 +77,10 @@ def generate(shared=None):
     shared = dict(shared or {})
     for step in STEPS:
         importlib.import_module(step).generate(out, shared)
+    sprites = sum(1 for p in out.files if p.startswith("content/Sprites/"))
+    if sprites > SPRITE_CAPACITY:
+        raise SystemExit("%d sprites under content/Sprites, but the sprite atlas holds %d: make its cells smaller "
+                         "or give it a second page (src/platform/ui/Sprites.cpp)" % (sprites, SPRITE_CAPACITY))
     return out
 
 

@@ -177,8 +177,10 @@ bool Bot::OpenAChest(const ChestPanel& chests) {
 }
 
 // Like a player now and then: every third win it claims the success panel's coins with a video,
-// every second chest panel it takes the video's openings, and with a wheel's price in hand on the
-// map it buys a random rare wheel in the shop, then goes on.
+// every second chest panel it takes the video's openings, after an odd number of wins it takes the
+// mystery box's epic wheel for a video, and with a wheel's price in hand on the map it buys a random
+// rare wheel in the shop, there also taking the 500 coins' video and the epic wheel's after a
+// multiple of three wins, then goes on.
 bool Bot::TakeRewards() {
     const size_t won = results_.size();
     const auto tapOnce = [&](const char* panel, const char* button, size_t& doneAt) {
@@ -189,8 +191,15 @@ bool Bot::TakeRewards() {
     };
     if (won % 3 == 0 && tapOnce("SuccessPanel", "SuccessPanel/ClaimButton", claimedAt_)) return true;
     if (won % 2 == 0 && tapOnce("ChestPanel", "ChestPanel/RewardButton", chestVideoAt_)) return true;
+    if (won % 2 == 1 &&
+        tapOnce("MysteryBoxPanel/PopupPanel", "MysteryBoxPanel/PopupPanel/RewardButton", mysteryVideoAt_))
+        return true;
     if (shopping_) {
         if (tapOnce("ShopPanel", "ShopPanel/RareUnlockButton", boughtAt_)) return true;
+        if (won % 3 == 0) {
+            if (tapOnce("ShopPanel", "ShopPanel/CoinsVideoButton", shopCoinsVideoAt_)) return true;
+            if (tapOnce("ShopPanel", "ShopPanel/EpicVideoButton", shopEpicVideoAt_)) return true;
+        }
         if (TryTap("ShopPanel", "ShopPanel/BackButton")) {
             if (panelSeenFrame_ < 0) shopping_ = false;
             return true;

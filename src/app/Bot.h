@@ -130,11 +130,14 @@ private:
     long long acceptedAt_ = -1;
     // Arena offers met so far, and which way the wheel is headed in the arena (true: right).
     int arenaOffersSeen_ = 0;
-    // The number of wins at the last success claim, chest video and wheel purchase (so each is
-    // taken once per panel), and whether the bot is in the shop to buy.
+    // The number of wins at the last success claim, chest video, mystery box video, wheel purchase
+    // and shop videos (so each is taken once per panel), and whether the bot is in the shop to buy.
     size_t claimedAt_ = SIZE_MAX;
     size_t chestVideoAt_ = SIZE_MAX;
+    size_t mysteryVideoAt_ = SIZE_MAX;
     size_t boughtAt_ = SIZE_MAX;
+    size_t shopCoinsVideoAt_ = SIZE_MAX;
+    size_t shopEpicVideoAt_ = SIZE_MAX;
     bool shopping_ = false;
     // The big objects of a scale level, which only a grown wheel flattens.
     std::vector<Ref<Smashable>> bigObjects_;

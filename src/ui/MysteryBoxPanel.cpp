@@ -15,21 +15,6 @@
 namespace rollover {
 namespace {
 
-// "SpagettiSponge" reads "Spagetti Sponge", "SoccerBall2" "Soccer Ball 2".
-std::string Spaced(std::string_view name) {
-    std::string out;
-    for (size_t i = 0; i < name.size(); ++i) {
-        const char c = name[i];
-        const bool upper = c >= 'A' && c <= 'Z';
-        const bool digit = c >= '0' && c <= '9';
-        const char before = i > 0 ? name[i - 1] : ' ';
-        const bool beforeDigit = before >= '0' && before <= '9';
-        if (i > 0 && ((upper && before != ' ') || (digit && !beforeDigit))) out += ' ';
-        out += c;
-    }
-    return out;
-}
-
 void SetLayerBelow(Object& root, int layer) {
     root.SetLayer(layer);
     for (Transform* child : root.transform().children()) SetLayerBelow(child->object(), layer);
@@ -68,9 +53,10 @@ void MysteryBoxPanel::Open(Item item, std::shared_ptr<const Template> gift) {
     Show(mysteryBoxGiftImage.get(), true);
     Show(mysteryBoxGiftText.get(), true);
     Show(mysteryBoxCoinPanel.get(), false);
-    SetText(mysteryBoxGiftText.get(), item == Item::Coin
-                                          ? LocalizedText("ID_COIN_GIFT")
-                                          : LocalizedText("ID_NEW_ITEM") + " " + Spaced(ItemName(item)));
+    // A value that names no object has no name to show.
+    std::string caption = LocalizedText(item == Item::Coin ? "ID_COIN_GIFT" : "ID_NEW_ITEM");
+    if (item != Item::Coin && !ItemName(item).empty()) caption += " " + LocalizedText(ItemNameKey(item));
+    SetText(mysteryBoxGiftText.get(), std::move(caption));
     ShowSprite(mysteryBoxGiftImage.get(), item == Item::Coin ? "Coin" : "Item" + std::string(ItemName(item)));
     // The box waits closed, wobbling, also when the last offer hid it.
     if (Animator* animator = boxAnimator.get()) animator->SetBool(kOpenParameter, false);

@@ -134,17 +134,23 @@ TEST_F(RunnerTest, TheBotPlaysTheFirstLevelFromAFreshStore) {
     EXPECT_GE(prefs["int"]["CoinCount"], 60);
 }
 
-// Playing on, the bot claims with videos, opens the chest with its keys and a video's openings and
-// buys rare wheels: the coins it ends with are exactly what the screens showed it earn and spend.
+// Playing on, the bot claims with videos, opens the chest with its keys and a video's openings, takes
+// the mystery box's and the shop's videos and buys rare wheels: the coins it ends with are exactly
+// what the screens showed it earn and spend.
 TEST_F(RunnerTest, TheBotPlaysTheRewardLoopAndTheStoredCoinsAreWhatItsScreensAddUpTo) {
     Result r = Run("--headless --bot --frames 20000 --content-dir " + content + " --data-dir " + dir +
                    "/data --trace " + dir + "/t.jsonl");
     ASSERT_EQ(r.status, 0) << r.err;
     const int chestCoins[] = {50, 75, 100, 0};  // Coins50, Coins75, Coins100, Best
+    // The shop's 500 coins for a video show as its attribution token when they are paid.
+    const std::string shopCoinsToken = nlohmann::json::parse(Read(content + "/config/deployment.json"))
+                                           .at("attributionTokens")
+                                           .at("shop_coin_reward");
     long long coins = 0;
     std::map<std::string, int> calls;
     bool coinGift = false;
     for (const auto& line : Trace(dir + "/t.jsonl")) {
+        if (line["event"] == "attribution" && line["token"] == shopCoinsToken) coins += 500;
         if (line["event"] != "menu") continue;
         const std::string call = line["call"];
         const auto& args = line["args"];
@@ -160,6 +166,9 @@ TEST_F(RunnerTest, TheBotPlaysTheRewardLoopAndTheStoredCoinsAreWhatItsScreensAdd
     EXPECT_GE(calls["ChestRewardButtonTapped"], 1);
     EXPECT_GE(calls["ChestItemDidTap"], 4);  // more than the three stored keys
     EXPECT_GE(calls["ShopRareUnlockRandomButtonTapped"], 1);
+    EXPECT_GE(calls["ShopRareRewardButtonTapped"], 1);
+    EXPECT_GE(calls["ShopEpicUnlockRandomButtonTapped"], 1);
+    EXPECT_GE(calls["MysteryBoxPopupRewardButtonTapped"], 1);
     const auto prefs = nlohmann::json::parse(Read(dir + "/data/prefs.json"));
     EXPECT_EQ(prefs["int"]["CoinCount"].get<long long>(), coins);
     EXPECT_NE(prefs["int"].value("SelectedWheel_v2.1.3", 0), 0);  // a bought wheel is on the road

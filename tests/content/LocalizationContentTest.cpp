@@ -56,9 +56,13 @@ protected:
 TEST_F(LocalizationContentTest, EveryLanguageFileHoldsExactlyTheCanvasKeysAndEnglishIsTheCanvasText) {
     Object* canvas = LoadCanvas();
     ASSERT_NE(canvas, nullptr);
-    // With the keys the panels write themselves.
-    std::map<std::string, std::string> canvasTexts{
-        {"ID_LEVEL", "LEVEL"}, {"ID_COIN_GIFT", "A coin gift!"}, {"ID_NEW_ITEM", "New item:"}};
+    // With the keys the panels write themselves, among them a name for every unlockable object.
+    std::map<std::string, std::string> canvasTexts;
+    for (const auto& [key, text] : MenuPanel::WrittenTexts()) canvasTexts.emplace(key, text);
+    for (int i = 0; i <= static_cast<int>(Item::Ketchup); ++i) {
+        if (ItemName(static_cast<Item>(i)).empty()) continue;
+        EXPECT_TRUE(canvasTexts.contains(MenuPanel::ItemNameKey(static_cast<Item>(i)))) << i;
+    }
     // A label with a format shows its key's text inside it ("LEVEL 1" from "{0} 1").
     ASSERT_NE(rig, nullptr);
     std::vector<UILocalize*> labels = canvas->GetComponentsInChildren<UILocalize>(true);
@@ -132,15 +136,16 @@ TEST_F(LocalizationContentTest, SwitchingTheLanguageRelabelsShownAndHiddenPanels
     EXPECT_EQ(canvas->transform().Find("GamePanel/LevelText")->object().GetComponent<Text>()->text,
               "SEVİYE 5");
 
-    // The mystery box writes its caption itself, in the language, and showing it keeps that text.
+    // The mystery box writes its caption itself, in the language (the object's name too), and
+    // showing it keeps that text.
+    const Text* caption =
+        rig->transform().Find("MysteryBoxCanvas/MysteryBoxPanel/GiftText")->object().GetComponent<Text>();
     menu->DisplayMysteryBoxPanel(Item::Coin);
     Frames(1);
-    EXPECT_EQ(rig->transform()
-                  .Find("MysteryBoxCanvas/MysteryBoxPanel/GiftText")
-                  ->object()
-                  .GetComponent<Text>()
-                  ->text,
-              "Bir altın hediyesi!");
+    EXPECT_EQ(caption->text, "Bir altın hediyesi!");
+    menu->DisplayMysteryBoxPanel(Item::RubberDuck);
+    Frames(1);
+    EXPECT_EQ(caption->text, "Yeni eşya: Lastik Ördek");
 
     Localization::Instance()->SetLanguageTo(0);
     UILocalize::LocalizeAll();

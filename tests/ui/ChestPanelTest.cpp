@@ -21,11 +21,10 @@
 #include "support/Paths.h"
 #include "support/ScriptedServices.h"
 #include "ui/MenuManager.h"
+#include "ui/RewardedSequences.h"
 
 namespace rollover::testing {
 namespace {
-
-using Kind = ScriptedAnswer::Kind;
 
 // Counts the wheel selections the unlock manager reports, as the game manager hears them.
 struct SelectionRecorder : Component, IUnlockManager {
@@ -243,30 +242,7 @@ TEST_F(ChestPanelTest, AVideoAfterTwoOpeningsHidesTheLegendWheelAndGivesSevenMor
 }
 
 TEST_F(ChestPanelTest, TheVideoPaysOnceForAFinishedAnswerToTheRoundThatAskedAndNeverOtherwise) {
-    // After the tap on the offer, at `closeAt` frames the panel is closed (and opened again for a new
-    // round when `reopen`), and at `tapAgainAt` the offer is tapped again; -1 for neither.
-    struct Case {
-        const char* name;
-        std::vector<ScriptedAnswer> script;
-        int closeAt;
-        bool reopen;
-        int tapAgainAt;
-        bool paid;
-    };
-    const std::vector<Case> cases = {
-        {"finished", {{Kind::Finished}}, -1, false, -1, true},
-        {"twice", {{Kind::Twice}}, -1, false, -1, true},
-        {"late, panel still open", {{Kind::Late, 3}}, -1, false, -1, true},
-        {"skipped", {{Kind::Skipped}}, -1, false, -1, false},
-        {"failed to load", {{Kind::FailedToLoad}}, -1, false, -1, false},
-        {"failed to play", {{Kind::FailedToPlay}}, -1, false, -1, false},
-        {"never", {{Kind::Never}}, -1, false, -1, false},
-        {"late, after the panel closed", {{Kind::Late, 3}}, 60, false, -1, false},
-        {"late, after the panel opened for a new round", {{Kind::Late, 3}}, 60, true, -1, false},
-        {"skipped, then finished", {{Kind::Skipped}, {Kind::Finished}}, -1, false, 30, true},
-        {"never, then finished", {{Kind::Never}, {Kind::Finished}}, -1, false, 30, true},
-    };
-    for (const Case& c : cases) {
+    for (const RewardedSequence& c : RewardedSequences()) {
         SCOPED_TRACE(c.name);
         attribution->tokens.clear();
         ads->SetScript(c.script);

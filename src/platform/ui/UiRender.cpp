@@ -29,6 +29,12 @@ namespace rollover {
 
 namespace {
 
+TextAlignment MirroredAlignment(TextAlignment a) {
+    if (a == TextAlignment::Left) return TextAlignment::Right;
+    if (a == TextAlignment::Right) return TextAlignment::Left;
+    return a;
+}
+
 struct Uv {
     float u, v;
 };
@@ -107,7 +113,10 @@ private:
         }
     }
 
-    void DrawImage(Engine& engine, const Image& image, UiRect r, float scale, const Color& tint) {
+    // Mirrored (right-to-left layout), horizontal fills grow from the other side and radial ones turn
+    // the other way from the mirrored origin.
+    void DrawImage(Engine& engine, const Image& image, UiRect r, float scale, const Color& tint,
+                   bool mirrored) {
         const Color c = Multiply(image.color, tint);
         if (c.a <= 0) return;
         const SpriteAtlas& atlas = *atlas_;
@@ -143,14 +152,16 @@ private:
             return;
         }
         if (image.fillMethod == FillMethod::Radial360) {
-            Radial(texture, r, u0, v0, u1, v1, fill, image.fillOrigin, image.fillClockwise, c);
+            const int origin =
+                mirrored && image.fillOrigin % 2 == 1 ? 4 - image.fillOrigin : image.fillOrigin;
+            Radial(texture, r, u0, v0, u1, v1, fill, origin, image.fillClockwise != mirrored, c);
             return;
         }
         UiRect part = r;
         float pu0 = u0, pv0 = v0, pu1 = u1, pv1 = v1;
         if (image.fillMethod == FillMethod::Horizontal) {
             const float w = r.size().x * fill, du = (u1 - u0) * fill;
-            if (image.fillOrigin == 1) {
+            if ((image.fillOrigin == 1) != mirrored) {
                 part.min.x = r.max.x - w;
                 pu0 = u1 - du;
             } else {
@@ -302,12 +313,12 @@ void UiRenderer::Build(Engine& engine, const UiLayout& layout, const DevWindowSt
         for (const auto& c : e.object->components()) {
             if (!c->enabled()) continue;
             if (auto* image = dynamic_cast<const Image*>(c.get())) {
-                DrawImage(engine, *image, e.rect, layout.scale, tint);
+                DrawImage(engine, *image, e.rect, layout.scale, tint, e.mirrored);
             } else if (auto* text = dynamic_cast<const Text*>(c.get())) {
                 if (!font) continue;
                 TextLayoutOptions o;
                 o.pixelSize = text->fontSize * layout.scale;
-                o.alignment = text->alignment;
+                o.alignment = e.mirrored ? MirroredAlignment(text->alignment) : text->alignment;
                 o.verticalAlignment = text->verticalAlignment;
                 o.wrap = text->wrap;
                 o.lineSpacing = text->lineSpacing;
