@@ -35,12 +35,16 @@ protected:
         RegisterGameTypes(Registry());
         TemplateLibrary::Current().SetRoot(SourceDir() + "/content");
     }
-    // Opens the preview scene, which asks for the wash on its first frame, and lets the bay start.
-    void OpenBay() {
+    // Registers the game's scenes, the real bay among them.
+    void LoadScenes() {
         BuildList build;
         ContentError error;
         ASSERT_TRUE(LoadBuildList(TemplateLibrary::Current(), engine.scenes(), build, error))
             << error.ToString();
+    }
+    // Opens the preview scene, which asks for the wash on its first frame, and lets the bay start.
+    void OpenBay() {
+        LoadScenes();
         engine.scenes().LoadScene("WashPreview");
         Frames(4);
         wash = engine.FindObjectOfType<WashManager>();
@@ -189,9 +193,7 @@ TEST_F(WashTest, LeavingTheBayMidWashLeavesNothingBehindAndNeverCompletes) {
     };
     // Given up while the bay is still loading: it is unloaded as soon as it arrives.
     {
-        BuildList build;
-        ContentError error;
-        ASSERT_TRUE(LoadBuildList(TemplateLibrary::Current(), engine.scenes(), build, error));
+        LoadScenes();
         Object* wheel = Object::Create("Wheel");
         int completions = 0;
         WashSceneController::Instance()->LoadWashScene(*wheel->AddComponent<Player>(),
