@@ -45,6 +45,7 @@ STEPS = [
     "gen_map",                     # the level map's dots (content/Sprites)
     "gen_model_icons",             # the wheel and item icons rendered from their models
     "gen_showcase",                # the showcase scenes (store video, materials)
+    "gen_wash",                    # the wheel-wash bay and its preview scene
 ]
 
 MANIFEST = "scripts/content/manifest.json"

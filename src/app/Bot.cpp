@@ -17,6 +17,7 @@
 #include "player/Player.h"
 #include "smashables/Smashable.h"
 #include "ui/MenuManager.h"
+#include "wash/WashManager.h"
 
 namespace rollover::app {
 
@@ -473,6 +474,10 @@ void Bot::BeforeFrame() {
         Release();
         releaseAt_ = -1;
     }
+    if (WashManager* wash = engine_.FindObjectOfType<WashManager>(); wash && Wash(*wash)) {
+        ++frame_;
+        return;
+    }
     // The level in play stays until the game destroys it for the next one.
     Level* level = level_.get();
     if (!level) level = engine_.FindObjectOfType<Level>();
@@ -516,6 +521,32 @@ void Bot::BeforeFrame() {
             TapThroughPanels();
     }
     ++frame_;
+}
+
+bool Bot::Wash(WashManager& wash) {
+    using S = WashManager::State;
+    if (wash.state == S::Washed || wash.state == S::Cleaned) {
+        if (hand_ == Hand::Down) Release();
+        if (wash.state == S::Washed) {
+            TryTap("WashedPanel", "WashedPanel/NextButton");
+        } else {
+            TryTap("CleanedPanel", "CleanedPanel/DoneButton");
+        }
+        return true;
+    }
+    if (wash.state != S::Washing && wash.state != S::Cleaning) return false;
+    // Sweeps a slow figure over the middle of the screen, where the bay shows the tyre.
+    const Screen& screen = engine_.State<Screen>();
+    const auto w = static_cast<float>(screen.width);
+    const auto h = static_cast<float>(screen.height);
+    const auto t = static_cast<float>(washStroke_++);
+    const Vector2 at{w * (0.5f + 0.3f * std::sin(t * 0.05f)), h * (0.55f + 0.18f * std::sin(t * 0.031f))};
+    if (hand_ == Hand::Up) {
+        Press(at);
+    } else {
+        MoveTo(at);
+    }
+    return true;
 }
 
 bool Bot::OpenTarget(Level& level) {

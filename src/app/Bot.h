@@ -31,6 +31,7 @@ class Collider;
 class Obstacle;
 class Smashable;
 class ChestPanel;
+class WashManager;
 }  // namespace rollover
 
 namespace rollover::app {
@@ -76,6 +77,9 @@ private:
     void DriveArena(Level& level);
     void DriveScale(Level& level);
     void TapThroughPanels();
+    // In the wash bay: sprays over the tyre until each phase's coverage is reached, then taps next
+    // or done. False when the bay is not waiting for the bot.
+    bool Wash(WashManager& wash);
     // The videos and the purchase the bot takes now and then; true when it tapped (or is about to).
     bool TakeRewards();
     // Taps the first closed chest; false when none is left.
@@ -157,6 +161,7 @@ private:
     int waitedFrames_ = 0;
     const Obstacle* committedTo_ = nullptr;
     long long panelSeenFrame_ = -1;
+    long long washStroke_ = 0;  // frames of spraying, for the sweep over the tyre
 
     std::vector<BotLevelResult> results_;
 };

@@ -12,6 +12,7 @@
 #include "ui/EditorSlider.h"
 #include "ui/MenuManager.h"
 #include "ui/UILocalize.h"
+#include "wash/WashTypes.h"
 
 namespace rollover {
 
@@ -28,6 +29,7 @@ void RegisterGameTypes(ComponentRegistry& registry) {
     RegisterAdManager(registry);
     RegisterGameManager(registry);
     RegisterToolTypes(registry);
+    RegisterWashTypes(registry);
 }
 
 }  // namespace rollover

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -75,6 +76,20 @@ TEST_F(LocalizationContentTest, EveryLanguageFileHoldsExactlyTheCanvasKeysAndEng
             formatted.push_back(label);
         }
     }
+    // The wash bay's canvas lives in its own scene file.
+    std::ifstream washFile(SourceDir() + "/content/scenes/WashScene.json");
+    const json wash = json::parse(washFile);
+    std::function<void(const json&)> collect = [&](const json& node) {
+        std::string key, text;
+        for (const json& c : node.value("components", json::array())) {
+            if (c.value("type", "") == "UILocalize") key = c.value("key", "");
+            if (c.value("type", "") == "Text") text = c.value("text", "");
+        }
+        if (!key.empty()) canvasTexts[key] = text;
+        for (const json& child : node.value("children", json::array())) collect(child);
+    };
+    for (const json& root : wash.at("roots")) collect(root);
+
     std::set<std::string> keys;
     for (const auto& [key, text] : canvasTexts) keys.insert(key);
     for (const UILocalize* label : formatted) keys.insert(label->key);
