@@ -11,6 +11,7 @@
 #include "ui/EditorSlider.h"
 #include "ui/MenuManager.h"
 #include "ui/UILocalize.h"
+#include "ui/UiSounds.h"
 
 namespace rollover {
 
@@ -22,6 +23,7 @@ void RegisterGameTypes(ComponentRegistry& registry) {
     RegisterLevelTypes(registry);
     RegisterEditorSlider(registry);
     RegisterMenuManager(registry);
+    RegisterUiSounds(registry);
     RegisterLocalizationTypes(registry);
     RegisterLoadAsync(registry);
     RegisterAdManager(registry);

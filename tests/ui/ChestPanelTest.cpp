@@ -13,6 +13,8 @@
 #include "core/GameTypes.h"
 #include "economy/UnlockManager.h"
 #include "monetisation/AdManager.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/content/Instantiate.h"
 #include "platform/content/TemplateLibrary.h"
 #include "platform/render/Camera.h"
@@ -21,6 +23,7 @@
 #include "support/Paths.h"
 #include "support/ScriptedServices.h"
 #include "ui/MenuManager.h"
+#include "ui/UiSounds.h"
 
 namespace rollover::testing {
 namespace {
@@ -317,6 +320,43 @@ TEST_F(ChestPanelTest, AMissingWheelSpriteShowsTheStandInWithOneWarningAndAShipp
     Tap(Chest(2));
     EXPECT_EQ(At(Chest(2) + "/Wheel").GetComponent<Image>()->sprite, "WheelLegendC");
     EXPECT_EQ(CountLogs(LogLevel::Warning, "No sprite 'WheelLegendC' for the wheel picture"), 0);
+}
+
+// The interface sounds as the game scene places them: a tap on any button clicks, an opened chest
+// plays its sound, a chest that stays shut (no openings left) only clicks; a click from code is silent.
+TEST_F(ChestPanelTest, EveryButtonTapClicksAndAnOpenedChestSoundsAsItOpens) {
+    Object* holder = Object::Create("UiSounds");
+    for (std::string_view name : kUiSoundNames) {
+        Object* child = Object::Create(std::string(name));
+        child->transform().SetParent(&holder->transform());
+        AudioSource* source = child->AddComponent<AudioSource>();
+        source->playOnAwake = false;
+        source->clip = BuiltInAudioClip("Pop");
+    }
+    const UiSounds* sounds = holder->AddComponent<UiSounds>();
+    const auto playing = [&](UiSound s) { return sounds->Source(s)->isPlaying(); };
+    const auto stopAll = [&] {
+        for (size_t i = 0; i < kUiSoundNames.size(); ++i) sounds->Source(static_cast<UiSound>(i))->Stop();
+    };
+
+    Open(1);
+    Tap(Chest(0));
+    EXPECT_TRUE(playing(UiSound::Tap));
+    EXPECT_TRUE(playing(UiSound::Chest));
+    stopAll();
+    Tap(Chest(1));  // no key left: the chest stays shut
+    EXPECT_EQ(Item(1).GetState(), ChestItem::State::Closed);
+    EXPECT_TRUE(playing(UiSound::Tap));
+    EXPECT_FALSE(playing(UiSound::Chest));
+    stopAll();
+    At("ChestPanel/RewardButton").GetComponent<Button>()->Click();
+    EXPECT_FALSE(playing(UiSound::Tap));
+
+    // Without the sounds' object taps are silent.
+    holder->SetActive(false);
+    EXPECT_EQ(UiSounds::Instance(), nullptr);
+    UiSounds::Play(UiSound::Chest);
+    EXPECT_FALSE(playing(UiSound::Chest));
 }
 
 }  // namespace
