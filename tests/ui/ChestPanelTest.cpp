@@ -13,8 +13,6 @@
 #include "core/GameTypes.h"
 #include "economy/UnlockManager.h"
 #include "monetisation/AdManager.h"
-#include "platform/audio/AudioClip.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/content/Instantiate.h"
 #include "platform/content/TemplateLibrary.h"
 #include "platform/render/Camera.h"
@@ -22,6 +20,7 @@
 #include "support/EngineFixture.h"
 #include "support/Paths.h"
 #include "support/ScriptedServices.h"
+#include "support/UiSoundsStandIn.h"
 #include "ui/MenuManager.h"
 #include "ui/UiSounds.h"
 
@@ -325,15 +324,8 @@ TEST_F(ChestPanelTest, AMissingWheelSpriteShowsTheStandInWithOneWarningAndAShipp
 // The interface sounds as the game scene places them: a tap on any button clicks, an opened chest
 // plays its sound, a chest that stays shut (no openings left) only clicks; a click from code is silent.
 TEST_F(ChestPanelTest, EveryButtonTapClicksAndAnOpenedChestSoundsAsItOpens) {
-    Object* holder = Object::Create("UiSounds");
-    for (std::string_view name : kUiSoundNames) {
-        Object* child = Object::Create(std::string(name));
-        child->transform().SetParent(&holder->transform());
-        AudioSource* source = child->AddComponent<AudioSource>();
-        source->playOnAwake = false;
-        source->clip = BuiltInAudioClip("Pop");
-    }
-    const UiSounds* sounds = holder->AddComponent<UiSounds>();
+    const UiSounds* sounds = AddUiSoundsStandIn("Pop");
+    Object* holder = &sounds->object();
     const auto playing = [&](UiSound s) { return sounds->Source(s)->isPlaying(); };
     const auto stopAll = [&] {
         for (size_t i = 0; i < kUiSoundNames.size(); ++i) sounds->Source(static_cast<UiSound>(i))->Stop();

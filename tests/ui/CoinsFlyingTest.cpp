@@ -11,7 +11,6 @@
 
 #include "core/GameTypes.h"
 #include "economy/UnlockManager.h"
-#include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/content/Instantiate.h"
 #include "platform/content/TemplateLibrary.h"
@@ -23,6 +22,7 @@
 #include "platform/ui/Text.h"
 #include "support/EngineFixture.h"
 #include "support/Paths.h"
+#include "support/UiSoundsStandIn.h"
 #include "ui/CoinsFlying.h"
 #include "ui/MenuManager.h"
 #include "ui/SuccessConfetti.h"
@@ -88,15 +88,7 @@ protected:
         economy->Refresh();
         // The interface sounds as the game scene has them, with a stand-in clip longer than the
         // time between two coins.
-        Object* holder = Object::Create("UiSounds");
-        for (std::string_view name : kUiSoundNames) {
-            Object* child = Object::Create(std::string(name));
-            child->transform().SetParent(&holder->transform());
-            AudioSource* source = child->AddComponent<AudioSource>();
-            source->playOnAwake = false;
-            source->clip = BuiltInAudioClip("CoinChime");
-        }
-        sounds = holder->AddComponent<UiSounds>();
+        sounds = AddUiSoundsStandIn("CoinChime");
         canvas = Instantiate("Prefabs/UI/GameCanvas");
         menu = canvas->GetComponent<MenuManager>();
         menu->unlockManager = economy;
