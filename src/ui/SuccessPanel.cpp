@@ -61,7 +61,10 @@ void SuccessPanel::FlyCoins(int coins, double seconds) {
     if (!icon || !total || !CentreInLayer(object(), *icon, from) || !CentreInLayer(object(), *total, to))
         return;
     const CoinFlightPlan plan = CoinFlightPlan::For(coins, seconds, ReducedMotion::On());
-    coinsFlight_ = rollover::FlyCoins(object(), plan, from, to, [] { UiSounds::Play(UiSound::Coin); });
+    // A flight goes on while the panel is hidden (it is gone from view), without its tings.
+    coinsFlight_ = rollover::FlyCoins(object(), plan, from, to, [panel = Ref<SuccessPanel>(this)] {
+        if (panel && panel->object().activeInHierarchy()) UiSounds::Play(UiSound::Coin);
+    });
 }
 
 }  // namespace rollover

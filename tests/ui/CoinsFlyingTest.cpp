@@ -160,6 +160,12 @@ TEST_F(CoinsFlyingTest, AWinsCoinsFlyToTheBalanceAndTheClaimsLandAsTheCountUpEnd
     EXPECT_EQ(claimed.tings, 10);
     EXPECT_EQ(At("SuccessPanel/Total/Count").GetComponent<Text>()->text, "340");
 
+    // Hidden mid-flight, the panel's coins land unheard.
+    menu->DisplaySuccessPanel(1, 70);
+    Frames(5);
+    menu->HideSuccessPanel();
+    EXPECT_EQ(Watch(120).tings, 0);
+
     // A new round ends a flight still running, without more landings.
     menu->DisplaySuccessPanel(1, 70);
     Frames(5);
