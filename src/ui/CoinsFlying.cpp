@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/loop/Engine.h"
@@ -78,7 +79,7 @@ Object* FlyCoins(Object& layer, const CoinFlightPlan& plan, Vector2 from, Vector
     flight->engine()
         .tweens()
         .Value(*flight, 0.0f, static_cast<float>(plan.duration()), plan.duration(),
-               [plan, from, to, coins, landed, onLand](float elapsed) {
+               [plan, from, to, coins, landed, onLand = std::move(onLand)](float elapsed) {
                    for (int i = 0; i < plan.coins; ++i) {
                        Object* coin = coins[static_cast<size_t>(i)].get();
                        if (!coin) continue;
