@@ -38,6 +38,7 @@ STEPS = [
     "gen_smashable_templates",     # smashable templates, gift boxes (after their art)
     "gen_race_levels",             # the race levels (after the smashable templates)
     "gen_music",                   # the environments' music loops
+    "gen_ui_sounds",               # the interface sounds (taps, coins, keys, chests)
     "gen_scenes",                  # the game scene (after the level counts, the sounds and the music)
     "gen_canvas",                  # the game canvas
     "gen_mystery_box",             # the mystery box: its camera, box, clips and canvas

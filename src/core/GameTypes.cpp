@@ -12,6 +12,7 @@
 #include "ui/EditorSlider.h"
 #include "ui/MenuManager.h"
 #include "ui/UILocalize.h"
+#include "ui/UiSounds.h"
 #include "wash/WashTypes.h"
 
 namespace rollover {
@@ -24,6 +25,7 @@ void RegisterGameTypes(ComponentRegistry& registry) {
     RegisterLevelTypes(registry);
     RegisterEditorSlider(registry);
     RegisterMenuManager(registry);
+    RegisterUiSounds(registry);
     RegisterLocalizationTypes(registry);
     RegisterLoadAsync(registry);
     RegisterAdManager(registry);

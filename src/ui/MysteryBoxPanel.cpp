@@ -8,6 +8,7 @@
 #include "platform/loop/Engine.h"
 #include "platform/loop/EngineShortcuts.h"
 #include "platform/scene/Transform.h"
+#include "platform/services/ReducedMotion.h"
 #include "platform/tween/TweenService.h"
 #include "ui/MenuManager.h"
 #include "ui/UiSprites.h"
@@ -109,10 +110,12 @@ bool MysteryBoxPanel::Reveal(std::function<void()> onWaited) {
             Object::Destroy(shown, kRevealSeconds);
             gift_ = shown;
             constexpr float kTurns = -2 * std::numbers::pi_v<float>;
+            // With reduced motion the gift turns at a third of the speed.
+            const float share = ReducedMotion::On() ? kReducedSpinShare : 1.0f;
             object()
                 .engine()
                 .tweens()
-                .RotateAround(*shown, {0, 1, 0}, kTurns * 360.0f, kSpinSeconds)
+                .RotateAround(*shown, {0, 1, 0}, kTurns * 360.0f * share, kSpinSeconds)
                 .SetEase(Ease::Linear)
                 .SetLoop();
         }

@@ -192,6 +192,31 @@ TEST_F(RunnerTest, TheBotAcceptsARaceWaitsOutTheCountdownAndRacesToTheFinish) {
     EXPECT_NEAR(at["Started"] - at["CountDown"], 3.0, 1e-6);
 }
 
+// Reduced motion changes only how things look: the bot plays a level with smashes and shakes to the
+// same trace, event for event, with it on as with it off.
+TEST_F(RunnerTest, ReducedMotionPlaysALevelToTheSameTrace) {
+    std::vector<std::vector<nlohmann::json>> traces;
+    for (const int reduced : {0, 1}) {
+        const std::string data = dir + "/data" + std::to_string(reduced);
+        fs::create_directories(data);
+        const nlohmann::json prefs = {{"format", 1},
+                                      {"int", {{"ReducedMotion", reduced}}},
+                                      {"float", nlohmann::json::object()},
+                                      {"string", nlohmann::json::object()}};
+        std::ofstream(data + "/prefs.json") << prefs.dump();
+        const std::string trace = data + "/t.jsonl";
+        Result r = Run("--headless --bot-level 5 --frames 4000 --content-dir " + content + " --data-dir " +
+                       data + " --trace " + trace);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_THAT(r.out, ::testing::HasSubstr("bot: Level5 won"));
+        traces.push_back(Trace(trace));
+    }
+    int smashes = 0;
+    for (const auto& line : traces[0]) smashes += line["event"] == "smash";
+    EXPECT_GT(smashes, 0);
+    EXPECT_EQ(traces[0], traces[1]);
+}
+
 TEST_F(RunnerTest, BadOptionsAndInputAreOneLineErrors) {
     struct Case {
         std::string args;

@@ -29,6 +29,7 @@
 #include "support/EngineFixture.h"
 #include "support/Paths.h"
 #include "support/ScriptedServices.h"
+#include "support/UiSoundsStandIn.h"
 #include "ui/Localization.h"
 #include "ui/MenuManager.h"
 #include "ui/UILocalize.h"
@@ -413,15 +414,18 @@ TEST_F(GameManagerTest, FirstMoveStartsANormalLevelWithTheGamePanel) {
     EXPECT_THAT(MenuCalls(), ElementsAre("UpdateLevelProgress[0.25,false]"));
 }
 
-TEST_F(GameManagerTest, ACollectedKeyShowsOneMoreKeyUpToAFullSet) {
+TEST_F(GameManagerTest, ACollectedKeyShowsOneMoreKeyUpToAFullSetWithItsJingle) {
     Boot();
+    AudioSource* jingle = AddUiSoundsStandIn("Pop")->Source(UiSound::Key);
     for (auto [held, shown] : {std::pair{0, 1}, {2, 3}, {3, 3}}) {
         SCOPED_TRACE(held);
         unlock->ClearKeys();
         unlock->IncreaseKeys(held);
         ClearTrace();
+        jingle->Stop();
         game->LevelDidCollectKey(*level());
         EXPECT_THAT(MenuCalls(), ElementsAre("UpdateGamePanelKeys[" + std::to_string(shown) + "]"));
+        EXPECT_TRUE(jingle->isPlaying());
     }
 }
 

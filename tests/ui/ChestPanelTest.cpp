@@ -20,8 +20,10 @@
 #include "support/EngineFixture.h"
 #include "support/Paths.h"
 #include "support/ScriptedServices.h"
+#include "support/UiSoundsStandIn.h"
 #include "ui/MenuManager.h"
 #include "ui/RewardedSequences.h"
+#include "ui/UiSounds.h"
 
 namespace rollover::testing {
 namespace {
@@ -293,6 +295,36 @@ TEST_F(ChestPanelTest, AMissingWheelSpriteShowsTheStandInWithOneWarningAndAShipp
     Tap(Chest(2));
     EXPECT_EQ(At(Chest(2) + "/Wheel").GetComponent<Image>()->sprite, "WheelLegendC");
     EXPECT_EQ(CountLogs(LogLevel::Warning, "No sprite 'WheelLegendC' for the wheel picture"), 0);
+}
+
+// The interface sounds as the game scene places them: a tap on any button clicks, an opened chest
+// plays its sound, a chest that stays shut (no openings left) only clicks; a click from code is silent.
+TEST_F(ChestPanelTest, EveryButtonTapClicksAndAnOpenedChestSoundsAsItOpens) {
+    const UiSounds* sounds = AddUiSoundsStandIn("Pop");
+    Object* holder = &sounds->object();
+    const auto playing = [&](UiSound s) { return sounds->Source(s)->isPlaying(); };
+    const auto stopAll = [&] {
+        for (size_t i = 0; i < kUiSoundNames.size(); ++i) sounds->Source(static_cast<UiSound>(i))->Stop();
+    };
+
+    Open(1);
+    Tap(Chest(0));
+    EXPECT_TRUE(playing(UiSound::Tap));
+    EXPECT_TRUE(playing(UiSound::Chest));
+    stopAll();
+    Tap(Chest(1));  // no key left: the chest stays shut
+    EXPECT_EQ(Item(1).GetState(), ChestItem::State::Closed);
+    EXPECT_TRUE(playing(UiSound::Tap));
+    EXPECT_FALSE(playing(UiSound::Chest));
+    stopAll();
+    At("ChestPanel/RewardButton").GetComponent<Button>()->Click();
+    EXPECT_FALSE(playing(UiSound::Tap));
+
+    // Without the sounds' object taps are silent.
+    holder->SetActive(false);
+    EXPECT_EQ(UiSounds::Instance(), nullptr);
+    UiSounds::Play(UiSound::Chest);
+    EXPECT_FALSE(playing(UiSound::Chest));
 }
 
 }  // namespace
