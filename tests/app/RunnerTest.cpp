@@ -215,6 +215,8 @@ TEST_F(RunnerTest, HostileFilesInputAndOutputEndTheRunWithAReason) {
     fs::create_directories(data);
     std::ofstream(dir + "/far.jsonl") << "{\"frame\": 1, \"pointer\": \"move\", \"x\": 1e39, \"y\": 2}\n";
     std::ofstream(dir + "/deep.jsonl") << "{\"frame\": 1, \"tap\": " + std::string(200, '[') + "}\n";
+    std::ofstream(dir + "/overflow.jsonl")
+        << "{\"frame\": 1, \"pointer\": \"move\", \"x\": 1e999, \"y\": 2}\n";
     // A copy of the content with one file replaced.
     const auto contentWith = [&](const std::string& name, const std::string& file, const std::string& text) {
         const std::string root = dir + "/" + name;
@@ -238,6 +240,7 @@ TEST_F(RunnerTest, HostileFilesInputAndOutputEndTheRunWithAReason) {
         {"--input " + dir, "cannot read the input script: it is a folder"},
         {"--input " + dir + "/far.jsonl", "far.jsonl:1: needs numbers \"x\" and \"y\""},
         {"--input " + dir + "/deep.jsonl", "deep.jsonl:1: nests arrays and objects more than 128 deep"},
+        {"--input " + dir + "/overflow.jsonl", "overflow.jsonl:1: malformed JSON"},
         {"--content-dir " + hugeCount, "/components/0/levelCount: expected 0 to 10000, not 2000000000"},
         {"--content-dir " + deepTemplate, "Level0.json: nests arrays and objects more than 128 deep"},
         {"--screenshot /dev/full", "cannot write the screenshot to /dev/full"},

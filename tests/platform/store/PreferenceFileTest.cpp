@@ -191,6 +191,7 @@ TEST_F(PreferenceFileTest, ACorruptFileIsReportedKeptAsideAndTheBackupUsed) {
         {"format as text", R"({"format": "1", "int": {"n": 5}})"},
         {"section not an object", R"({"format": 1, "int": [5]})"},
         {"invalid UTF-8", "{\"format\": 1, \"string\": {\"s\": \"\xc3\x28\"}}"},
+        {"a number beyond a double", R"({"format": 1, "float": {"n": 1e999}})"},
         {"nests past the depth limit", R"({"format": 1, "int": {"n": )" + std::string(kMaxJsonDepth, '[') +
                                            std::string(kMaxJsonDepth, ']') + "}}"},
     };
