@@ -334,6 +334,7 @@ int Run(const Options& o) {
         bot = std::make_unique<Bot>(engine,
                                     BotOptions{.level = o.botLevel, .race = o.botRace, .arena = o.botArena});
     bool screenshotFailed = false;
+    bool screenshotTaken = false;
     auto last = std::chrono::steady_clock::now();
     for (long long frame = 0; frames < 0 || frame < frames; ++frame) {
         if (bot) {
@@ -358,9 +359,9 @@ int Run(const Options& o) {
             const double sinceStep = engine.frameTime() - engine.fixedTime();
             renderer->RenderFrame(engine,
                                   static_cast<float>(std::clamp(sinceStep / kFixedDeltaTime, 0.0, 1.0)));
-            if (frames >= 0 && frame == frames - 1 && !o.screenshotFile.empty() &&
-                !renderer->SaveScreenshot(o.screenshotFile)) {
-                screenshotFailed = true;
+            if (frames >= 0 && frame == frames - 1 && !o.screenshotFile.empty()) {
+                screenshotFailed = !renderer->SaveScreenshot(o.screenshotFile);
+                screenshotTaken = true;
             }
             renderer->Present();
             // Without vsync, keep to about 60 frames per second.
@@ -376,7 +377,9 @@ int Run(const Options& o) {
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         }
     }
-    if (renderer && o.headless) {
+    // Headless, and in a window closed before its last frame (or run without --frames), the
+    // screenshot is of the frame the run ended on.
+    if (renderer && !o.screenshotFile.empty() && !screenshotTaken) {
         renderer->RenderFrame(engine, 1.0f);
         screenshotFailed = !renderer->SaveScreenshot(o.screenshotFile);
     }

@@ -261,6 +261,17 @@ TEST_F(RunnerTest, HostileFilesInputAndOutputEndTheRunWithAReason) {
     EXPECT_THAT(r.err, ::testing::HasSubstr("--data-dir needs a folder, not an empty name"));
 }
 
+// In a window the screenshot is of the last frame, also when the window is closed first (here by
+// SIGTERM, which the window system turns into a quit) and when no --frames says which frame is last.
+TEST_F(RunnerTest, AWindowClosedEarlyStillWritesItsScreenshot) {
+    const std::string png = dir + "/window.png";
+    Result r = Run("xvfb-run -a sh -c '" + rollover::testing::GameBinary() + " --data-dir " + dir +
+                       "/data --screenshot " + png + " & game=$!; sleep 3; kill -TERM $game; wait $game'",
+                   /*wholeCommand=*/true);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_GT(fs::exists(png) ? fs::file_size(png) : 0, 1000u);
+}
+
 TEST_F(RunnerTest, TheBotPlaysALevelToItsEndOnAFreshStoreOfItsOwn) {
     // Where the player's own save would be: the bot must leave it alone.
     const std::string home = dir + "/home";
