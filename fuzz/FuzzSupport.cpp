@@ -30,4 +30,13 @@ bool ParseJson(const uint8_t* data, size_t size, nlohmann::json& out) {
     return ParseOutsideJson(Text(data, size), out, error);
 }
 
+void PlayAFrameAndDestroy(const std::vector<Object*>& built) {
+    Engine& engine = SharedEngine();
+    engine.Tick(1.0 / 60.0);
+    for (Object* object : built) {
+        if (object != nullptr) Object::Destroy(object);
+    }
+    engine.Tick(1.0 / 60.0);
+}
+
 }  // namespace rollover::fuzz

@@ -8,10 +8,12 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/loop/Engine.h"
+#include "platform/scene/Object.h"
 
 namespace rollover::fuzz {
 
@@ -25,5 +27,9 @@ inline std::string_view Text(const uint8_t* data, size_t size) {
 
 // The bytes as the game's JSON reader takes them; false for input it refuses.
 bool ParseJson(const uint8_t* data, size_t size, nlohmann::json& out);
+
+// Runs the shared engine for a frame with `built` live (null entries are skipped), then destroys them
+// and runs another, so each input starts from an empty scene.
+void PlayAFrameAndDestroy(const std::vector<Object*>& built);
 
 }  // namespace rollover::fuzz

@@ -5,11 +5,10 @@
 #include "platform/content/Instantiate.h"
 #include "platform/content/SceneFiles.h"
 #include "platform/content/TemplateLibrary.h"
-#include "platform/scene/Object.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace rollover;
-    Engine& engine = fuzz::SharedEngine();
+    fuzz::SharedEngine();
     nlohmann::json j;
     if (!fuzz::ParseJson(data, size, j)) return 0;
     SceneFile scene;
@@ -17,9 +16,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!ParseSceneFile(j, "fuzz.json", TemplateLibrary::Current(), scene, error)) return 0;
     std::vector<const TemplateNode*> roots;
     for (const TemplateNode& node : scene.roots) roots.push_back(&node);
-    const std::vector<Object*> built = BuildRoots(roots, nullptr, "fuzz.json");
-    engine.Tick(1.0 / 60.0);
-    for (Object* object : built) Object::Destroy(object);
-    engine.Tick(1.0 / 60.0);
+    fuzz::PlayAFrameAndDestroy(BuildRoots(roots, nullptr, "fuzz.json"));
     return 0;
 }

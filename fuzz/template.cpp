@@ -5,19 +5,15 @@
 #include "FuzzSupport.h"
 #include "platform/content/Instantiate.h"
 #include "platform/content/TemplateLibrary.h"
-#include "platform/scene/Object.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace rollover;
-    Engine& engine = fuzz::SharedEngine();
+    fuzz::SharedEngine();
     nlohmann::json j;
     if (!fuzz::ParseJson(data, size, j)) return 0;
     Template t;
     ContentError error;
     if (!ParseTemplate(j, "fuzz.json", TemplateLibrary::Current(), t, error)) return 0;
-    Object* root = Instantiate(t);
-    engine.Tick(1.0 / 60.0);
-    if (root != nullptr) Object::Destroy(root);
-    engine.Tick(1.0 / 60.0);
+    fuzz::PlayAFrameAndDestroy({Instantiate(t)});
     return 0;
 }
