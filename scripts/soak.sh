@@ -34,7 +34,7 @@ if [[ "${1:-}" == --long ]]; then
   trap 'rm -rf "$dir"' EXIT
   status=0
   python3 - "$count" "$dir" "$SOAK_MODES" <<'PYTHON' || status=$?
-import collections, json, os, signal, subprocess, sys, time
+import collections, json, os, signal, subprocess, sys, threading, time
 count, folder, modes = int(sys.argv[1]), sys.argv[2], sys.argv[3].split()
 trace = os.path.join(folder, "trace.jsonl")
 os.mkfifo(trace)  # read as it is written, so nothing of a long run is kept on disk
@@ -43,6 +43,13 @@ errors = open(os.path.join(folder, "stderr.txt"), "w+")
 game = subprocess.Popen(["build/release/rollover", "--headless", "--bot", "--seed", "1",
                          "--frames", str(count * 6000), "--data-dir", os.path.join(folder, "data"),
                          "--trace", trace], stdout=subprocess.DEVNULL, stderr=errors)
+
+def unblock_reader():
+    # A game that ends before opening its trace would leave the read below waiting for a writer.
+    game.wait()
+    open(trace, "w").close()
+
+threading.Thread(target=unblock_reader, daemon=True).start()
 
 def rss_mb():
     with open(f"/proc/{game.pid}/status") as status:
@@ -74,11 +81,13 @@ if game.poll() is None:
     game.send_signal(signal.SIGTERM)
 game.wait()
 errors.seek(0)
-logged = [l.rstrip() for l in errors if l.startswith(("[warning]", "[error]"))]
+lines = [l.rstrip() for l in errors]
+logged = [l for l in lines if l.startswith(("[warning]", "[error]"))]
 
 problems = []
 if played < count:
-    problems.append(f"the run ended after {played} levels")
+    last = f": {lines[-1]}" if lines else ""
+    problems.append(f"the run ended after {played} levels (exit status {game.returncode}{last})")
 print("levels by mode: " + ", ".join(f"{m} {n}" for m, n in sorted(modes_played.items())))
 problems += [f"no {m} level was played" for m in modes if modes_played[m] == 0]
 if len(rows) >= 2:
