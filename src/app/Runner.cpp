@@ -362,6 +362,7 @@ int Run(const Options& o) {
         bot = std::make_unique<Bot>(engine,
                                     BotOptions{.level = o.botLevel, .race = o.botRace, .arena = o.botArena});
     bool screenshotFailed = false;
+    bool screenshotTaken = false;
     bool stillShown = false;  // the still game's frame is on screen
     std::optional<double> menuShownAfter;
     long long menuShownFrame = 0;
@@ -398,8 +399,9 @@ int Run(const Options& o) {
                 const double sinceStep = engine.frameTime() - engine.fixedTime();
                 renderer->RenderFrame(engine,
                                       static_cast<float>(std::clamp(sinceStep / kFixedDeltaTime, 0.0, 1.0)));
-                if (lastFrame && !o.screenshotFile.empty() && !renderer->SaveScreenshot(o.screenshotFile)) {
-                    screenshotFailed = true;
+                if (lastFrame && !o.screenshotFile.empty()) {
+                    screenshotFailed = !renderer->SaveScreenshot(o.screenshotFile);
+                    screenshotTaken = true;
                 }
             }
             const auto rendered = std::chrono::steady_clock::now();
@@ -431,7 +433,9 @@ int Run(const Options& o) {
         }
         context.NextFrame();
     }
-    if (renderer && o.headless) {
+    // Headless, and in a window closed before its last frame (or run without --frames), the
+    // screenshot is of the frame the run ended on.
+    if (renderer && !o.screenshotFile.empty() && !screenshotTaken) {
         renderer->RenderFrame(engine, 1.0f);
         screenshotFailed = !renderer->SaveScreenshot(o.screenshotFile);
     }

@@ -249,6 +249,8 @@ TEST_F(RunnerTest, HostileFilesInputAndOutputEndTheRunWithAReason) {
     fs::create_directories(data);
     std::ofstream(dir + "/far.jsonl") << "{\"frame\": 1, \"pointer\": \"move\", \"x\": 1e39, \"y\": 2}\n";
     std::ofstream(dir + "/deep.jsonl") << "{\"frame\": 1, \"tap\": " + std::string(200, '[') + "}\n";
+    std::ofstream(dir + "/overflow.jsonl")
+        << "{\"frame\": 1, \"pointer\": \"move\", \"x\": 1e999, \"y\": 2}\n";
     // A copy of the content with one file replaced.
     const auto contentWith = [&](const std::string& name, const std::string& file, const std::string& text) {
         const std::string root = dir + "/" + name;
@@ -272,6 +274,7 @@ TEST_F(RunnerTest, HostileFilesInputAndOutputEndTheRunWithAReason) {
         {"--input " + dir, "cannot read the input script: it is a folder"},
         {"--input " + dir + "/far.jsonl", "far.jsonl:1: needs numbers \"x\" and \"y\""},
         {"--input " + dir + "/deep.jsonl", "deep.jsonl:1: nests arrays and objects more than 128 deep"},
+        {"--input " + dir + "/overflow.jsonl", "overflow.jsonl:1: malformed JSON"},
         {"--content-dir " + hugeCount, "/components/0/levelCount: expected 0 to 10000, not 2000000000"},
         {"--content-dir " + deepTemplate, "Level0.json: nests arrays and objects more than 128 deep"},
         {"--screenshot /dev/full", "cannot write the screenshot to /dev/full"},
@@ -290,6 +293,17 @@ TEST_F(RunnerTest, HostileFilesInputAndOutputEndTheRunWithAReason) {
     Result r = Run("--headless --frames 3 --data-dir \"\" --content-dir " + content);
     EXPECT_EQ(r.status, 2);
     EXPECT_THAT(r.err, ::testing::HasSubstr("--data-dir needs a folder, not an empty name"));
+}
+
+// In a window the screenshot is of the last frame, also when the window is closed first (here by
+// SIGTERM, which the window system turns into a quit) and when no --frames says which frame is last.
+TEST_F(RunnerTest, AWindowClosedEarlyStillWritesItsScreenshot) {
+    const std::string png = dir + "/window.png";
+    Result r = Run("xvfb-run -a sh -c '" + rollover::testing::GameBinary() + " --data-dir " + dir +
+                       "/data --screenshot " + png + " & game=$!; sleep 3; kill -TERM $game; wait $game'",
+                   /*wholeCommand=*/true);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_GT(fs::exists(png) ? fs::file_size(png) : 0, 1000u);
 }
 
 TEST_F(RunnerTest, TheBotPlaysALevelToItsEndOnAFreshStoreOfItsOwn) {
