@@ -4,6 +4,12 @@
 # preset first.
 #   scripts/soak.sh            every level (the rows of scripts/content/levels.json), race and arena
 #   scripts/soak.sh 4 7        only levels 4 and 7 (no races, no arenas)
+#   scripts/soak.sh --long N    one bot plays N levels on in one process (every mode it meets: the
+#                              normal, race, arena and scale levels, listed in SOAK_MODES below) and
+#                              every 100 levels prints the process's memory (RSS) and the mean frame
+#                              time since the last report. Exit status 1 when memory grew by 1 MB or
+#                              more per 100 levels after the first 100, when anything was logged as
+#                              a warning or error, or when a listed mode was never played.
 #   scripts/soak.sh --players N [--frames F]
 #                              N bot players (seeds 1..N) each play on from a fresh store for F
 #                              frames (default 36000, ten minutes of game time), in parallel; their
@@ -17,6 +23,86 @@ if [[ "${SOAK_NO_BUILD:-}" != 1 ]]; then
   scripts/deps.sh
   cmake --preset release >/dev/null
   cmake --build --preset release >/dev/null
+fi
+
+# The level modes (the "mode" of the trace's level_loaded events) a long soak must have played.
+SOAK_MODES="normal race arena scale"
+
+if [[ "${1:-}" == --long ]]; then
+  count="${2:?--long needs a number of levels}"
+  dir=$(mktemp -d)
+  trap 'rm -rf "$dir"' EXIT
+  status=0
+  python3 - "$count" "$dir" "$SOAK_MODES" <<'PYTHON' || status=$?
+import collections, json, os, signal, subprocess, sys, threading, time
+count, folder, modes = int(sys.argv[1]), sys.argv[2], sys.argv[3].split()
+trace = os.path.join(folder, "trace.jsonl")
+os.mkfifo(trace)  # read as it is written, so nothing of a long run is kept on disk
+errors = open(os.path.join(folder, "stderr.txt"), "w+")
+# Far more frames than the levels need; the run is ended once they are played.
+game = subprocess.Popen(["build/release/rollover", "--headless", "--bot", "--seed", "1",
+                         "--frames", str(count * 6000), "--data-dir", os.path.join(folder, "data"),
+                         "--trace", trace], stdout=subprocess.DEVNULL, stderr=errors)
+
+def unblock_reader():
+    # A game that ends before opening its trace would leave the read below waiting for a writer.
+    game.wait()
+    open(trace, "w").close()
+
+threading.Thread(target=unblock_reader, daemon=True).start()
+
+def rss_mb():
+    with open(f"/proc/{game.pid}/status") as status:
+        for line in status:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1]) / 1024
+    return 0.0
+
+played, modes_played, rows = 0, collections.Counter(), []
+last_frame, last_wall = 0, time.monotonic()
+print(f"{'levels':>7} {'frames':>9} {'RSS MB':>8} {'frame ms':>9}")
+with open(trace) as events:
+    for line in events:
+        if '"level_loaded"' not in line:
+            continue
+        event = json.loads(line)
+        if played == count:  # the level after the last one counted has loaded
+            break
+        played += 1
+        modes_played[event["mode"]] += 1
+        if played % 100 == 0 or played == count:
+            wall = time.monotonic()
+            frame = event["frame"]
+            frame_ms = (wall - last_wall) * 1000 / max(frame - last_frame, 1)
+            rows.append((played, rss_mb()))
+            print(f"{played:>7} {frame:>9} {rows[-1][1]:>8.1f} {frame_ms:>9.3f}", flush=True)
+            last_frame, last_wall = frame, wall
+if game.poll() is None:
+    game.send_signal(signal.SIGTERM)
+game.wait()
+errors.seek(0)
+lines = [l.rstrip() for l in errors]
+logged = [l for l in lines if l.startswith(("[warning]", "[error]"))]
+
+problems = []
+if played < count:
+    last = f": {lines[-1]}" if lines else ""
+    problems.append(f"the run ended after {played} levels (exit status {game.returncode}{last})")
+print("levels by mode: " + ", ".join(f"{m} {n}" for m, n in sorted(modes_played.items())))
+problems += [f"no {m} level was played" for m in modes if modes_played[m] == 0]
+if len(rows) >= 2:
+    (first_levels, first_rss), (last_levels, last_rss) = rows[0], rows[-1]
+    growth = (last_rss - first_rss) * 100 / max(last_levels - first_levels, 1)
+    print(f"memory growth after the first {first_levels} levels: {growth:+.2f} MB per 100 levels")
+    if growth >= 1.0:
+        problems.append("memory grows by 1 MB or more per 100 levels")
+if logged:
+    problems.append(f"{len(logged)} warnings or errors logged, the first: {logged[0]}")
+for problem in problems:
+    print("soak: " + problem)
+sys.exit(1 if problems else 0)
+PYTHON
+  exit "$status"
 fi
 
 if [[ "${1:-}" == --players ]]; then

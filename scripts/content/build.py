@@ -39,12 +39,15 @@ STEPS = [
     "gen_race_levels",             # the race levels (after the smashable templates)
     "gen_chill",                   # the chill run: level, road piece, pit stops, smash-store cell
     "gen_music",                   # the environments' music loops
+    "gen_ui_sounds",               # the interface sounds (taps, coins, keys, chests)
     "gen_scenes",                  # the game scene (after the level counts, the sounds and the music)
     "gen_canvas",                  # the game canvas
     "gen_mystery_box",             # the mystery box: its camera, box, clips and canvas
     "gen_icons",                   # the UI icons (content/Sprites)
     "gen_map",                     # the level map's dots (content/Sprites)
     "gen_model_icons",             # the wheel and item icons rendered from their models
+    "gen_showcase",                # the showcase scenes (store video, materials)
+    "gen_wash",                    # the wheel-wash bay and its preview scene
 ]
 
 MANIFEST = "scripts/content/manifest.json"
@@ -57,6 +60,11 @@ KNOWN_ORPHANS = [
 
 # Only generated folders may be written or cleaned, whatever a manifest says.
 OUTPUT_ROOTS = ("content/", "docs/")
+
+
+# The content sprites the UI's atlas takes: one 2048 x 2048 page of 128-pixel cells (SpriteAtlas::kMaxSide and
+# kCell), less the cell of its white texel and the engine's own three sprites.
+SPRITE_CAPACITY = (2048 // 128) ** 2 - 1 - 3
 
 
 def safe_output_path(path):
@@ -72,6 +80,10 @@ def generate(shared=None):
     shared = dict(shared or {})
     for step in STEPS:
         importlib.import_module(step).generate(out, shared)
+    sprites = sum(1 for p in out.files if p.startswith("content/Sprites/"))
+    if sprites > SPRITE_CAPACITY:
+        raise SystemExit("%d sprites under content/Sprites, but the sprite atlas holds %d: make its cells smaller "
+                         "or give it a second page (src/platform/ui/Sprites.cpp)" % (sprites, SPRITE_CAPACITY))
     return out
 
 

@@ -69,6 +69,10 @@ TURNABLE = {"Apple", "Mandarin", "Egg", "Squash", "TidePod", "SoccerBall", "Socc
 # and smashes an object between 0.8 before it and 0.3 past it, so no smash happens in a hazard's reach.
 HAZARD_CLEARANCE = 2.1
 TURNS = [0, 30, 45, 60, 90, 120, 135, 225, 240, 270, 300, 315, 330]
+# Where objects stand across the road: on the camera's side of the tyre's middle (the camera looks
+# across the track from -x), so that the part of an object outside the tyre shows while it
+# squashes; on the far side the tyre hides it. The tyre is 0.6 wide.
+ACROSS = (-0.42, -0.24)
 MULTI_HIT_CLEARANCE = 3.2
 
 
@@ -100,7 +104,7 @@ def level_smashables(objects, kinds, L, keep_clear):
                 break
         else:
             continue  # no room left for this one
-        x = round(rng.uniform(-0.4, 0.4), 2)
+        x = round(rng.uniform(*ACROSS), 2)
         # Whole-degree turns that read back exactly from the stored rotation.
         rot = [0, rng.choice(TURNS), 0] if name in TURNABLE else [0, 0, 0]
         out.append((z, {"prefab": "Prefabs/Smashables/" + name, "position": [x, 0, z], "rotation": rot}))

@@ -1,7 +1,8 @@
 """The game scene. Its layout is hand-written in scripts/content/scenes/Game.json; the pipeline
 adds what comes from other data: the game manager's level counts (the rows of levels.json, the race
 templates), the sound manager's clip arrays (the smashable sounds), its audio source with the sound
-of a failed level, written here too, and the music player with the environments' loops. Edit the
+of a failed level, written here too, the music player with the environments' loops and the
+interface sounds' object. Edit the
 layout there, never the output."""
 
 import json
@@ -65,4 +66,5 @@ def generate(out, shared):
     # The music of each environment, in Environment order from City.
     scene["roots"].append({"name": "Music", "components": [
         {"type": "MusicPlayer", "tracks": [shared["music"][name] for name in ENVIRONMENTS]}]})
+    scene["roots"].append(shared["ui_sounds_root"])
     out.content("scenes/Game", scene, dump_scene)

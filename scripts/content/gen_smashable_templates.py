@@ -212,22 +212,68 @@ def rng(a, b):
     return {"start": round(a, 3), "end": round(b, 3)}
 
 
+# How the pieces of each break-apart object fly when it lets them go: speed outwards from the
+# object's middle and upwards (units/s), spin (degrees/s), and the share of their height in the
+# whole object at which they wait. Soft toys burst after their squash, so their pieces wait at
+# the height of the flattened toy instead of standing up again as the whole animal.
+LAUNCH_DEFAULT = {"out": 0.8, "up": 1.3, "spin": 300, "height": 1.0}
+LAUNCH = {
+    "Octopus": {"out": 1.1, "up": 1.2, "height": 0.3},
+    "LongBalloon": {"out": 1.1, "up": 1.2, "height": 0.3},
+    "RubberDuck": {"out": 1.1, "up": 1.2, "height": 0.3},
+    "Keyboard": {"out": 0.9, "up": 1.9},
+    "Brick": {"out": 1.1, "up": 1.7},
+    "IceBrick": {"out": 1.1, "up": 1.7},
+    "Jenga": {"out": 0.6, "up": 0.8, "spin": 180},
+    "Spagetti": {"out": 0.8, "up": 0.7, "spin": 200},
+    "Corn": {"out": 0.4, "up": 1.1},
+}
+# Towards the camera, which looks across the track from its -x side: pieces land in view.
+LAUNCH_TOWARDS_CAMERA = -0.15
+GOLDEN_ANGLE = math.pi * (3 - math.sqrt(5))
+
+
+def launch(name, pieces):
+    """Each piece's (velocity, spin, waiting height): outwards from the pieces' middle, turned a
+    little by a golden-angle step so that pieces in a row (a brick, a keyboard) do not all fly
+    along the row."""
+    cfg = dict(LAUNCH_DEFAULT, **LAUNCH.get(name, {}))
+    mid = [sum(p["position"][i] for p in pieces) / len(pieces) for i in (0, 2)]
+    out = []
+    for k, p in enumerate(pieces):
+        a = GOLDEN_ANGLE * k
+        dx, dz = p["position"][0] - mid[0], p["position"][2] - mid[1]
+        n = math.hypot(dx, dz)
+        dx, dz = (dx / n, dz / n) if n > 0.02 else (0.0, 0.0)
+        dx, dz = dx + 0.6 * math.cos(a), dz + 0.6 * math.sin(a)
+        n = math.hypot(dx, dz)
+        v = [cfg["out"] * dx / n + LAUNCH_TOWARDS_CAMERA, cfg["up"], cfg["out"] * dz / n]
+        # Tumbling about the horizontal axis across the piece's flight.
+        spin = [cfg["spin"] * dz / n, 0.3 * cfg["spin"] * math.sin(a), -cfg["spin"] * dx / n]
+        out.append(([round(c, 3) for c in v], [round(c, 1) for c in spin], cfg["height"]))
+    return out
+
+
 def piece_objects(name, material, kinematic=True, mass=0.3, skip=()):
-    """The pieces of a break-apart object, each with its mesh, a box collider of its size and a
-    rigid body waiting kinematic."""
+    """The pieces of a break-apart object, each with its mesh, a box collider of its size, a
+    rigid body waiting kinematic and the launch it flies off with when freed."""
     kids = []
-    for p in PIECES[name]["pieces"]:
-        if p["piece"] in skip:
-            continue
+    pieces = [p for p in PIECES[name]["pieces"] if p["piece"] not in skip]
+    for p, (velocity, spin, height) in zip(pieces, launch(name, pieces)):
         lo, hi = mesh_bounds(p["mesh"])
         # A little smaller than the piece, so pieces that touch (a bundle of sticks, a stack of
         # blocks) do not start overlapping and fly apart when they are freed.
         size = [max(0.015, 0.8 * (hi[i] - lo[i])) for i in range(3)]
         centre = [(hi[i] + lo[i]) / 2 for i in range(3)]
-        kids.append({"name": p["piece"], "position": p["position"], "rotation": p["rotation"],
+        position = list(p["position"])
+        if height != 1.0:
+            # Lowered, but never with its collider in the road.
+            position[1] = round(max(position[1] * height, -(centre[1] - size[1] / 2) + 0.005), 3)
+        kids.append({"name": p["piece"], "position": position, "rotation": p["rotation"],
                      "components": static_mesh(p["mesh"], material) + [
                          {"type": "BoxCollider", "size": size, "center": centre},
-                         {"type": "Rigidbody", "mass": mass, "isKinematic": kinematic}]})
+                         {"type": "Rigidbody", "mass": mass, "isKinematic": kinematic},
+                         {"type": "BurstPiece", "velocity": velocity, "spin": spin}]})
     return kids
 
 

@@ -18,6 +18,7 @@
 #include "player/Player.h"
 #include "smashables/Smashable.h"
 #include "ui/MenuManager.h"
+#include "wash/WashManager.h"
 
 namespace rollover::app {
 
@@ -237,8 +238,10 @@ bool Bot::OpenAChest(const ChestPanel& chests) {
 }
 
 // Like a player now and then: every third win it claims the success panel's coins with a video,
-// every second chest panel it takes the video's openings, and with a wheel's price in hand on the
-// map it buys a random rare wheel in the shop, then goes on.
+// every second chest panel it takes the video's openings, after an odd number of wins it takes the
+// mystery box's epic wheel for a video, and with a wheel's price in hand on the map it buys a random
+// rare wheel in the shop, there also taking the 500 coins' video and the epic wheel's after a
+// multiple of three wins, then goes on.
 bool Bot::TakeRewards() {
     const size_t won = results_.size();
     const auto tapOnce = [&](const char* panel, const char* button, size_t& doneAt) {
@@ -249,8 +252,15 @@ bool Bot::TakeRewards() {
     };
     if (won % 3 == 0 && tapOnce("SuccessPanel", "SuccessPanel/ClaimButton", claimedAt_)) return true;
     if (won % 2 == 0 && tapOnce("ChestPanel", "ChestPanel/RewardButton", chestVideoAt_)) return true;
+    if (won % 2 == 1 &&
+        tapOnce("MysteryBoxPanel/PopupPanel", "MysteryBoxPanel/PopupPanel/RewardButton", mysteryVideoAt_))
+        return true;
     if (shopping_) {
         if (tapOnce("ShopPanel", "ShopPanel/RareUnlockButton", boughtAt_)) return true;
+        if (won % 3 == 0) {
+            if (tapOnce("ShopPanel", "ShopPanel/CoinsVideoButton", shopCoinsVideoAt_)) return true;
+            if (tapOnce("ShopPanel", "ShopPanel/EpicVideoButton", shopEpicVideoAt_)) return true;
+        }
         if (TryTap("ShopPanel", "ShopPanel/BackButton")) {
             if (panelSeenFrame_ < 0) shopping_ = false;
             return true;
@@ -529,6 +539,10 @@ void Bot::BeforeFrame() {
         Release();
         releaseAt_ = -1;
     }
+    if (WashManager* wash = engine_.FindObjectOfType<WashManager>(); wash && Wash(*wash)) {
+        ++frame_;
+        return;
+    }
     // The level in play stays until the game destroys it for the next one.
     Level* level = level_.get();
     if (!level) level = engine_.FindObjectOfType<Level>();
@@ -581,6 +595,32 @@ void Bot::BeforeFrame() {
             TapThroughPanels();
     }
     ++frame_;
+}
+
+bool Bot::Wash(WashManager& wash) {
+    using S = WashManager::State;
+    if (wash.state == S::Washed || wash.state == S::Cleaned) {
+        if (hand_ == Hand::Down) Release();
+        if (wash.state == S::Washed) {
+            TryTap("WashedPanel", "WashedPanel/NextButton");
+        } else {
+            TryTap("CleanedPanel", "CleanedPanel/DoneButton");
+        }
+        return true;
+    }
+    if (wash.state != S::Washing && wash.state != S::Cleaning) return false;
+    // Sweeps a slow figure over the middle of the screen, where the bay shows the tyre.
+    const Screen& screen = engine_.State<Screen>();
+    const auto w = static_cast<float>(screen.width);
+    const auto h = static_cast<float>(screen.height);
+    const auto t = static_cast<float>(washStroke_++);
+    const Vector2 at{w * (0.5f + 0.3f * std::sin(t * 0.05f)), h * (0.55f + 0.18f * std::sin(t * 0.031f))};
+    if (hand_ == Hand::Up) {
+        Press(at);
+    } else {
+        MoveTo(at);
+    }
+    return true;
 }
 
 bool Bot::OpenTarget(Level& level) {

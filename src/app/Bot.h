@@ -31,6 +31,7 @@ class Collider;
 class Obstacle;
 class Smashable;
 class ChestPanel;
+class WashManager;
 }  // namespace rollover
 
 namespace rollover::app {
@@ -78,6 +79,9 @@ private:
     void DriveArena(Level& level);
     void DriveScale(Level& level);
     void TapThroughPanels();
+    // In the wash bay: sprays over the tyre until each phase's coverage is reached, then taps next
+    // or done. False when the bay is not waiting for the bot.
+    bool Wash(WashManager& wash);
     // The videos and the purchase the bot takes now and then; true when it tapped (or is about to).
     bool TakeRewards();
     // Taps the first closed chest; false when none is left.
@@ -134,11 +138,14 @@ private:
     long long acceptedAt_ = -1;
     // Arena offers met so far, and which way the wheel is headed in the arena (true: right).
     int arenaOffersSeen_ = 0;
-    // The number of wins at the last success claim, chest video and wheel purchase (so each is
-    // taken once per panel), and whether the bot is in the shop to buy.
+    // The number of wins at the last success claim, chest video, mystery box video, wheel purchase
+    // and shop videos (so each is taken once per panel), and whether the bot is in the shop to buy.
     size_t claimedAt_ = SIZE_MAX;
     size_t chestVideoAt_ = SIZE_MAX;
+    size_t mysteryVideoAt_ = SIZE_MAX;
     size_t boughtAt_ = SIZE_MAX;
+    size_t shopCoinsVideoAt_ = SIZE_MAX;
+    size_t shopEpicVideoAt_ = SIZE_MAX;
     bool shopping_ = false;
     // The big objects of a scale level, which only a grown wheel flattens.
     std::vector<Ref<Smashable>> bigObjects_;
@@ -162,6 +169,7 @@ private:
     int waitedFrames_ = 0;
     const Obstacle* committedTo_ = nullptr;
     long long panelSeenFrame_ = -1;
+    long long washStroke_ = 0;  // frames of spraying, for the sweep over the tyre
     // The chill run: pit stops entered, whether the wheel waits at one now, the frame of the last
     // reward tap (its video plays), the smash store's cells chosen at this stop, and whether the
     // back button was tapped.

@@ -16,7 +16,8 @@ std::string Usage() {
            "                [--data-dir DIR] [--content-dir DIR] [--seed N] [--bot] [--bot-level N]\n"
            "                [--bot-race N] [--bot-arena N] [--bot-chill N] [--trace FILE] [--input FILE] "
            "[--dump FILE]\n"
-           "                [--screenshot FILE.png] [--report] [--editor]\n";
+           "                [--screenshot FILE.png] [--report] [--editor]\n"
+           "                [--max-fps N]\n";
 }
 
 bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {
@@ -51,6 +52,14 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
                 return false;
             }
             out.frames = n;
+        } else if (a == "--max-fps") {
+            long long n = 0;
+            if (!value(v)) return false;
+            if (!ParseNumber(v, n) || n < 0 || n > 1000) {
+                error = "--max-fps needs frames per second from 0 (no limit) to 1000, not '" + v + "'";
+                return false;
+            }
+            out.maxFps = static_cast<int>(n);
         } else if (a == "--size") {
             if (!value(v)) return false;
             const size_t x = v.find('x');

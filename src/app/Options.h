@@ -22,6 +22,9 @@ struct Options {
     // or refusing each reward) and ends the run with the back button.
     std::optional<int> botChill;
     bool report = false;
+    // --max-fps N: frames per second a window is held to (0: no limit). Without it: the display's
+    // refresh through vsync where the driver has it, else 60.
+    std::optional<int> maxFps;
     // A developer's run: the game HUD shows the editor build panel's button.
     bool editor = false;
     // Stop after this many frames. Without it: headless, 600 frames, or with --bot-level until the

@@ -1,7 +1,5 @@
 #include "app/Runner.h"
 
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -11,7 +9,6 @@
 #include <filesystem>
 #include <iostream>
 #include <optional>
-#include <thread>
 
 #include "app/Bot.h"
 #include "app/InputScript.h"
@@ -26,6 +23,8 @@
 #include "platform/input/UiAutomation.h"
 #include "platform/io/OutsideData.h"
 #include "platform/loop/Engine.h"
+#include "platform/loop/FramePacer.h"
+#include "platform/loop/FrameReport.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
 #include "platform/services/AdService.h"
@@ -58,47 +57,58 @@ fs::path ContentDirectory(const Options& o) {
     return ROLLOVER_DEFAULT_CONTENT_DIR;
 }
 
-// Frame times in 0.01 ms bins (the last bin holds everything slower), so that a run of any length
-// keeps the same small table; the mean and the slowest frame are kept exactly.
-class FrameStats {
+// What happened in a frame, for the report's slowest frames: the level and the panels shown, and
+// the frame's trace events other than the menu's and the wheel's own (the record of a tap's menu
+// calls and of each change of direction), which are many and say little about time.
+class FrameContext {
 public:
-    void Add(double milliseconds) {
-        const double bin = std::clamp(milliseconds / kBinMs, 0.0, static_cast<double>(kBins - 1));
-        ++bins_[static_cast<size_t>(bin)];
-        ++count_;
-        sum_ += milliseconds;
-        max_ = std::max(max_, milliseconds);
+    void Take(const nlohmann::json& line) {
+        const std::string event = line.value("event", "");
+        if (event == "menu" || event == "player") return;
+        if (event == "level_loaded") level_ = line.value("template", "");
+        std::string item = event;
+        for (const char* key : {"panel", "template", "scene", "state", "kind"}) {
+            auto it = line.find(key);
+            if (it != line.end() && it->is_string()) item += " " + it->get<std::string>();
+        }
+        if (event == "panel") {
+            const std::string panel = line.value("panel", "");
+            const bool shown = line.value("shown", false);
+            item += shown ? " shown" : " hidden";
+            std::erase(panels_, panel);
+            if (shown) panels_.push_back(panel);
+            if (shown && panel == "MainMenuPanel") menuShown_ = true;
+        }
+        if (events_.size() < 12) events_.push_back(std::move(item));
     }
-    [[nodiscard]] long long count() const { return count_; }
-
-    void Print() const {
-        auto at = [&](double q) {
-            if (count_ == 0) return 0.0;
-            const long long rank =
-                std::min(count_ - 1, static_cast<long long>(q * static_cast<double>(count_)));
-            long long seen = 0;
-            for (size_t i = 0; i < kBins; ++i) {
-                seen += bins_[i];
-                if (seen > rank) return std::min((static_cast<double>(i) + 0.5) * kBinMs, max_);
-            }
-            return max_;
-        };
-        struct rusage usage {};
-        getrusage(RUSAGE_SELF, &usage);
-        std::printf("frames: %lld\n", count_);
-        std::printf("frame ms: mean %.3f, p50 %.3f, p95 %.3f, max %.3f\n",
-                    count_ == 0 ? 0.0 : sum_ / static_cast<double>(count_), at(0.5), at(0.95), max_);
-        std::printf("peak memory: %.1f MB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
+    void NextFrame() {
+        events_.clear();
+        menuShown_ = false;
+    }
+    // The main menu was shown in this frame.
+    [[nodiscard]] bool menuShown() const { return menuShown_; }
+    [[nodiscard]] std::string Describe() const {
+        std::string out = level_.empty() ? "no level" : level_;
+        out += "; panels:";
+        for (const std::string& p : panels_) out += " " + p;
+        if (!events_.empty()) {
+            out += "; events:";
+            for (const std::string& e : events_) out += " [" + e + "]";
+        }
+        return out;
     }
 
 private:
-    static constexpr double kBinMs = 0.01;
-    static constexpr size_t kBins = 20000;  // up to 200 ms
-    std::vector<long long> bins_ = std::vector<long long>(kBins, 0);
-    long long count_ = 0;
-    double sum_ = 0;
-    double max_ = 0;
+    std::string level_;
+    std::vector<std::string> panels_;
+    std::vector<std::string> events_;
+    bool menuShown_ = false;
 };
+
+double MillisecondsBetween(std::chrono::steady_clock::time_point from,
+                           std::chrono::steady_clock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
 
 // A folder made for this run under the system's temporary folder, removed with everything in it
 // when the run ends. `path` is empty (and `error` says why) when it could not be made.
@@ -215,6 +225,7 @@ bool WriteDump(Engine& engine, const std::string& file, std::string& error) {
 }  // namespace
 
 int Run(const Options& o) {
+    const auto runStart = std::chrono::steady_clock::now();
     if (!o.headless) {
         const char* display = std::getenv("DISPLAY");
         const char* wayland = std::getenv("WAYLAND_DISPLAY");
@@ -315,10 +326,27 @@ int Run(const Options& o) {
         renderer->AddOverlay(100, [](Engine& e, int w, int h) { RenderUi(e, w, h); });
     }
 
+    // A window is held to --max-fps by deadlines; by default to the display's refresh, through
+    // vsync when the first frames show that it paces them, else by the pacer.
+    FramePacer pacer;
+    if (window && !o.headless) {
+        if (o.maxFps) {
+            window->SetVsync(false);
+            pacer.SetRate(*o.maxFps);
+        } else {
+            const int hz = window->refreshRate();
+            pacer.SetRate(hz > 0 ? hz : 60, window->vsync());
+        }
+    }
+    FrameReport stats;
+    FrameContext context;
+    if (o.report) {
+        engine.trace().SetSink([&context](const nlohmann::json& line) { context.Take(line); });
+    }
+
     engine.scenes().LoadScene(scene);
     // A bot given a level plays it out; other headless runs stop after ten seconds of game time.
     const long long frames = o.frames.value_or(o.headless && !o.botLevel ? 600 : -1);
-    FrameStats stats;
     size_t nextEvent = 0;
     std::vector<long long> pendingReleases;
     bool focused = true;
@@ -335,6 +363,10 @@ int Run(const Options& o) {
             engine,
             BotOptions{.level = o.botLevel, .race = o.botRace, .arena = o.botArena, .chill = o.botChill});
     bool screenshotFailed = false;
+    bool screenshotTaken = false;
+    bool stillShown = false;  // the still game's frame is on screen
+    std::optional<double> menuShownAfter;
+    long long menuShownFrame = 0;
     auto last = std::chrono::steady_clock::now();
     for (long long frame = 0; frames < 0 || frame < frames; ++frame) {
         if (bot) {
@@ -345,6 +377,7 @@ int Run(const Options& o) {
             return Fail(error);
         AudioListener::SetPause(!focused);
         const auto start = std::chrono::steady_clock::now();
+        FrameSplit split;
         if (window && !o.headless) {
             const WindowEvents events = window->PumpEvents(engine);
             if (events.quit) break;
@@ -356,28 +389,54 @@ int Run(const Options& o) {
             // Game time stands still while the window has no focus; the clamp keeps a stall from
             // turning into a burst of catch-up steps.
             if (focused) engine.Tick(frame == 0 ? kFrameSeconds : real);
-            const double sinceStep = engine.frameTime() - engine.fixedTime();
-            renderer->RenderFrame(engine,
-                                  static_cast<float>(std::clamp(sinceStep / kFixedDeltaTime, 0.0, 1.0)));
-            if (frames >= 0 && frame == frames - 1 && !o.screenshotFile.empty() &&
-                !renderer->SaveScreenshot(o.screenshotFile)) {
-                screenshotFailed = true;
+            const auto ticked = std::chrono::steady_clock::now();
+            // While game time stands still nothing on screen can change: after one frame of the
+            // still game, nothing is drawn until the desktop needs the window drawn again.
+            const bool lastFrame = frames >= 0 && frame == frames - 1;
+            if (focused) stillShown = false;
+            const bool draw = !stillShown || events.exposed || events.resized || lastFrame;
+            if (!focused && draw) stillShown = true;
+            if (draw) {
+                const double sinceStep = engine.frameTime() - engine.fixedTime();
+                renderer->RenderFrame(engine,
+                                      static_cast<float>(std::clamp(sinceStep / kFixedDeltaTime, 0.0, 1.0)));
+                if (lastFrame && !o.screenshotFile.empty()) {
+                    screenshotFailed = !renderer->SaveScreenshot(o.screenshotFile);
+                    screenshotTaken = true;
+                }
             }
-            renderer->Present();
-            // Without vsync, keep to about 60 frames per second.
-            const auto spent = std::chrono::steady_clock::now() - start;
-            if (spent < std::chrono::milliseconds(15))
-                std::this_thread::sleep_for(std::chrono::milliseconds(15) - spent);
+            const auto rendered = std::chrono::steady_clock::now();
+            if (draw) renderer->Present();
+            const auto swapped = std::chrono::steady_clock::now();
+            split.waitMs = pacer.EndFrame() * 1000.0;
+            // Vsync that does not pace the frames only adds waits of its own to the pacer's.
+            if (window->vsync() && !pacer.probing() && !pacer.displayPaces()) window->SetVsync(false);
+            if (o.report && draw) {
+                const RenderStats& r = renderer->stats();
+                stats.AddDrawn({r.drawCalls, r.batches, r.instances, r.triangles, r.culled});
+            }
+            split.logicMs = MillisecondsBetween(start, ticked);
+            split.renderMs = MillisecondsBetween(ticked, rendered);
+            split.swapMs = MillisecondsBetween(rendered, swapped);
         } else {
             // Headless: a fixed 1/60 s per frame, as fast as it goes.
             if (focused) engine.Tick(kFrameSeconds);
+            split.logicMs = MillisecondsBetween(start, std::chrono::steady_clock::now());
         }
         if (focused && o.report) {
-            stats.Add(
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            stats.Add(frame, split, [&context] { return context.Describe(); });
         }
+        // The first frame that shows the main menu has been swapped: from here it takes touches.
+        if (o.report && context.menuShown() && !menuShownAfter) {
+            menuShownAfter =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - runStart).count();
+            menuShownFrame = frame;
+        }
+        context.NextFrame();
     }
-    if (renderer && o.headless) {
+    // Headless, and in a window closed before its last frame (or run without --frames), the
+    // screenshot is of the frame the run ended on.
+    if (renderer && !o.screenshotFile.empty() && !screenshotTaken) {
         renderer->RenderFrame(engine, 1.0f);
         screenshotFailed = !renderer->SaveScreenshot(o.screenshotFile);
     }
@@ -392,7 +451,11 @@ int Run(const Options& o) {
     window.reset();
     if (!engine.trace().Close(error))
         status = Fail("cannot write the trace to " + o.traceFile + ": " + error);
-    if (o.report) stats.Print();
+    if (o.report) {
+        if (menuShownAfter)
+            std::printf("main menu shown after %.3f s (frame %lld)\n", *menuShownAfter, menuShownFrame);
+        stats.Print(stdout);
+    }
     if (bot) {
         std::fputs(bot->Summary().c_str(), stdout);
         if (o.botLevel && !bot->finished())

@@ -22,6 +22,7 @@
 #include "platform/store/Prefs.h"
 #include "player/Player.h"
 #include "ui/MenuManager.h"
+#include "ui/UiSounds.h"
 
 namespace rollover {
 
@@ -170,6 +171,7 @@ int GameManager::AdvanceLevel() {
 // --- the level's reports ---
 
 void GameManager::LevelDidCollectKey(Level& /*level*/) {
+    UiSounds::Play(UiSound::Key);
     // The key is paid on completion; until then the HUD shows it as held, at most a full set.
     MenuManager* m = menuManager.get();
     if (!m) return;

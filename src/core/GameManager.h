@@ -206,6 +206,10 @@ private:
     // Destroys the current instance and creates one of `path`; the new level component, or nullptr
     // (the current level kept) when the template is missing or its root carries no level.
     Level* ReplaceLevel(const std::string& path);
+    // Reads the template of the normal level the map opens next, and its environment's, while the
+    // success panel is up, so that the tap that opens it does not parse them in its frame. Past
+    // the table the next level is a random pick made at the tap: nothing is read then.
+    void PrepareNextLevel() const;
     // Makes this game manager the level's delegate and hands it the steering mode and the menus.
     void AdoptLevel(Level& level, bool tapAndHold);
     void RefreshEconomy();

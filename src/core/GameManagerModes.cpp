@@ -267,6 +267,23 @@ Level* GameManager::ReplaceLevel(const std::string& path) {
     return instance ? instance->GetComponent<Level>() : nullptr;
 }
 
+void GameManager::PrepareNextLevel() const {
+    if (math::SaturatingAdd(displayingLevelIdx_, 1) >= levelCount) return;
+    const int next = math::SaturatingAdd(Prefs().GetInt(CurrentLevelIndexKey, 0), 1);
+    const std::shared_ptr<const Template> level = TemplateLibrary::Current().TryGet(
+        std::string(Mode(ModeId::Normal).pathPrefix) + std::to_string(next));
+    if (!level) return;
+    const TypeInfo* levelType = Registry().Find(typeid(Level));
+    for (const ComponentEntry& entry : level->root.components) {
+        Environment environment = Environment::None;
+        if (!levelType || !entry.type || !entry.Is(*levelType) || !entry.Get("environment", environment) ||
+            environment == Environment::None)
+            continue;
+        (void)TemplateLibrary::Current().TryGet("Environments/" + std::string(EnvironmentName(environment)) +
+                                                "Environment");
+    }
+}
+
 void GameManager::AdoptLevel(Level& level, bool tapAndHold) {
     level.SetIsTapAndHold(tapAndHold);
     level.levelDelegate = static_cast<ILevel*>(this);
@@ -484,6 +501,12 @@ void GameManager::LevelDidComplete(Level& level, float /*score*/) {
         if (level.DidCollectKey()) u->IncreaseKeys(1);
     }
     if (mode.completionSteps) (this->*mode.completionSteps)(mode);
+    if (level.type() == Level::Type::Normal || level.type() == Level::Type::Scale) {
+        // In the frame after the finish's own, with the success panel on its way.
+        Engine::Current().Post([self = Ref<GameManager>(this)] {
+            if (const GameManager* game = self.get()) game->PrepareNextLevel();
+        });
+    }
 
     ContinueAfterOutcome([self = Ref<GameManager>(this)] {
         GameManager* game = self.get();

@@ -8,9 +8,12 @@
 #include "player/PanGestureRecognizer.h"
 #include "player/PlayerTypes.h"
 #include "smashables/SmashableTypes.h"
+#include "tools/ToolTypes.h"
 #include "ui/EditorSlider.h"
 #include "ui/MenuManager.h"
 #include "ui/UILocalize.h"
+#include "ui/UiSounds.h"
+#include "wash/WashTypes.h"
 
 namespace rollover {
 
@@ -22,10 +25,13 @@ void RegisterGameTypes(ComponentRegistry& registry) {
     RegisterLevelTypes(registry);
     RegisterEditorSlider(registry);
     RegisterMenuManager(registry);
+    RegisterUiSounds(registry);
     RegisterLocalizationTypes(registry);
     RegisterLoadAsync(registry);
     RegisterAdManager(registry);
     RegisterGameManager(registry);
+    RegisterToolTypes(registry);
+    RegisterWashTypes(registry);
 }
 
 }  // namespace rollover

@@ -8,6 +8,7 @@
 #include "platform/loop/Engine.h"
 #include "platform/loop/EngineShortcuts.h"
 #include "platform/loop/Time.h"
+#include "platform/services/Haptics.h"
 #include "platform/tween/TweenService.h"
 #include "smashables/Smashable.h"
 #include "ui/MenuManager.h"
@@ -99,6 +100,8 @@ Sequence ArenaLevel::UpdateCountDown() {
     UpdateState(State::Finishing);
     co_await reached(duration + 2);
     UpdateState(State::Succeed);
+    // The arena always ends won: the same pattern as a level's finish.
+    HapticService::Current().PlaySuccess();
     object().engine().TraceEvent("arena_finished", {{"smashes", currentSmashCount}});
     if (ILevel* d = levelDelegate.get()) d->LevelDidComplete(*this, 1);
 }

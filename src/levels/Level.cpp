@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "levels/LastSmashZoom.h"
 #include "levels/MusicPlayer.h"
 #include "levels/Obstacle.h"
 #include "levels/Target.h"
@@ -279,6 +280,9 @@ void Level::PlayerDidEndTouching(Player& /*player*/) {}
 
 void Level::SmashableDidSmash(Smashable& /*smashable*/, int /*beforeHp*/, int /*currentHp*/) {
     leftHp_ = std::max(0, leftHp_ - 1);
+    if (leftHp_ == 0 && state == State::Started) {
+        if (Camera* cam = camera_.get()) LastSmashZoom::Play(*cam);
+    }
     if (ILevel* d = levelDelegate.get()) d->LevelDidSmash(*this);
 }
 

@@ -43,9 +43,10 @@ void AdManager::InitializeAds() {
 void AdManager::OnAdSdkInitialized(const std::string& adUnit) {
     didInitialize_ = true;
     AdService& ads = AdService::Current();
-    ads.SetRewardedResultCallback([self = Ref<AdManager>(this)](RewardedResult result) {
-        if (AdManager* manager = self.get()) manager->OnRewardedResult(result);
-    });
+    ads.SetRewardedResultCallback(
+        [self = Ref<AdManager>(this)](RewardedResult result, RewardedRequestId request) {
+            if (AdManager* manager = self.get()) manager->OnRewardedResult(result, request);
+        });
     installedResultCallback_ = true;
     StartSequence(LoadBannerAfterInit(adUnit));
 
@@ -64,10 +65,11 @@ void AdManager::OnBannerLoaded(const std::string& /*adId*/, float /*height*/) {
     AdService::Current().HideBanner();
 }
 
-void AdManager::OnRewardedResult(RewardedResult result) {
-    // Only the first answer to a request counts; a second one finds the request settled.
-    if (!awaitingAnswer_) return;
-    awaitingAnswer_ = false;
+void AdManager::OnRewardedResult(RewardedResult result, RewardedRequestId request) {
+    // Only the first answer to the awaited request counts; a second one finds it settled, and one to
+    // a request given up on (cancelled or superseded) is not the awaited one.
+    if (awaitingRequest_ == 0 || request != awaitingRequest_) return;
+    awaitingRequest_ = 0;
     settlingAnswer_ = true;
     SettlePending(result == RewardedResult::Finished);
     settlingAnswer_ = false;
@@ -75,8 +77,8 @@ void AdManager::OnRewardedResult(RewardedResult result) {
 
 void AdManager::OnRewardedVideoFailedToPlay(const std::string& /*adUnit*/, const std::string& /*reason*/) {
     // Settled for good: a result arriving after this must not call the same callback again.
-    if (!awaitingAnswer_) return;
-    awaitingAnswer_ = false;
+    if (awaitingRequest_ == 0) return;
+    awaitingRequest_ = 0;
     SettlePending(false);
 }
 
@@ -92,8 +94,7 @@ void AdManager::displayRewardedAd(CompletionCallback callback) {
     }
     adCompletionCallback_ = std::move(callback);
     if (!settlingAnswer_) {
-        awaitingAnswer_ = true;
-        ads.ShowRewardedVideo();
+        awaitingRequest_ = ads.ShowRewardedVideo();
         return;
     }
     // Asked from inside the answer to the previous video: the SDK is asked once the answers already
@@ -101,8 +102,7 @@ void AdManager::displayRewardedAd(CompletionCallback callback) {
     Engine::Current().Post([self = Ref<AdManager>(this), request = ++requestSerial_] {
         AdManager* manager = self.get();
         if (!manager || manager->requestSerial_ != request || !manager->adCompletionCallback_) return;
-        manager->awaitingAnswer_ = true;
-        AdService::Current().ShowRewardedVideo();
+        manager->awaitingRequest_ = AdService::Current().ShowRewardedVideo();
     });
 }
 
@@ -114,7 +114,8 @@ void AdManager::displayInterstitialAd(const CompletionCallback& callback) {
 }
 
 void AdManager::SettlePending(bool value) {
-    ++requestSerial_;  // a request waiting to reach the SDK is dropped with its callback
+    ++requestSerial_;      // a request waiting to reach the SDK is dropped with its callback
+    awaitingRequest_ = 0;  // and so is the answer to the one given up on
     if (CompletionCallback pending = std::exchange(adCompletionCallback_, nullptr)) pending(value);
 }
 

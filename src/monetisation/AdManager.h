@@ -5,8 +5,9 @@
 // and shows the cross-promotion widget when the SDK becomes ready and its delegate allows it.
 //
 // At most one completion callback is pending: every new request first calls the pending one with
-// false. A callback is called at most once. One shared instance (Singleton); the one the holder
-// creates outlives scene loads, and each new game manager registers itself again.
+// false. A callback is called at most once, and only by an answer to the request it was made with:
+// an answer to an earlier request (late, or a second one) is dropped. One shared instance (Singleton); the
+// one the holder creates outlives scene loads, and each new game manager registers itself again.
 
 #include <functional>
 #include <string>
@@ -68,7 +69,7 @@ private:
     void OnAdSdkInitialized(const std::string& adUnit);
     void OnBannerLoaded(const std::string& adId, float height);
     void OnRewardedVideoFailedToPlay(const std::string& adUnit, const std::string& reason);
-    void OnRewardedResult(RewardedResult result);
+    void OnRewardedResult(RewardedResult result, RewardedRequestId request);
     Sequence LoadBannerAfterInit(std::string adUnit);
     // Calls the pending callback (if any) with `value`, clearing it first so that a request made
     // from inside the callback starts afresh.
@@ -80,8 +81,8 @@ private:
     Subscription initialized_;
     Subscription adLoaded_;
     bool installedResultCallback_ = false;
-    // The SDK was asked for a video and has not answered yet.
-    bool awaitingAnswer_ = false;
+    // The request whose answer settles the pending callback (0: none awaited).
+    RewardedRequestId awaitingRequest_ = 0;
     // A pending callback is running from an SDK answer.
     bool settlingAnswer_ = false;
     // Tells a request deferred to the next service phase whether it was cancelled meanwhile.

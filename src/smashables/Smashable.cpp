@@ -1,5 +1,6 @@
 #include "smashables/Smashable.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "platform/log/Log.h"
 #include "platform/loop/Engine.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Renderer.h"
 #include "platform/scene/Transform.h"
 #include "platform/services/CameraShake.h"
 
@@ -91,6 +93,22 @@ void Smashable::Start() {
     player = owningLevel ? FindOwner(*owningLevel, playerType) : nullptr;
 
     lastProcessedProgresses.assign(ranges.size(), -1.0f);
+
+    // Measured once, before any squash or swap changes what is drawn.
+    if (player && playerType == Player::Type::Player && owningLevel->shakeOnSmash()) {
+        Bounds box;
+        for (const Renderer* r : GetComponentsInChildren<Renderer>()) box.Encapsulate(r->bounds());
+        const Vector3 size = box.size();
+        shakeSize_ = std::max({size.x, size.y, size.z});
+    }
+}
+
+SmashShake SmashShake::For(float size, int hp) {
+    // The smallest objects (half a metre) shake half as much as the reference, the biggest twice as
+    // much, never more, so even a giant object leaves the view readable.
+    const float scale = std::clamp(size / kReferenceSize, 0.5f, 2.0f);
+    const float tough = 1.0f + 0.1f * static_cast<float>(std::clamp(hp, 1, 6) - 1);
+    return {2.0f * scale * tough, 0.1f * std::clamp(scale * tough, 0.75f, 2.5f)};
 }
 
 void Smashable::Update() {
@@ -151,7 +169,8 @@ void Smashable::Shake() {
     if (!wheel || wheel->type != Player::Type::Player) return;
     const ILevelView* owningLevel = level.get();
     if (!owningLevel || !owningLevel->shakeOnSmash()) return;
-    CameraShakeService::Current().ShakeOnce(2.0f, 1.0f, 0.1f, 0.1f);
+    const SmashShake shake = SmashShake::For(shakeSize_, hp);
+    CameraShakeService::Current().ShakeOnce(shake.magnitude, 1.0f, 0.1f, shake.fadeOut);
 }
 
 void Smashable::ApplyForce() {

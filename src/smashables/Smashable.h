@@ -116,7 +116,8 @@ protected:
 
     // One hit: lowers currentHp (never below 0) and reports to smashDelegate.
     void Smashed();
-    // A camera shake, for smashes by the person's wheel in levels that shake on smash.
+    // A camera shake, for smashes by the person's wheel in levels that shake on smash, stronger and
+    // longer for a bigger object (see SmashShake).
     void Shake();
     // Bounces the owner wheel off the object, unless it is already rising.
     void ApplyForce();
@@ -161,6 +162,18 @@ protected:
 
 private:
     Sequence PlaySoundSequence(std::shared_ptr<const AudioClip> clip);
+    // The largest side of the object's drawn box as it stood on its first frame, in metres.
+    float shakeSize_ = 0;
+};
+
+// The camera shake of one smash: a small object gives a light, short shake, a big or tough one
+// (more hit points) a stronger and longer one; an object of kReferenceSize with one hit point
+// gives the shake every smash had before sizes counted.
+struct SmashShake {
+    static constexpr float kReferenceSize = 1.0f;
+    float magnitude = 2.0f;  // degrees
+    float fadeOut = 0.1f;    // seconds
+    [[nodiscard]] static SmashShake For(float size, int hp);
 };
 
 void RegisterSmashable(ComponentRegistry& registry);

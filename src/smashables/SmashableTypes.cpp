@@ -3,6 +3,7 @@
 #include "smashables/AcneSmashable.h"
 #include "smashables/AppleSmashable.h"
 #include "smashables/BlendShapeSmashable.h"
+#include "smashables/BurstPiece.h"
 #include "smashables/ContainerSwapSmashables.h"
 #include "smashables/EclairSmashable.h"
 #include "smashables/EpilationSmashable.h"
@@ -41,6 +42,7 @@ void RegisterSmashableTypes(ComponentRegistry& registry) {
     RegisterContainerSwapKinds(registry);
     RegisterReleasedPieceKinds(registry);
     RegisterMultiHitKinds(registry);
+    RegisterBurstPiece(registry);
 }
 
 }  // namespace rollover

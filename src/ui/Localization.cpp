@@ -8,6 +8,7 @@
 #include "platform/loop/EngineShortcuts.h"
 #include "platform/scene/Ref.h"
 #include "platform/store/Prefs.h"
+#include "platform/ui/UiSystem.h"
 
 namespace rollover {
 namespace {
@@ -124,7 +125,13 @@ void Localization::Awake() {
 }
 
 void Localization::OnDestroy() {
-    if (Current().get() == this) Current() = nullptr;
+    if (Current().get() != this) return;
+    Current() = nullptr;
+    UiSystem::Of(object().engine()).SetRightToLeft(false);
+}
+
+bool Localization::IsRightToLeft(std::string_view language) {
+    return language == "Arabic" || language == "Hebrew";
 }
 
 std::string Localization::Get(std::string_view key) {
@@ -160,6 +167,7 @@ void Localization::SetLanguage(std::string_view name) {
 
 void Localization::Load(const std::string& language) {
     language_ = language;
+    UiSystem::Of(object().engine()).SetRightToLeft(IsRightToLeft(language));
     entries_.clear();
     warnedKeys_.clear();
     const std::string resource = "localization/" + language + ".txt";

@@ -48,6 +48,9 @@ public:
     [[nodiscard]] static const std::vector<std::string_view>& Languages();
     // A shipped language's name for itself ("Deutsch" for German); other names come back as given.
     [[nodiscard]] static std::string_view Endonym(std::string_view language);
+    // Whether the language is written right to left; while it is the current one, the UI is laid out
+    // mirrored (UiSystem::SetRightToLeft).
+    [[nodiscard]] static bool IsRightToLeft(std::string_view language);
 
     void Awake() override;
     void OnDestroy() override;

@@ -7,7 +7,7 @@
 #include "economy/UnlockManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/loop/Engine.h"
-#include "platform/services/CameraShake.h"
+#include "platform/services/ReducedMotion.h"
 #include "platform/store/Prefs.h"
 #include "player/CameraFollow.h"
 #include "ui/Localization.h"
@@ -121,7 +121,7 @@ void MenuManager::MainMenuMotionButtonTapped() {
 }
 
 void MenuManager::ApplyMotion() {
-    CameraShakeService::Current().SetSuppressed(reducedMotion_);
+    ReducedMotion::Set(reducedMotion_);
     if (MainMenuPanel* panel = Get<MainMenuPanel>()) panel->ShowReducedMotion(reducedMotion_);
 }
 

@@ -8,6 +8,7 @@
 #include "economy/UnlockManager.h"
 #include "monetisation/AdManager.h"
 #include "ui/MenuManager.h"
+#include "ui/UiSounds.h"
 
 namespace rollover {
 
@@ -39,6 +40,7 @@ void MenuManager::ChestItemDidTap(ChestItem& chestItem, ChestItem::Item item) {
     ChestPanel* panel = Get<ChestPanel>();
     UnlockManager* economy = unlockManager.get();
     if (!panel || !economy || !panel->OpenChest(chestItem, item, *economy)) return;
+    UiSounds::Play(UiSound::Chest);
     ChestUpdateKeyImages();
 }
 

@@ -1,7 +1,10 @@
 // The wheel shop's operations of the menu manager. The shop keeps no state of its own: its cells
 // are recomputed from the unlock manager each time it opens and after every change. Rewarded
 // videos may answer frames later, after the shop has closed or the scene has changed, so their
-// callbacks hold weak handles and pay only through an unlock manager that still exists.
+// callbacks hold weak handles and pay only while the visit that asked lasts, through an unlock
+// manager that still exists.
+
+#include <functional>
 
 #include "economy/Const.h"
 #include "economy/UnlockManager.h"
@@ -14,6 +17,20 @@ namespace rollover {
 namespace {
 
 constexpr int kCoinsForVideo = 500;
+
+// Runs `pay` with the economy when a finished video answers while `shop` is in the visit it is
+// asked from now.
+void RequestShopReward(MenuManager& menu, ShopPanel* shop,
+                       std::function<void(MenuManager&, UnlockManager&)> pay) {
+    if (!shop) return;
+    AdManager::RequestRewarded([menu = Ref<MenuManager>(&menu), shop = Ref<ShopPanel>(shop),
+                                visit = shop->visit(), pay = std::move(pay)] {
+        MenuManager* m = menu.get();
+        const ShopPanel* s = shop.get();
+        UnlockManager* economy = m ? m->unlockManager.get() : nullptr;
+        if (economy && s && s->InVisit(visit)) pay(*m, *economy);
+    });
+}
 
 // The cells, the picture and the balance from the economy; the shop's own refresh, which the
 // trace does not list as calls of the game.
@@ -67,25 +84,19 @@ void MenuManager::ShopRareUnlockRandomButtonTapped() {
 
 void MenuManager::ShopRareRewardButtonTapped() {
     Record("ShopRareRewardButtonTapped");
-    AdManager::RequestRewarded([menu = Ref<MenuManager>(this)] {
-        MenuManager* m = menu.get();
-        UnlockManager* economy = m ? m->unlockManager.get() : nullptr;
-        if (!economy) return;
-        const int before = economy->GetCurrentCoinCount();
-        economy->IncreaseCoins(kCoinsForVideo);
-        if (ShopPanel* shop = m->Get<ShopPanel>()) shop->CountCoins(before, economy->GetCurrentCoinCount());
+    RequestShopReward(*this, Get<ShopPanel>(), [](MenuManager& m, UnlockManager& economy) {
+        const int before = economy.GetCurrentCoinCount();
+        economy.IncreaseCoins(kCoinsForVideo);
+        if (ShopPanel* shop = m.Get<ShopPanel>()) shop->CountCoins(before, economy.GetCurrentCoinCount());
         SendAttribution("shop_coin_reward");
     });
 }
 
 void MenuManager::ShopEpicUnlockRandomButtonTapped() {
     Record("ShopEpicUnlockRandomButtonTapped");
-    AdManager::RequestRewarded([menu = Ref<MenuManager>(this)] {
-        MenuManager* m = menu.get();
-        UnlockManager* economy = m ? m->unlockManager.get() : nullptr;
-        if (!economy) return;
-        if (const std::optional<Wheel> wheel = economy->UnlockRandomEpicWheel()) economy->SelectWheel(*wheel);
-        Refresh(m->Get<ShopPanel>(), economy);
+    RequestShopReward(*this, Get<ShopPanel>(), [](MenuManager& m, UnlockManager& economy) {
+        if (const std::optional<Wheel> wheel = economy.UnlockRandomEpicWheel()) economy.SelectWheel(*wheel);
+        Refresh(m.Get<ShopPanel>(), &economy);
         SendAttribution("shop_epic_wheel");
     });
 }

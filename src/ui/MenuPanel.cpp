@@ -1,6 +1,7 @@
 #include "ui/MenuPanel.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -12,11 +13,60 @@
 namespace rollover {
 namespace {
 
-// English of the keys the menus write, for when there is no localization table.
+// English of the keys the menus write, for when there is no localization table: the level label,
+// the mystery box's caption and the name of each object it may unlock.
 constexpr std::pair<std::string_view, std::string_view> kEnglish[] = {
-    {"ID_LEVEL", "LEVEL"}, {"ID_COIN_GIFT", "A coin gift!"}, {"ID_NEW_ITEM", "New item:"}};
+    {"ID_LEVEL", "LEVEL"},
+    {"ID_COIN_GIFT", "A coin gift!"},
+    {"ID_NEW_ITEM", "New item:"},
+    {"ID_ITEM_Apple", "Apple"},
+    {"ID_ITEM_EggCartoon", "Egg Carton"},
+    {"ID_ITEM_IceBrick", "Ice Block"},
+    {"ID_ITEM_Lighter", "Lighter"},
+    {"ID_ITEM_PaperCup", "Paper Cup"},
+    {"ID_ITEM_SoccerBall", "Soccer Ball"},
+    {"ID_ITEM_SodaCan", "Soda Can"},
+    {"ID_ITEM_SpagettiSponge", "Sponge"},
+    {"ID_ITEM_TidePod", "Laundry Pod"},
+    {"ID_ITEM_LightBulb", "Light Bulb"},
+    {"ID_ITEM_Corn", "Corn"},
+    {"ID_ITEM_Eclair", "Éclair"},
+    {"ID_ITEM_Jenga", "Block Tower"},
+    {"ID_ITEM_Poo", "Poo"},
+    {"ID_ITEM_Salami", "Salami"},
+    {"ID_ITEM_HotDog", "Hot Dog"},
+    {"ID_ITEM_SoccerBall2", "Toy Ball"},
+    {"ID_ITEM_Brick", "Brick"},
+    {"ID_ITEM_BathBomb", "Bath Bomb"},
+    {"ID_ITEM_IceCream", "Ice Cream"},
+    {"ID_ITEM_Keyboard", "Keyboard"},
+    {"ID_ITEM_LongBalloon", "Balloon Dog"},
+    {"ID_ITEM_Mandarin", "Mandarin"},
+    {"ID_ITEM_MilkBox", "Milk Carton"},
+    {"ID_ITEM_Octopus", "Octopus"},
+    {"ID_ITEM_PiggyBank", "Piggy Bank"},
+    {"ID_ITEM_RubberChick", "Rubber Chicken"},
+    {"ID_ITEM_RubberDuck", "Rubber Duck"},
+    {"ID_ITEM_RubikCube", "Puzzle Cube"},
+    {"ID_ITEM_Squash", "Squash"},
+    {"ID_ITEM_ToothPaste", "Toothpaste"},
+    {"ID_ITEM_Train", "Toy Train"},
+    {"ID_ITEM_Egg", "Egg"},
+    {"ID_ITEM_Spagetti", "Spaghetti"},
+    {"ID_ITEM_Acne", "Pimple"},
+    {"ID_ITEM_AmericanBall", "American Football"},
+    {"ID_ITEM_Ketchup", "Ketchup"},
+};
 
 }  // namespace
+
+std::span<const std::pair<std::string_view, std::string_view>> MenuPanel::WrittenTexts() {
+    return kEnglish;
+}
+
+std::string MenuPanel::ItemNameKey(Item item) {
+    return "ID_ITEM_" + std::string(ItemName(item));
+}
 
 MenuPanel::PartBase::PartBase(MenuPanel& panel, std::string_view path) : path_(path) {
     panel.parts_.push_back(this);

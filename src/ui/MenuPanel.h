@@ -15,11 +15,14 @@
 // its parts, one entry in MenuManager::Panels, and its object in scripts/content/gen_canvas.py, which
 // places the component named after each panel on it.
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
+#include "economy/Item.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Ref.h"
@@ -39,6 +42,11 @@ public:
     void Bind();
     // Paths of the parts that Bind did not find.
     [[nodiscard]] std::vector<std::string> MissingParts() const;
+
+    // Every key the menus write, with its English text.
+    [[nodiscard]] static std::span<const std::pair<std::string_view, std::string_view>> WrittenTexts();
+    // The key of an unlockable object's name ("ID_ITEM_Apple").
+    [[nodiscard]] static std::string ItemNameKey(Item item);
 
 protected:
     MenuPanel() = default;
@@ -88,8 +96,8 @@ protected:
     static void Show(Component* part, bool shown);
     static void SetText(Text* label, std::string text);
     static void SetFill(Image* image, float fill);
-    // The text of a key the menus write (ID_LEVEL, ID_COIN_GIFT, ID_NEW_ITEM) in the player's
-    // language; every language file holds these keys.
+    // The text of a key the menus write (ID_LEVEL, ID_COIN_GIFT, ID_NEW_ITEM, ItemNameKey) in the
+    // player's language; every language file holds these keys.
     [[nodiscard]] static std::string LocalizedText(std::string_view key);
     // Writes "LEVEL n" for the level of index n - 1 into `label`, in the player's language. A label
     // with a localizer keeps the number in its format, so a later language change relabels it too.

@@ -8,27 +8,13 @@
 #include "platform/loop/Engine.h"
 #include "platform/loop/EngineShortcuts.h"
 #include "platform/scene/Transform.h"
+#include "platform/services/ReducedMotion.h"
 #include "platform/tween/TweenService.h"
 #include "ui/MenuManager.h"
 #include "ui/UiSprites.h"
 
 namespace rollover {
 namespace {
-
-// "SpagettiSponge" reads "Spagetti Sponge", "SoccerBall2" "Soccer Ball 2".
-std::string Spaced(std::string_view name) {
-    std::string out;
-    for (size_t i = 0; i < name.size(); ++i) {
-        const char c = name[i];
-        const bool upper = c >= 'A' && c <= 'Z';
-        const bool digit = c >= '0' && c <= '9';
-        const char before = i > 0 ? name[i - 1] : ' ';
-        const bool beforeDigit = before >= '0' && before <= '9';
-        if (i > 0 && ((upper && before != ' ') || (digit && !beforeDigit))) out += ' ';
-        out += c;
-    }
-    return out;
-}
 
 void SetLayerBelow(Object& root, int layer) {
     root.SetLayer(layer);
@@ -68,9 +54,10 @@ void MysteryBoxPanel::Open(Item item, std::shared_ptr<const Template> gift) {
     Show(mysteryBoxGiftImage.get(), true);
     Show(mysteryBoxGiftText.get(), true);
     Show(mysteryBoxCoinPanel.get(), false);
-    SetText(mysteryBoxGiftText.get(), item == Item::Coin
-                                          ? LocalizedText("ID_COIN_GIFT")
-                                          : LocalizedText("ID_NEW_ITEM") + " " + Spaced(ItemName(item)));
+    // A value that names no object has no name to show.
+    std::string caption = LocalizedText(item == Item::Coin ? "ID_COIN_GIFT" : "ID_NEW_ITEM");
+    if (item != Item::Coin && !ItemName(item).empty()) caption += " " + LocalizedText(ItemNameKey(item));
+    SetText(mysteryBoxGiftText.get(), std::move(caption));
     ShowSprite(mysteryBoxGiftImage.get(), item == Item::Coin ? "Coin" : "Item" + std::string(ItemName(item)));
     // The box waits closed, wobbling, also when the last offer hid it.
     if (Animator* animator = boxAnimator.get()) animator->SetBool(kOpenParameter, false);
@@ -123,10 +110,12 @@ bool MysteryBoxPanel::Reveal(std::function<void()> onWaited) {
             Object::Destroy(shown, kRevealSeconds);
             gift_ = shown;
             constexpr float kTurns = -2 * std::numbers::pi_v<float>;
+            // With reduced motion the gift turns at a third of the speed.
+            const float share = ReducedMotion::On() ? kReducedSpinShare : 1.0f;
             object()
                 .engine()
                 .tweens()
-                .RotateAround(*shown, {0, 1, 0}, kTurns * 360.0f, kSpinSeconds)
+                .RotateAround(*shown, {0, 1, 0}, kTurns * 360.0f * share, kSpinSeconds)
                 .SetEase(Ease::Linear)
                 .SetLoop();
         }

@@ -38,6 +38,7 @@ public:
     static constexpr double kRevealSeconds = 3.0;
     // One turn of the gift takes this long; it is gone long before the first ends.
     static constexpr double kSpinSeconds = 20.0;
+    static constexpr float kReducedSpinShare = 1.0f / 3.0f;
     // The animator parameter that switches the box from its idle wobble to its opening clip.
     static constexpr const char* kOpenParameter = "Open";
 

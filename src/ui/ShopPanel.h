@@ -30,6 +30,14 @@ public:
     // Shows tab `index`'s page and highlight and hides the others'.
     void ShowTab(int index) const;
 
+    // Each showing of the shop is a new visit; a video asked for in one pays only while that visit
+    // lasts, so a late answer after the shop closed (or opened again) pays nothing.
+    void OnEnable() override { ++visit_; }
+    [[nodiscard]] uint32_t visit() const { return visit_; }
+    [[nodiscard]] bool InVisit(uint32_t visit) const {
+        return visit == visit_ && object().activeInHierarchy();
+    }
+
 private:
     Part<Text> coinText{*this, "Coins/Count"};
     Part<Image> selectedWheelImage{*this, "Selected/Wheel"};
@@ -39,6 +47,7 @@ private:
     std::array<Part<Object>, kTabCount> tabPages{
         {{*this, "Pages/Rare"}, {*this, "Pages/Epic"}, {*this, "Pages/Legend"}}};
     TweenHandle countTween_;
+    uint32_t visit_ = 0;
 };
 
 }  // namespace rollover

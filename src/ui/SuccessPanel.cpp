@@ -3,11 +3,20 @@
 #include <string>
 
 #include "platform/loop/Engine.h"
+#include "platform/services/ReducedMotion.h"
+#include "ui/CoinsFlying.h"
+#include "ui/UiSounds.h"
 
 namespace rollover {
 
+namespace {
+// The coins of a win fly as the panel opens, a little quicker than the claim's count-up.
+constexpr double kOpenFlightSeconds = 0.8;
+}  // namespace
+
 void SuccessPanel::ResetClaim() {
     countTween_.Cancel();
+    if (Object* flight = coinsFlight_.get()) Object::Destroy(flight);
     Show(claimButton.get(), true);
 }
 
@@ -17,6 +26,7 @@ void SuccessPanel::Open(int earnedCoins, std::optional<int> totalCoins) {
     if (AudioSource* sound = levelSound.get()) sound->Play();
     SetText(coinText.get(), std::to_string(earnedCoins));
     if (totalCoins) SetText(totalCoinsText.get(), std::to_string(*totalCoins));
+    FlyCoins(earnedCoins, kOpenFlightSeconds);
 }
 
 void SuccessPanel::AnimateAfterClaim(int earnedCoins, int totalCoins, int addedCoins) {
@@ -39,6 +49,22 @@ void SuccessPanel::AnimateAfterClaim(int earnedCoins, int totalCoins, int addedC
                                   std::to_string(panel->totalCoinsBeforeClaim_ + v));
                       })
             .SetEase(Ease::Linear);
+    FlyCoins(addedCoins, 1.0);
+}
+
+void SuccessPanel::FlyCoins(int coins, double seconds) {
+    if (Object* running = coinsFlight_.get()) Object::Destroy(running);
+    coinsFlight_ = nullptr;
+    const Object* icon = earnedIcon.get();
+    const Object* total = totalRow.get();
+    Vector2 from, to;
+    if (!icon || !total || !CentreInLayer(object(), *icon, from) || !CentreInLayer(object(), *total, to))
+        return;
+    const CoinFlightPlan plan = CoinFlightPlan::For(coins, seconds, ReducedMotion::On());
+    // A flight goes on while the panel is hidden (it is gone from view), without its tings.
+    coinsFlight_ = rollover::FlyCoins(object(), plan, from, to, [panel = Ref<SuccessPanel>(this)] {
+        if (panel && panel->object().activeInHierarchy()) UiSounds::Play(UiSound::Coin);
+    });
 }
 
 }  // namespace rollover

@@ -1,10 +1,12 @@
 #pragma once
 // The success panel: the coins earned in the level, the balance and the offer of more coins for a
-// video, with a chime as it opens.
+// video, with a chime as it opens. Coins fly from the earned coins to the balance as it opens and
+// again with the count-up after a claim.
 
 #include <optional>
 
 #include "platform/audio/AudioSource.h"
+#include "platform/scene/Ref.h"
 #include "platform/tween/TweenService.h"
 #include "platform/ui/Button.h"
 #include "ui/MenuPanel.h"
@@ -29,6 +31,12 @@ private:
     Part<Text> totalCoinsText{*this, "Total/Count"};
     Part<Button> claimButton{*this, "ClaimButton"};
     Part<AudioSource> levelSound{*this, ""};
+    Part<Object> earnedIcon{*this, "Earned/Icon"};
+    Part<Object> totalRow{*this, "Total"};
+    // Coins fly from the earned coins' icon into the balance's row over `seconds`, each landing with
+    // a ting.
+    void FlyCoins(int coins, double seconds);
+    Ref<Object> coinsFlight_;
     // Bases of the count-up after a claim: the coins earned and the balance before it.
     int earnedCoinsBeforeClaim_ = 0;
     int totalCoinsBeforeClaim_ = 0;

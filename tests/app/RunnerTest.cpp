@@ -134,17 +134,23 @@ TEST_F(RunnerTest, TheBotPlaysTheFirstLevelFromAFreshStore) {
     EXPECT_GE(prefs["int"]["CoinCount"], 60);
 }
 
-// Playing on, the bot claims with videos, opens the chest with its keys and a video's openings and
-// buys rare wheels: the coins it ends with are exactly what the screens showed it earn and spend.
+// Playing on, the bot claims with videos, opens the chest with its keys and a video's openings, takes
+// the mystery box's and the shop's videos and buys rare wheels: the coins it ends with are exactly
+// what the screens showed it earn and spend.
 TEST_F(RunnerTest, TheBotPlaysTheRewardLoopAndTheStoredCoinsAreWhatItsScreensAddUpTo) {
     Result r = Run("--headless --bot --frames 20000 --content-dir " + content + " --data-dir " + dir +
                    "/data --trace " + dir + "/t.jsonl");
     ASSERT_EQ(r.status, 0) << r.err;
     const int chestCoins[] = {50, 75, 100, 0};  // Coins50, Coins75, Coins100, Best
+    // The shop's 500 coins for a video show as its attribution token when they are paid.
+    const std::string shopCoinsToken = nlohmann::json::parse(Read(content + "/config/deployment.json"))
+                                           .at("attributionTokens")
+                                           .at("shop_coin_reward");
     long long coins = 0;
     std::map<std::string, int> calls;
     bool coinGift = false;
     for (const auto& line : Trace(dir + "/t.jsonl")) {
+        if (line["event"] == "attribution" && line["token"] == shopCoinsToken) coins += 500;
         if (line["event"] != "menu") continue;
         const std::string call = line["call"];
         const auto& args = line["args"];
@@ -160,6 +166,9 @@ TEST_F(RunnerTest, TheBotPlaysTheRewardLoopAndTheStoredCoinsAreWhatItsScreensAdd
     EXPECT_GE(calls["ChestRewardButtonTapped"], 1);
     EXPECT_GE(calls["ChestItemDidTap"], 4);  // more than the three stored keys
     EXPECT_GE(calls["ShopRareUnlockRandomButtonTapped"], 1);
+    EXPECT_GE(calls["ShopRareRewardButtonTapped"], 1);
+    EXPECT_GE(calls["ShopEpicUnlockRandomButtonTapped"], 1);
+    EXPECT_GE(calls["MysteryBoxPopupRewardButtonTapped"], 1);
     const auto prefs = nlohmann::json::parse(Read(dir + "/data/prefs.json"));
     EXPECT_EQ(prefs["int"]["CoinCount"].get<long long>(), coins);
     EXPECT_NE(prefs["int"].value("SelectedWheel_v2.1.3", 0), 0);  // a bought wheel is on the road
@@ -209,6 +218,31 @@ TEST_F(RunnerTest, TheBotPassesPitStopsOfEveryKindAndLeavesTheChillRunWithTheBac
     EXPECT_THAT(modes, ::testing::ElementsAre("normal", "chill", "normal"));
 }
 
+// Reduced motion changes only how things look: the bot plays a level with smashes and shakes to the
+// same trace, event for event, with it on as with it off.
+TEST_F(RunnerTest, ReducedMotionPlaysALevelToTheSameTrace) {
+    std::vector<std::vector<nlohmann::json>> traces;
+    for (const int reduced : {0, 1}) {
+        const std::string data = dir + "/data" + std::to_string(reduced);
+        fs::create_directories(data);
+        const nlohmann::json prefs = {{"format", 1},
+                                      {"int", {{"ReducedMotion", reduced}}},
+                                      {"float", nlohmann::json::object()},
+                                      {"string", nlohmann::json::object()}};
+        std::ofstream(data + "/prefs.json") << prefs.dump();
+        const std::string trace = data + "/t.jsonl";
+        Result r = Run("--headless --bot-level 5 --frames 4000 --content-dir " + content + " --data-dir " +
+                       data + " --trace " + trace);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_THAT(r.out, ::testing::HasSubstr("bot: Level5 won"));
+        traces.push_back(Trace(trace));
+    }
+    int smashes = 0;
+    for (const auto& line : traces[0]) smashes += line["event"] == "smash";
+    EXPECT_GT(smashes, 0);
+    EXPECT_EQ(traces[0], traces[1]);
+}
+
 TEST_F(RunnerTest, BadOptionsAndInputAreOneLineErrors) {
     struct Case {
         std::string args;
@@ -242,6 +276,8 @@ TEST_F(RunnerTest, HostileFilesInputAndOutputEndTheRunWithAReason) {
     fs::create_directories(data);
     std::ofstream(dir + "/far.jsonl") << "{\"frame\": 1, \"pointer\": \"move\", \"x\": 1e39, \"y\": 2}\n";
     std::ofstream(dir + "/deep.jsonl") << "{\"frame\": 1, \"tap\": " + std::string(200, '[') + "}\n";
+    std::ofstream(dir + "/overflow.jsonl")
+        << "{\"frame\": 1, \"pointer\": \"move\", \"x\": 1e999, \"y\": 2}\n";
     // A copy of the content with one file replaced.
     const auto contentWith = [&](const std::string& name, const std::string& file, const std::string& text) {
         const std::string root = dir + "/" + name;
@@ -265,6 +301,7 @@ TEST_F(RunnerTest, HostileFilesInputAndOutputEndTheRunWithAReason) {
         {"--input " + dir, "cannot read the input script: it is a folder"},
         {"--input " + dir + "/far.jsonl", "far.jsonl:1: needs numbers \"x\" and \"y\""},
         {"--input " + dir + "/deep.jsonl", "deep.jsonl:1: nests arrays and objects more than 128 deep"},
+        {"--input " + dir + "/overflow.jsonl", "overflow.jsonl:1: malformed JSON"},
         {"--content-dir " + hugeCount, "/components/0/levelCount: expected 0 to 10000, not 2000000000"},
         {"--content-dir " + deepTemplate, "Level0.json: nests arrays and objects more than 128 deep"},
         {"--screenshot /dev/full", "cannot write the screenshot to /dev/full"},
@@ -283,6 +320,17 @@ TEST_F(RunnerTest, HostileFilesInputAndOutputEndTheRunWithAReason) {
     Result r = Run("--headless --frames 3 --data-dir \"\" --content-dir " + content);
     EXPECT_EQ(r.status, 2);
     EXPECT_THAT(r.err, ::testing::HasSubstr("--data-dir needs a folder, not an empty name"));
+}
+
+// In a window the screenshot is of the last frame, also when the window is closed first (here by
+// SIGTERM, which the window system turns into a quit) and when no --frames says which frame is last.
+TEST_F(RunnerTest, AWindowClosedEarlyStillWritesItsScreenshot) {
+    const std::string png = dir + "/window.png";
+    Result r = Run("xvfb-run -a sh -c '" + rollover::testing::GameBinary() + " --data-dir " + dir +
+                       "/data --screenshot " + png + " & game=$!; sleep 3; kill -TERM $game; wait $game'",
+                   /*wholeCommand=*/true);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_GT(fs::exists(png) ? fs::file_size(png) : 0, 1000u);
 }
 
 TEST_F(RunnerTest, TheBotPlaysALevelToItsEndOnAFreshStoreOfItsOwn) {

@@ -19,6 +19,7 @@
 #include "smashables/SoundManager.h"
 #include "support/EngineFixture.h"
 #include "support/Paths.h"
+#include "ui/UiSounds.h"
 
 namespace rollover::testing {
 namespace {
@@ -94,6 +95,17 @@ TEST_F(ContentTest, EverySoundTheGameScenePlaysHasASourceAndAClip) {
         EXPECT_NE(source->clip, nullptr) << source->object().name();
     }
     EXPECT_GE(placed, 2);  // the failure's and the success panel's at least
+
+    // The interface sounds the game plays by name (UiSounds::Play), each its own clip of content/Sounds/UI.
+    const UiSounds* ui = UiSounds::Instance();
+    ASSERT_NE(ui, nullptr);
+    for (size_t i = 0; i < kUiSoundNames.size(); ++i) {
+        const AudioSource* source = ui->Source(static_cast<UiSound>(i));
+        ASSERT_NE(source, nullptr) << kUiSoundNames[i];
+        ASSERT_NE(source->clip, nullptr) << kUiSoundNames[i];
+        EXPECT_EQ(source->clip->name(), kUiSoundNames[i]);
+        EXPECT_FALSE(source->playOnAwake) << kUiSoundNames[i];
+    }
 }
 
 TEST_F(ContentTest, TheGameSceneFindsEveryResourceItLoadsByName) {

@@ -167,7 +167,15 @@ TEST_F(LevelContentTest, EveryLevelHasItsWheelBoundsFinishAndAnimatedObstacles) 
             keys += target->object().CompareTag("KeyTarget") ? 1 : 0;
         }
         EXPECT_EQ(finishes, 1);
-        EXPECT_TRUE(root->transform().Find("Smashables"));
+        ASSERT_TRUE(root->transform().Find("Smashables"));
+        // Objects stand on the camera's side (-x) of the tyre's middle, within its reach, so the
+        // tyre does not hide them while they squash (a scale level's big objects stand in the
+        // middle, for the grown wheel).
+        for (Transform* o : root->transform().Find("Smashables")->children()) {
+            const float x = o->localPosition().x;
+            if (level->type() == Level::Type::Scale && x == 0) continue;
+            EXPECT_TRUE(x < 0 && x >= -0.45f) << o->object().name() << " stands at x = " << x;
+        }
 
         const auto obstacles = root->GetComponentsInChildren<Obstacle>();
         // A scale level's low beams stand still: growing and shrinking is what passes them.

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -55,9 +56,13 @@ protected:
 TEST_F(LocalizationContentTest, EveryLanguageFileHoldsExactlyTheCanvasKeysAndEnglishIsTheCanvasText) {
     Object* canvas = LoadCanvas();
     ASSERT_NE(canvas, nullptr);
-    // With the keys the panels write themselves.
-    std::map<std::string, std::string> canvasTexts{
-        {"ID_LEVEL", "LEVEL"}, {"ID_COIN_GIFT", "A coin gift!"}, {"ID_NEW_ITEM", "New item:"}};
+    // With the keys the panels write themselves, among them a name for every unlockable object.
+    std::map<std::string, std::string> canvasTexts;
+    for (const auto& [key, text] : MenuPanel::WrittenTexts()) canvasTexts.emplace(key, text);
+    for (int i = 0; i <= static_cast<int>(Item::Ketchup); ++i) {
+        if (ItemName(static_cast<Item>(i)).empty()) continue;
+        EXPECT_TRUE(canvasTexts.contains(MenuPanel::ItemNameKey(static_cast<Item>(i)))) << i;
+    }
     // A label with a format shows its key's text inside it ("LEVEL 1" from "{0} 1").
     ASSERT_NE(rig, nullptr);
     std::vector<UILocalize*> labels = canvas->GetComponentsInChildren<UILocalize>(true);
@@ -71,6 +76,20 @@ TEST_F(LocalizationContentTest, EveryLanguageFileHoldsExactlyTheCanvasKeysAndEng
             formatted.push_back(label);
         }
     }
+    // The wash bay's canvas lives in its own scene file.
+    std::ifstream washFile(SourceDir() + "/content/scenes/WashScene.json");
+    const json wash = json::parse(washFile);
+    std::function<void(const json&)> collect = [&](const json& node) {
+        std::string key, text;
+        for (const json& c : node.value("components", json::array())) {
+            if (c.value("type", "") == "UILocalize") key = c.value("key", "");
+            if (c.value("type", "") == "Text") text = c.value("text", "");
+        }
+        if (!key.empty()) canvasTexts[key] = text;
+        for (const json& child : node.value("children", json::array())) collect(child);
+    };
+    for (const json& root : wash.at("roots")) collect(root);
+
     std::set<std::string> keys;
     for (const auto& [key, text] : canvasTexts) keys.insert(key);
     for (const UILocalize* label : formatted) keys.insert(label->key);
@@ -117,15 +136,16 @@ TEST_F(LocalizationContentTest, SwitchingTheLanguageRelabelsShownAndHiddenPanels
     EXPECT_EQ(canvas->transform().Find("GamePanel/LevelText")->object().GetComponent<Text>()->text,
               "SEVİYE 5");
 
-    // The mystery box writes its caption itself, in the language, and showing it keeps that text.
+    // The mystery box writes its caption itself, in the language (the object's name too), and
+    // showing it keeps that text.
+    const Text* caption =
+        rig->transform().Find("MysteryBoxCanvas/MysteryBoxPanel/GiftText")->object().GetComponent<Text>();
     menu->DisplayMysteryBoxPanel(Item::Coin);
     Frames(1);
-    EXPECT_EQ(rig->transform()
-                  .Find("MysteryBoxCanvas/MysteryBoxPanel/GiftText")
-                  ->object()
-                  .GetComponent<Text>()
-                  ->text,
-              "Bir altın hediyesi!");
+    EXPECT_EQ(caption->text, "Bir altın hediyesi!");
+    menu->DisplayMysteryBoxPanel(Item::RubberDuck);
+    Frames(1);
+    EXPECT_EQ(caption->text, "Yeni eşya: Lastik Ördek");
 
     Localization::Instance()->SetLanguageTo(0);
     UILocalize::LocalizeAll();

@@ -243,6 +243,67 @@ TEST_F(SmashableContentTest, PassesBackAndForthCrossEveryRangeAndUseUpEveryHitPo
     }
 }
 
+// A burst reads as one only when the pieces end up apart: after a pass (of a wheel that pushes
+// nothing, so only the content moves them) most freed pieces lie outside the whole object, and
+// none has flown off the road.
+TEST_F(SmashableContentTest, FreedPiecesLandApartFromTheObjectAndStayOnTheRoad) {
+    AddGameSoundManager();
+    int checked = 0;
+    for (const std::string& path : Templates()) {
+        logs.clear();
+        Object* level = LevelWith(path);
+        ASSERT_NE(level, nullptr);
+        Frames(1);
+        auto* smashable = level->GetComponentInChildren<Smashable>();
+        ASSERT_NE(smashable, nullptr);
+        const std::string kind = Registry().TypeOf(*smashable)->name;
+        if (!kContainerSwap.contains(kind) && !kReleased.contains(kind)) {
+            Object::Destroy(level);
+            Frames(1);
+            continue;
+        }
+        SCOPED_TRACE(path);
+        ++checked;
+        // Where the pieces wait: their centres' extent across and along the track.
+        const auto bodies = smashable->object().GetComponentsInChildren<Rigidbody>(true);
+        ASSERT_FALSE(bodies.empty());
+        std::vector<Object*> pieces;
+        float lo[2] = {1e9f, 1e9f}, hi[2] = {-1e9f, -1e9f};
+        for (Rigidbody* body : bodies) {
+            pieces.push_back(&body->object());
+            const Vector3 p = body->transform().position();
+            lo[0] = std::min(lo[0], p.x), hi[0] = std::max(hi[0], p.x);
+            lo[1] = std::min(lo[1], p.z), hi[1] = std::max(hi[1], p.z);
+        }
+        RollTo(*level->GetComponentInChildren<Player>(), -kReach);
+        Frames(60);
+
+        int freed = 0, apart = 0;
+        for (Object* piece : pieces) {
+            auto* body = piece->GetComponent<Rigidbody>();
+            if (body && body->isKinematic()) continue;  // a keyboard's back rows wait for the way back
+            ++freed;
+            const Vector3 p = piece->transform().position();
+            constexpr float kMargin = 0.1f;
+            if (p.x < lo[0] - kMargin || p.x > hi[0] + kMargin || p.z < lo[1] - kMargin ||
+                p.z > hi[1] + kMargin) {
+                ++apart;
+            }
+            EXPECT_GT(p.y, -0.1f) << piece->name() << " fell through or off the road";
+            // The levels' road reaches 1.5 either side of the track's middle, and an object stands
+            // up to 0.45 off the middle.
+            EXPECT_LT(std::abs(p.x), 1.05f) << piece->name() << " flew off the road";
+        }
+        EXPECT_GT(freed, 0);
+        EXPECT_GE(2 * apart, freed) << apart << " of " << freed << " freed pieces lie apart";
+        EXPECT_EQ(Complaints(), 0) << logs.back().text;
+        Object::Destroy(level);
+        Frames(1);
+    }
+    // Every kind of both families, some in more than one template.
+    EXPECT_GE(checked, static_cast<int>(kContainerSwap.size() + kReleased.size()));
+}
+
 TEST_F(SmashableContentTest, EveryItemHasAGiftBoxAndTheSoundBankCoversEveryIndexPlayed) {
     for (int v = -1; v <= 37; ++v) {
         const std::string name(ItemName(static_cast<Item>(v)));

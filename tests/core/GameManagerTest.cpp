@@ -32,6 +32,7 @@
 #include "support/EngineFixture.h"
 #include "support/Paths.h"
 #include "support/ScriptedServices.h"
+#include "support/UiSoundsStandIn.h"
 #include "ui/Localization.h"
 #include "ui/MenuManager.h"
 #include "ui/UILocalize.h"
@@ -423,15 +424,18 @@ TEST_F(GameManagerTest, FirstMoveStartsANormalLevelWithTheGamePanel) {
     EXPECT_THAT(MenuCalls(), ElementsAre("UpdateLevelProgress[0.25,false]"));
 }
 
-TEST_F(GameManagerTest, ACollectedKeyShowsOneMoreKeyUpToAFullSet) {
+TEST_F(GameManagerTest, ACollectedKeyShowsOneMoreKeyUpToAFullSetWithItsJingle) {
     Boot();
+    AudioSource* jingle = AddUiSoundsStandIn("Pop")->Source(UiSound::Key);
     for (auto [held, shown] : {std::pair{0, 1}, {2, 3}, {3, 3}}) {
         SCOPED_TRACE(held);
         unlock->ClearKeys();
         unlock->IncreaseKeys(held);
         ClearTrace();
+        jingle->Stop();
         game->LevelDidCollectKey(*level());
         EXPECT_THAT(MenuCalls(), ElementsAre("UpdateGamePanelKeys[" + std::to_string(shown) + "]"));
+        EXPECT_TRUE(jingle->isPlaying());
     }
 }
 
@@ -1252,8 +1256,10 @@ TEST_F(GameManagerChillTest, EachPitStopOpensItsPanelAndEachAnswerBuildsTheNextS
     ASSERT_TRUE(offered.has_value());
     EXPECT_TRUE(unlock->IsWheelUnlocked(*offered));
     EXPECT_EQ(unlock->GetSelectedWheel(), *offered);
-    EXPECT_EQ(CountLogs(LogLevel::Warning,
-                        "[WashSceneController] The wash bay is not available; skipping the wash."),
+    // This content has no wash bay: the wash ends at once and the run goes on.
+    EXPECT_EQ(CountLogs(LogLevel::Error,
+                        "[WashSceneController] The wash scene 'WashScene' is not in the build "
+                        "list; the wash ends at once."),
               1);
 }
 
@@ -1487,6 +1493,26 @@ TEST_F(GameManagerTest, ALoadedBannerIsHiddenWithItsPanel) {
     Frames(1);
     EXPECT_THAT(MenuCalls(), ElementsAre("DisplayBannerAdPanel[false]", "DisplayBannerAdPanel[false]"));
     EXPECT_EQ(ads->CallCount("HideBanner"), 2);
+}
+
+TEST_F(GameManagerTest, TheNextLevelAndItsEnvironmentAreReadWhileTheSuccessPanelIsUp) {
+    TemplateLibrary& library = TemplateLibrary::Current();
+    json jungle = LevelTemplate();
+    jungle["components"][0]["environment"] = "Jungle";
+    library.Define("Prefabs/ShortLevels/Level2", jungle);
+    library.Define("Environments/JungleEnvironment", json{{"name", "Jungle"}});
+    Boot({{"DisplayingLevel_v1.6", 1}, {"CurrentLevelIndex_v1.6", 1}});
+    EXPECT_FALSE(library.IsCached("Prefabs/ShortLevels/Level2"));
+    EXPECT_FALSE(library.IsCached("Environments/JungleEnvironment"));
+    Win();
+    Frames(1);
+    // Read before the continue tap and the map's, which open it without parsing.
+    EXPECT_TRUE(library.IsCached("Prefabs/ShortLevels/Level2"));
+    EXPECT_TRUE(library.IsCached("Environments/JungleEnvironment"));
+    game->MenuManagerSuccessPanelContinueButtonTapped(*menu);
+    game->MenuManagerMapNextLevelButtonTapped(*menu);
+    EXPECT_EQ(game->currentLevelIdx(), 2);
+    EXPECT_EQ(level()->environment, Environment::Jungle);
 }
 
 }  // namespace

@@ -278,6 +278,10 @@ TEST_F(ArenaLevelTest, ClockShowsTwentyToZeroThenFinishesAndSucceeds) {
     Frames(60);
     EXPECT_EQ(arena->state, Level::State::Succeed);
     EXPECT_THAT(recorder->calls, ::testing::ElementsAre("Complete"));
+    const auto haptic = std::find_if(trace.begin(), trace.end(),
+                                     [](const json& l) { return l.value("event", "") == "haptic"; });
+    ASSERT_NE(haptic, trace.end());
+    EXPECT_EQ((*haptic)["pattern"], "success");
     std::vector<int> expected;
     for (int s = 20; s >= 0; --s) expected.push_back(s);
     EXPECT_EQ(Countdown(), expected);

@@ -17,6 +17,7 @@ namespace rollover::testing {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 
 // Sends each notification and result only when the test says so, so that their order and timing
@@ -37,7 +38,10 @@ public:
         result_ = std::move(callback);
     }
     [[nodiscard]] bool IsRewardedVideoAvailable() const override { return available; }
-    void ShowRewardedVideo() override { calls.emplace_back("ShowRewardedVideo"); }
+    RewardedRequestId ShowRewardedVideo() override {
+        calls.emplace_back("ShowRewardedVideo");
+        return ++lastRequest;
+    }
     void LoadBanner(const std::string& adUnit) override { calls.push_back("LoadBanner " + adUnit); }
     void HideBanner() override { calls.emplace_back("HideBanner"); }
     void ShowCrossPromo() override { calls.emplace_back("ShowCrossPromo"); }
@@ -46,9 +50,11 @@ public:
     void SendInitialized(const std::string& adUnit) { initializedListeners_.Send(adUnit); }
     void SendAdLoaded() { adLoadedListeners_.Send("banner", 150); }
     void SendFailedToPlay() { failedToPlayListeners_.Send("unit", "no fill"); }
-    void SendResult(RewardedResult result) {
-        if (result_) result_(result);
+    // Answers the last request unless told which.
+    void SendResult(RewardedResult result, RewardedRequestId request = 0) {
+        if (result_) result_(result, request ? request : lastRequest);
     }
+    RewardedRequestId lastRequest = 0;
 
 private:
     RewardedResultCallback result_;
@@ -177,6 +183,40 @@ TEST_F(AdManagerTest, ANewRequestCancelsThePendingOne) {
     EXPECT_THAT(first, ElementsAre(false));
     EXPECT_THAT(second, ElementsAre(false));
     EXPECT_THAT(AdEvents(), ElementsAre("ad_request interstitial", "ad_result interstitial completed"));
+}
+
+TEST_F(AdManagerTest, ALateAnswerToARequestGivenUpOnPaysNothingAndLeavesTheNewRequestItsOwnAnswer) {
+    // A network that shows a second video while the first is still out: the first one's late
+    // finished answer must not pay the second request, whose own answer decides it.
+    Initialize();
+    struct Case {
+        const char* name;
+        bool superseded;  // a second rewarded request, else an interstitial cancelled the first
+        RewardedResult secondResult;
+        std::vector<bool> second;
+    };
+    for (const Case& c : {Case{"superseded, then skipped", true, RewardedResult::Skipped, {false}},
+                          Case{"superseded, then finished", true, RewardedResult::Finished, {true}},
+                          Case{"cancelled by an interstitial", false, RewardedResult::Finished, {}}}) {
+        SCOPED_TRACE(c.name);
+        std::vector<bool> first, second;
+        ads->displayRewardedAd(Into(first));
+        const RewardedRequestId firstRequest = service->lastRequest;
+        if (c.superseded) {
+            ads->displayRewardedAd(Into(second));
+        } else {
+            ads->displayInterstitialAd([](bool) {});
+        }
+        EXPECT_THAT(first, ElementsAre(false));
+        service->SendResult(RewardedResult::Finished, firstRequest);  // the late answer
+        EXPECT_THAT(second, IsEmpty());
+        EXPECT_EQ(ads->hasPendingCallback(), c.superseded);
+        if (c.superseded) service->SendResult(c.secondResult);
+        service->SendResult(RewardedResult::Finished, firstRequest);
+        EXPECT_THAT(first, ElementsAre(false));
+        EXPECT_THAT(second, ElementsAreArray(c.second));
+        EXPECT_FALSE(ads->hasPendingCallback());
+    }
 }
 
 TEST_F(AdManagerTest, AFailureToPlaySettlesThePendingCallbackForGood) {

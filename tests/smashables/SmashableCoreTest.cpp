@@ -273,6 +273,45 @@ TEST_F(SmashableCoreTest, ShakesOnlyForThePersonsWheel) {
     EXPECT_EQ(CameraShakeService::Current().activeShakes(), 1u);
 }
 
+TEST_F(SmashableCoreTest, ABiggerOrTougherObjectShakesTheCameraHarderAndLonger) {
+    // The reference object shakes as every smash did before; the strength stays within bounds.
+    const SmashShake reference = SmashShake::For(SmashShake::kReferenceSize, 1);
+    EXPECT_FLOAT_EQ(reference.magnitude, 2.0f);
+    EXPECT_FLOAT_EQ(reference.fadeOut, 0.1f);
+    const SmashShake tiny = SmashShake::For(0.05f, 1), huge = SmashShake::For(50.0f, 99);
+    EXPECT_GT(tiny.magnitude, 0.0f);
+    EXPECT_LE(huge.magnitude, 2.0f * 2.0f * 1.5f);
+    EXPECT_LT(SmashShake::For(0.6f, 1).magnitude, SmashShake::For(1.4f, 1).magnitude);
+    EXPECT_LT(SmashShake::For(1.0f, 1).magnitude, SmashShake::For(1.0f, 3).magnitude);
+
+    // Measured on the objects themselves: a small grape-sized one and a big one, as they stand.
+    Object* cam = Object::Create("Camera");
+    cam->SetTag("MainCamera");
+    cam->AddComponent<Camera>();
+    cam->AddComponent<CameraShaker>();
+    ProbeSmashable* small = Add<ProbeSmashable>("Small", 0, {}, 1);
+    ProbeSmashable* big = Add<ProbeSmashable>("Big", 4, {}, 1);
+    small->transform().SetLocalScale({0.3f, 0.3f, 0.3f});
+    big->transform().SetLocalScale({3, 3, 3});
+    Begin();
+    CameraShakeService& shakes = CameraShakeService::Current();
+    const auto shakeFrames = [&](ProbeSmashable* s, float& magnitude) {
+        s->Shake();
+        magnitude = shakes.strongestMagnitude();
+        int frames = 0;
+        while (shakes.isShaking() && frames < 120) {
+            Frames(1);
+            ++frames;
+        }
+        return frames;
+    };
+    float smallMagnitude = 0, bigMagnitude = 0;
+    const int smallFrames = shakeFrames(small, smallMagnitude);
+    const int bigFrames = shakeFrames(big, bigMagnitude);
+    EXPECT_GT(bigMagnitude, smallMagnitude * 2);
+    EXPECT_GT(bigFrames, smallFrames);
+}
+
 TEST_F(SmashableCoreTest, ApplyForceHopsTheWheelUnlessItIsAlreadyRising) {
     ProbeSmashable* ball = Add<ProbeSmashable>("Ball", 0, {}, 0);
     wheel->transform().SetPosition({0, 0.5f, 0.5f});

@@ -83,21 +83,23 @@ public:
         calls.emplace_back("IsRewardedVideoAvailable");
         return initialized && (rewarded.empty() || rewarded.front() != ScriptedRewarded::Unavailable);
     }
-    void ShowRewardedVideo() override {
+    RewardedRequestId ShowRewardedVideo() override {
         calls.emplace_back("ShowRewardedVideo");
-        if (!initialized) return Result(RewardedResult::Failed, "not initialised");
+        const RewardedRequestId request = ++lastRequest_;
+        if (!initialized) return Result(RewardedResult::Failed, request, "not initialised");
         const ScriptedRewarded next = rewarded.empty() ? ScriptedRewarded::Finished : rewarded.front();
         if (!rewarded.empty()) rewarded.pop_front();
         switch (next) {
             case ScriptedRewarded::Finished:
-                return Result(RewardedResult::Finished, {});
+                return Result(RewardedResult::Finished, request, {});
             case ScriptedRewarded::Skipped:
-                return Result(RewardedResult::Skipped, {});
+                return Result(RewardedResult::Skipped, request, {});
             case ScriptedRewarded::Failed:
-                return Result(RewardedResult::Failed, "scripted failure");
+                return Result(RewardedResult::Failed, request, "scripted failure");
             case ScriptedRewarded::Unavailable:
-                return Result(RewardedResult::Failed, "no video available");
+                return Result(RewardedResult::Failed, request, "no video available");
         }
+        return request;
     }
     void LoadBanner(const std::string& adUnit) override { calls.push_back("LoadBanner " + adUnit); }
     void HideBanner() override { calls.emplace_back("HideBanner"); }
@@ -118,11 +120,11 @@ private:
         });
     }
     // The result, then (for a failure) the failed-to-play notification, as the local service does.
-    void Result(RewardedResult result, std::string failure) {
-        Deliver([this, result, failure] {
+    RewardedRequestId Result(RewardedResult result, RewardedRequestId request, std::string failure) {
+        Deliver([this, result, request, failure] {
             if (resultCallback_) {
                 RewardedResultCallback callback = resultCallback_;
-                callback(result);
+                callback(result, request);
             }
             if (!failure.empty()) {
                 failedToPlayListeners_.Send(
@@ -130,9 +132,11 @@ private:
                     failure);
             }
         });
+        return request;
     }
 
     Engine& engine_;
+    RewardedRequestId lastRequest_ = 0;
     RewardedResultCallback resultCallback_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

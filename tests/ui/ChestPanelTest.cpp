@@ -20,12 +20,13 @@
 #include "support/EngineFixture.h"
 #include "support/Paths.h"
 #include "support/ScriptedServices.h"
+#include "support/UiSoundsStandIn.h"
 #include "ui/MenuManager.h"
+#include "ui/RewardedSequences.h"
+#include "ui/UiSounds.h"
 
 namespace rollover::testing {
 namespace {
-
-using Kind = ScriptedAnswer::Kind;
 
 // Counts the wheel selections the unlock manager reports, as the game manager hears them.
 struct SelectionRecorder : Component, IUnlockManager {
@@ -243,30 +244,7 @@ TEST_F(ChestPanelTest, AVideoAfterTwoOpeningsHidesTheLegendWheelAndGivesSevenMor
 }
 
 TEST_F(ChestPanelTest, TheVideoPaysOnceForAFinishedAnswerToTheRoundThatAskedAndNeverOtherwise) {
-    // After the tap on the offer, at `closeAt` frames the panel is closed (and opened again for a new
-    // round when `reopen`), and at `tapAgainAt` the offer is tapped again; -1 for neither.
-    struct Case {
-        const char* name;
-        std::vector<ScriptedAnswer> script;
-        int closeAt;
-        bool reopen;
-        int tapAgainAt;
-        bool paid;
-    };
-    const std::vector<Case> cases = {
-        {"finished", {{Kind::Finished}}, -1, false, -1, true},
-        {"twice", {{Kind::Twice}}, -1, false, -1, true},
-        {"late, panel still open", {{Kind::Late, 3}}, -1, false, -1, true},
-        {"skipped", {{Kind::Skipped}}, -1, false, -1, false},
-        {"failed to load", {{Kind::FailedToLoad}}, -1, false, -1, false},
-        {"failed to play", {{Kind::FailedToPlay}}, -1, false, -1, false},
-        {"never", {{Kind::Never}}, -1, false, -1, false},
-        {"late, after the panel closed", {{Kind::Late, 3}}, 60, false, -1, false},
-        {"late, after the panel opened for a new round", {{Kind::Late, 3}}, 60, true, -1, false},
-        {"skipped, then finished", {{Kind::Skipped}, {Kind::Finished}}, -1, false, 30, true},
-        {"never, then finished", {{Kind::Never}, {Kind::Finished}}, -1, false, 30, true},
-    };
-    for (const Case& c : cases) {
+    for (const RewardedSequence& c : RewardedSequences()) {
         SCOPED_TRACE(c.name);
         attribution->tokens.clear();
         ads->SetScript(c.script);
@@ -317,6 +295,36 @@ TEST_F(ChestPanelTest, AMissingWheelSpriteShowsTheStandInWithOneWarningAndAShipp
     Tap(Chest(2));
     EXPECT_EQ(At(Chest(2) + "/Wheel").GetComponent<Image>()->sprite, "WheelLegendC");
     EXPECT_EQ(CountLogs(LogLevel::Warning, "No sprite 'WheelLegendC' for the wheel picture"), 0);
+}
+
+// The interface sounds as the game scene places them: a tap on any button clicks, an opened chest
+// plays its sound, a chest that stays shut (no openings left) only clicks; a click from code is silent.
+TEST_F(ChestPanelTest, EveryButtonTapClicksAndAnOpenedChestSoundsAsItOpens) {
+    const UiSounds* sounds = AddUiSoundsStandIn("Pop");
+    Object* holder = &sounds->object();
+    const auto playing = [&](UiSound s) { return sounds->Source(s)->isPlaying(); };
+    const auto stopAll = [&] {
+        for (size_t i = 0; i < kUiSoundNames.size(); ++i) sounds->Source(static_cast<UiSound>(i))->Stop();
+    };
+
+    Open(1);
+    Tap(Chest(0));
+    EXPECT_TRUE(playing(UiSound::Tap));
+    EXPECT_TRUE(playing(UiSound::Chest));
+    stopAll();
+    Tap(Chest(1));  // no key left: the chest stays shut
+    EXPECT_EQ(Item(1).GetState(), ChestItem::State::Closed);
+    EXPECT_TRUE(playing(UiSound::Tap));
+    EXPECT_FALSE(playing(UiSound::Chest));
+    stopAll();
+    At("ChestPanel/RewardButton").GetComponent<Button>()->Click();
+    EXPECT_FALSE(playing(UiSound::Tap));
+
+    // Without the sounds' object taps are silent.
+    holder->SetActive(false);
+    EXPECT_EQ(UiSounds::Instance(), nullptr);
+    UiSounds::Play(UiSound::Chest);
+    EXPECT_FALSE(playing(UiSound::Chest));
 }
 
 }  // namespace

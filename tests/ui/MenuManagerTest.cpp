@@ -17,6 +17,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/services/CameraShake.h"
+#include "platform/services/ReducedMotion.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/RectTransform.h"
@@ -128,6 +129,7 @@ TEST_F(MenuManagerTest, ReducedMotionIsStoredAndStopsEveryCameraShakeUntilItIsSw
     camera->object().AddComponent<CameraShaker>();
     Prefs().SetInt(MenuManager::reducedMotionKey, 1);  // chosen in an earlier run
     Create();
+    EXPECT_TRUE(ReducedMotion::On());  // the effects' switch follows the stored choice
     const Quaternion rest = camera->transform().rotation();
     CameraShakeService& shakes = CameraShakeService::Current();
     shakes.ShakeOnce(2, 1, 0.1f, 0.1f);
@@ -137,6 +139,7 @@ TEST_F(MenuManagerTest, ReducedMotionIsStoredAndStopsEveryCameraShakeUntilItIsSw
     EXPECT_TRUE(Shown("MainMenuPanel/SettingsPanel/MotionOffButton"));
     Tap("MainMenuPanel/SettingsPanel/MotionOffButton");
     EXPECT_EQ(Prefs().GetInt(MenuManager::reducedMotionKey, -1), 0);
+    EXPECT_FALSE(ReducedMotion::On());
     EXPECT_TRUE(Shown("MainMenuPanel/SettingsPanel/MotionOnButton"));
     shakes.ShakeOnce(2, 1, 0.5f, 0.5f);
     Frames(10);

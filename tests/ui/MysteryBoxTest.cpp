@@ -18,6 +18,7 @@
 #include "platform/input/UiAutomation.h"
 #include "platform/render/Camera.h"
 #include "platform/services/AdService.h"
+#include "platform/services/ReducedMotion.h"
 #include "platform/store/Prefs.h"
 #include "support/EngineFixture.h"
 #include "support/MenuDelegate.h"
@@ -156,6 +157,16 @@ TEST_F(MysteryBoxTest, TheBoxTakesTheScreenOpensOnATapRevealsTheSpinningGiftAndO
     EXPECT_EQ(BoxAnimator().currentStateName(), "Idle");
     EXPECT_FALSE(Shown(Ui("PopupPanel")));
     EXPECT_TRUE(Shown(Ui("TapToOpenButton")));
+}
+
+TEST_F(MysteryBoxTest, WithReducedMotionTheGiftTurnsAtAThirdOfTheSpeed) {
+    ReducedMotion::Set(true);
+    menu->DisplayMysteryBoxPanel(Item::SodaCan);
+    Tap("MysteryBoxPanel/TapToOpenButton");
+    const Ref<Object> spun = Gift();
+    ASSERT_TRUE(spun.get());
+    Frames(60);
+    EXPECT_NEAR(spun->transform().eulerAngles().y, 360 - 2 * 3.14159265f * 360 / 20 / 3, 1.5f);
 }
 
 TEST_F(MysteryBoxTest, ACoinGiftPaysFiftyAtTheTapOnceAndWithEveryEpicWheelOwnedTheBoxEndsByItself) {

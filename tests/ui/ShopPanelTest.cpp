@@ -19,6 +19,7 @@
 #include "support/Paths.h"
 #include "support/ScriptedServices.h"
 #include "ui/MenuManager.h"
+#include "ui/RewardedSequences.h"
 
 namespace rollover::testing {
 namespace {
@@ -208,6 +209,59 @@ TEST_F(ShopPanelTest, EachVideoRewardPaysOnceForAFinishedVideoOnly) {
     EXPECT_THAT(InState(State::selected), ElementsAre(game->selected[0]));
     EXPECT_EQ(economy->GetCurrentCoinCount(), 600);
     EXPECT_THAT(attribution->tokens, ElementsAre("coins5", "epicw1"));
+}
+
+// The shop on the local ad service answering from its script.
+class ShopVideoTest : public ShopPanelTest {
+protected:
+    ShopVideoTest() {
+        engine.SetService<AdService>(local);
+        AdManager::Instance()->InitializeAds();
+        Frames(61);  // the local service is ready after a second
+    }
+    std::shared_ptr<LocalAdService> local = std::make_shared<LocalAdService>(engine);
+};
+
+TEST_F(ShopVideoTest, EachVideoRewardPaysOnceForAFinishedAnswerInTheVisitThatAskedAndNeverOtherwise) {
+    struct Reward {
+        const char* button;
+        const char* token;
+    };
+    Open(100);
+    for (const Reward& reward :
+         {Reward{"ShopPanel/CoinsVideoButton", "coins5"}, Reward{"ShopPanel/EpicVideoButton", "epicw1"}}) {
+        for (const RewardedSequence& c : RewardedSequences()) {
+            SCOPED_TRACE(std::string(reward.button) + ", " + c.name);
+            Prefs().SetInt(UnlockManager::coinCountKey, 100);
+            Prefs().DeleteKey(UnlockManager::unlockedWheelsKey);
+            Prefs().DeleteKey(UnlockManager::selectedWheelKey);
+            economy->Refresh();
+            attribution->tokens.clear();
+            game->selected.clear();
+            menu->DisplayShopPanel(true);
+            local->SetScript(c.script);
+            Tap(reward.button);
+            for (int frame = 1; frame <= 300; ++frame) {
+                if (frame == c.closeAt) {
+                    menu->DisplayShopPanel(false);
+                    if (c.reopen) menu->DisplayShopPanel(true);
+                }
+                if (frame == c.tapAgainAt) Tap(reward.button);
+                Frames(1);
+            }
+            const bool coins = std::string(reward.token) == "coins5";
+            EXPECT_EQ(economy->GetCurrentCoinCount(), c.paid && coins ? 600 : 100);
+            EXPECT_EQ(Prefs().GetInt(UnlockManager::coinCountKey, 0), c.paid && coins ? 600 : 100);
+            EXPECT_EQ(InState(State::selected).size() == 1 && InState(State::selected)[0] != Wheel::RareA,
+                      c.paid && !coins);
+            EXPECT_EQ(game->selected.size(), c.paid && !coins ? 1u : 0u);
+            EXPECT_EQ(attribution->tokens,
+                      c.paid ? std::vector<std::string>{reward.token} : std::vector<std::string>{});
+            // Settle whatever is left so the next case starts clean.
+            AdManager::Instance()->displayInterstitialAd([](bool) {});
+            local->SetScript({});
+        }
+    }
 }
 
 TEST_F(ShopPanelTest, BackTellsTheGameOnlyWhenTheMapIsNotShowingAndRefreshesTheBadges) {

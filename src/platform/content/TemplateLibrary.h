@@ -33,6 +33,8 @@ public:
     [[nodiscard]] std::shared_ptr<const Template> Get(std::string_view path);
     // The template, or nullptr silently when it does not exist (bad content still logs an error).
     [[nodiscard]] std::shared_ptr<const Template> TryGet(std::string_view path);
+    // Whether the template has been read already (a later Get parses nothing).
+    [[nodiscard]] bool IsCached(std::string_view path) const { return cache_.find(path) != cache_.end(); }
     // The template, or nullptr with the error.
     [[nodiscard]] std::shared_ptr<const Template> Load(std::string_view path, ContentError& error);
 

@@ -102,9 +102,10 @@ bool ParseOutsideJson(std::string_view text, nlohmann::json& out, std::string& e
         error = "nests arrays and objects more than " + std::to_string(maxDepth) + " deep";
         return false;
     }
+    // Besides syntax errors the parser throws for a number beyond a double's range (1e999).
     try {
         out = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
         error = std::string("malformed JSON: ") + e.what();
         return false;
     }

@@ -11,6 +11,7 @@
 #include "platform/content/Preloader.h"
 #include "platform/content/Registry.h"
 #include "platform/loop/Engine.h"
+#include "platform/paint/PaintChannelCounter.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/render/PoseHistory.h"
 #include "platform/render/RenderTypes.h"
@@ -28,6 +29,7 @@ void RegisterEngineTypes(ComponentRegistry& registry) {
     RegisterUiTypes(registry);
     RegisterPhysicsTypes(registry);
     RegisterRenderTypes(registry);
+    RegisterPaintTypes(registry);
     RegisterServiceTypes(registry);
     RegisterPreloader(registry);
 }

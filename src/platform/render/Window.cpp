@@ -78,8 +78,12 @@ bool Window::Open(int width, int height, uint32_t flags, bool offscreen, std::st
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     rendererName_ = renderer ? renderer : "";
     // Vsync where available; offscreen frames run as fast as they can.
-    if (!offscreen && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
-    if (offscreen) SDL_GL_SetSwapInterval(0);
+    if (!offscreen) {
+        SetVsync(true);
+    } else {
+        SDL_GL_SetSwapInterval(0);
+        vsync_ = false;
+    }
     focus_ = true;
     minimized_ = false;
     UpdateDrawableSize();
@@ -123,6 +127,23 @@ void Window::MakeCurrent() {
 
 void Window::SwapBuffers() {
     if (window_) SDL_GL_SwapWindow(window_);
+}
+
+bool Window::SetVsync(bool on) {
+    if (!context_) return false;
+    // Adaptive vsync (a late frame is shown at once) where the driver has it, else plain vsync.
+    const bool ok = on ? SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0
+                       : SDL_GL_SetSwapInterval(0) == 0;
+    vsync_ = on && ok;
+    return ok;
+}
+
+int Window::refreshRate() const {
+    if (!window_) return 0;
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+    return mode.refresh_rate > 0 ? mode.refresh_rate : 0;
 }
 
 int Window::FingerIndex(int64_t fingerId, bool create) {
@@ -226,6 +247,9 @@ WindowEvents Window::PumpEvents(Engine& engine) {
                         out.resized = out.resized || w != drawableWidth_ || h != drawableHeight_;
                         break;
                     }
+                    case SDL_WINDOWEVENT_EXPOSED:
+                        out.exposed = true;
+                        break;
                     case SDL_WINDOWEVENT_CLOSE:
                         out.quit = true;
                         break;

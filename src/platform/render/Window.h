@@ -34,6 +34,7 @@ struct WindowEvents {
     bool minimized = false;
     bool restored = false;
     bool resized = false;  // the drawable size changed (the renderer follows by itself)
+    bool exposed = false;  // the desktop lost what the window showed: draw it again
 };
 
 class Window {
@@ -67,6 +68,12 @@ public:
     WindowEvents PumpEvents(Engine& engine);
     // Shows the frame drawn (waits for vsync when it is on).
     void SwapBuffers();
+    // Turns waiting for the display's refresh at each swap on or off; false when the driver
+    // cannot. Windows open with it on where the driver has it.
+    bool SetVsync(bool on);
+    [[nodiscard]] bool vsync() const { return vsync_; }
+    // The display's refresh rate in hertz, 0 when it does not say.
+    [[nodiscard]] int refreshRate() const;
     // Makes this window's context the thread's current one (another context may have been made
     // current meanwhile, by a test or a tool).
     void MakeCurrent();
@@ -78,6 +85,7 @@ private:
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
+    bool vsync_ = false;
     bool videoStarted_ = false;
     bool offscreen_ = false;
     bool focus_ = true;

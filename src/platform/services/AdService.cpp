@@ -173,47 +173,50 @@ bool LocalAdService::IsRewardedVideoAvailable() const {
     return initialized_ && settings_.rewardedAvailable && !showing_;
 }
 
-void LocalAdService::ShowRewardedVideo() {
+RewardedRequestId LocalAdService::ShowRewardedVideo() {
     engine_.TraceEvent("ad_request", {{"kind", "rewarded"}});
+    const RewardedRequestId request = ++lastRequest_;
     const std::string& unit = FirstOrEmpty(units_.rewardedVideo);
     if (!initialized_) {
-        DeliverResult(RewardedResult::Failed, unit, "not initialised");
+        DeliverResult(RewardedResult::Failed, request, unit, "not initialised");
     } else if (showing_) {
-        DeliverResult(RewardedResult::Failed, unit, "a video is already showing");
+        DeliverResult(RewardedResult::Failed, request, unit, "a video is already showing");
     } else if (!settings_.rewardedAvailable) {
-        DeliverResult(RewardedResult::Failed, unit, "no video available");
+        DeliverResult(RewardedResult::Failed, request, unit, "no video available");
     } else if (!script_.empty()) {
         const ScriptedAnswer answer = script_.front();
         script_.pop_front();
-        AnswerFromScript(answer, unit);
+        AnswerFromScript(answer, request, unit);
     } else {
-        showing_ = Showing{unit, engine_.frameTime() + settings_.videoSeconds};
+        showing_ = Showing{request, unit, engine_.frameTime() + settings_.videoSeconds};
         OpenOverlay();
     }
+    return request;
 }
 
-void LocalAdService::AnswerFromScript(const ScriptedAnswer& answer, const std::string& unit) {
+void LocalAdService::AnswerFromScript(const ScriptedAnswer& answer, RewardedRequestId request,
+                                      const std::string& unit) {
     using Kind = ScriptedAnswer::Kind;
     switch (answer.kind) {
         case Kind::Finished:
-            DeliverResult(RewardedResult::Finished, unit, {});
+            DeliverResult(RewardedResult::Finished, request, unit, {});
             break;
         case Kind::Skipped:
-            DeliverResult(RewardedResult::Skipped, unit, {});
+            DeliverResult(RewardedResult::Skipped, request, unit, {});
             break;
         case Kind::FailedToLoad:
             engine_.log().Write(LogLevel::Info, "Ads: the scripted video failed to load");
-            DeliverResult(RewardedResult::Failed, unit, {});
+            DeliverResult(RewardedResult::Failed, request, unit, {});
             break;
         case Kind::FailedToPlay:
-            DeliverResult(RewardedResult::Failed, unit, "the scripted video failed to play");
+            DeliverResult(RewardedResult::Failed, request, unit, "the scripted video failed to play");
             break;
         case Kind::Late:
-            showing_ = Showing{unit, engine_.frameTime() + answer.seconds, false};
+            showing_ = Showing{request, unit, engine_.frameTime() + answer.seconds, false};
             break;
         case Kind::Twice:
-            DeliverResult(RewardedResult::Finished, unit, {});
-            DeliverResult(RewardedResult::Finished, unit, {});
+            DeliverResult(RewardedResult::Finished, request, unit, {});
+            DeliverResult(RewardedResult::Finished, request, unit, {});
             break;
         case Kind::Never:
             break;
@@ -222,10 +225,10 @@ void LocalAdService::AnswerFromScript(const ScriptedAnswer& answer, const std::s
 
 void LocalAdService::CloseOverlay() {
     if (!showing_ || !showing_->overlay) return;
-    std::string unit = std::move(showing_->adUnit);
+    Showing ended = std::move(*showing_);
     showing_.reset();
     CloseOverlayObject();
-    DeliverResult(RewardedResult::Skipped, std::move(unit), {});
+    DeliverResult(RewardedResult::Skipped, ended.request, std::move(ended.adUnit), {});
 }
 
 void LocalAdService::OpenOverlay() {
@@ -308,10 +311,10 @@ void LocalAdService::CheckTimers() {
         });
     }
     if (showing_ && now + kTimeEpsilon >= showing_->endsAt) {
-        std::string unit = std::move(showing_->adUnit);
+        Showing ended = std::move(*showing_);
         showing_.reset();
         CloseOverlayObject();
-        DeliverResult(RewardedResult::Finished, std::move(unit), {});
+        DeliverResult(RewardedResult::Finished, ended.request, std::move(ended.adUnit), {});
     }
     UpdateOverlay();
 }
@@ -323,14 +326,15 @@ void LocalAdService::Deliver(std::function<void()> work) {
     });
 }
 
-void LocalAdService::DeliverResult(RewardedResult result, std::string adUnit, std::string failure) {
+void LocalAdService::DeliverResult(RewardedResult result, RewardedRequestId request, std::string adUnit,
+                                   std::string failure) {
     // The result goes first: a listener that treats the failed-to-play notification as a failure too
     // then finds the request already settled.
-    Deliver([this, result, adUnit = std::move(adUnit), failure = std::move(failure)] {
+    Deliver([this, result, request, adUnit = std::move(adUnit), failure = std::move(failure)] {
         engine_.TraceEvent("ad_result", {{"kind", "rewarded"}, {"result", ToString(result)}});
         if (rewardedResult_) {
             RewardedResultCallback callback = rewardedResult_;  // it may replace itself while running
-            callback(result);
+            callback(result, request);
         }
         if (!failure.empty()) failedToPlayListeners_.Send(adUnit, failure);
     });

@@ -37,9 +37,14 @@ enum class RewardedResult : uint8_t { Failed = 0, Skipped = 1, Finished = 2 };
 // "failed", "skipped", "finished".
 [[nodiscard]] std::string_view ToString(RewardedResult result);
 
+// Names one ShowRewardedVideo call, so that an answer can be matched to the request it answers (a
+// late answer to a request given up on is then recognised). Ids increase from 1; 0 names none.
+using RewardedRequestId = uint64_t;
+
 class AdService {
 public:
-    using RewardedResultCallback = std::function<void(RewardedResult)>;
+    // The result and the request it answers.
+    using RewardedResultCallback = std::function<void(RewardedResult, RewardedRequestId)>;
 
     virtual ~AdService() = default;
 
@@ -68,9 +73,9 @@ public:
     virtual void SetRewardedResultCallback(RewardedResultCallback callback) = 0;
     // Whether ShowRewardedVideo would show one now (false before initialisation).
     [[nodiscard]] virtual bool IsRewardedVideoAvailable() const = 0;
-    // Shows a rewarded video. Its result (and, when it cannot be shown, the failed-to-play
-    // notification after the Failed result) arrives later.
-    virtual void ShowRewardedVideo() = 0;
+    // Shows a rewarded video and returns the request's id. Its result (and, when it cannot be shown,
+    // the failed-to-play notification after the Failed result) arrives later with that id.
+    virtual RewardedRequestId ShowRewardedVideo() = 0;
 
     virtual void LoadBanner(const std::string& adUnit) = 0;
     virtual void HideBanner() = 0;
@@ -138,7 +143,7 @@ public:
                     std::vector<std::string> interstitialAdUnits) override;
     void SetRewardedResultCallback(RewardedResultCallback callback) override;
     [[nodiscard]] bool IsRewardedVideoAvailable() const override;
-    void ShowRewardedVideo() override;
+    RewardedRequestId ShowRewardedVideo() override;
     void LoadBanner(const std::string& adUnit) override;
     void HideBanner() override;
     void ShowCrossPromo() override;
@@ -174,9 +179,10 @@ private:
     void CheckTimers();
     // Queues work for the service-callback phase; it is dropped if this service is gone by then.
     void Deliver(std::function<void()> work);
-    void DeliverResult(RewardedResult result, std::string adUnit, std::string failure);
+    void DeliverResult(RewardedResult result, RewardedRequestId request, std::string adUnit,
+                       std::string failure);
     // Answers a request from the script's next entry.
-    void AnswerFromScript(const ScriptedAnswer& answer, const std::string& unit);
+    void AnswerFromScript(const ScriptedAnswer& answer, RewardedRequestId request, const std::string& unit);
     void OpenOverlay();
     void UpdateOverlay();
     void CloseOverlayObject();
@@ -191,7 +197,9 @@ private:
     bool initialized_ = false;
     RewardedResultCallback rewardedResult_;
 
+    RewardedRequestId lastRequest_ = 0;
     struct Showing {
+        RewardedRequestId request;
         std::string adUnit;
         double endsAt;
         bool overlay = true;  // false for a scripted late answer, which shows nothing

@@ -1,5 +1,6 @@
 #include "platform/services/CameraShake.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/loop/Engine.h"
@@ -36,6 +37,12 @@ void CameraShakeService::ShakeOnce(float magnitude, float roughness, float fadeI
     nextSeed_ += 1.0f;
     shakes_.push_back(
         {magnitude, roughness, std::max(fadeIn, 0.0f), std::max(fadeOut, 0.0f), Time::time(), nextSeed_});
+}
+
+float CameraShakeService::strongestMagnitude() const {
+    float strongest = 0;
+    for (const Shake& s : shakes_) strongest = std::max(strongest, s.magnitude);
+    return strongest;
 }
 
 void CameraShakeService::SetSuppressed(bool suppressed) {

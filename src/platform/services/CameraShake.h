@@ -31,6 +31,8 @@ public:
     [[nodiscard]] const Quaternion& restRotation() const { return restRotation_; }
     [[nodiscard]] bool isShaking() const { return !shakes_.empty(); }
     [[nodiscard]] size_t activeShakes() const { return shakes_.size(); }
+    // The full-strength magnitude of the strongest shake running (0 when none is).
+    [[nodiscard]] float strongestMagnitude() const;
 
 private:
     friend class CameraShaker;

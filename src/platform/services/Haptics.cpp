@@ -39,12 +39,11 @@ LocalHapticService::~LocalHapticService() {
 void LocalHapticService::Play(HapticPattern pattern) {
     if (!enabled) return;
     const bool success = pattern == HapticPattern::Success;
-    if (device_->haptic) {
-        // A short light tap for success, a longer strong buzz for failure.
-        SDL_HapticRumblePlay(device_->haptic, success ? 0.35f : 0.8f, success ? 40 : 250);
-        return;
-    }
-    Log::Info(success ? "Haptic: success" : "Haptic: failure");
+    // The trace shows each pattern played, so headless runs (no device) can be checked.
+    Engine::Current().TraceEvent(
+        "haptic", {{"pattern", success ? "success" : "failure"}, {"device", device_->haptic != nullptr}});
+    // A short light tap for success, a longer strong buzz for failure.
+    if (device_->haptic) SDL_HapticRumblePlay(device_->haptic, success ? 0.35f : 0.8f, success ? 40 : 250);
 }
 
 }  // namespace rollover

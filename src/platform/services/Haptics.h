@@ -1,6 +1,7 @@
 #pragma once
-// Success and failure haptic patterns: SDL haptics where a device is present, else an information
-// line in the log. Players can turn haptics off (the game stores the choice).
+// Success and failure haptic patterns: SDL's rumble where a device has one. Every pattern played is a
+// "haptic" trace event, with or without a device. Players can turn haptics off (the game stores the
+// choice).
 
 #include <memory>
 #include <string>

@@ -1,5 +1,9 @@
 #include "platform/services/JsonLinesFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -42,14 +46,26 @@ void JsonLinesFile::Flush() {
             Fail(error.message());
             return;
         }
-        file_ = std::fopen(path_.c_str(), "a");
-        if (!file_) {
-            Fail(std::strerror(errno));
+        // Without O_NONBLOCK a FIFO of that name would block the open (and the game) until a
+        // reader came; anything but a regular file is refused.
+        const int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            Fail(errno == ENXIO ? "not a regular file" : std::strerror(errno));  // ENXIO: a FIFO
             return;
         }
-        std::error_code error;
-        size_ = std::filesystem::file_size(path_, error);
-        if (error) size_ = 0;
+        struct stat info {};
+        if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+            ::close(fd);
+            Fail("not a regular file");
+            return;
+        }
+        file_ = ::fdopen(fd, "a");
+        if (!file_) {
+            Fail(std::strerror(errno));
+            ::close(fd);
+            return;
+        }
+        size_ = static_cast<uintmax_t>(info.st_size);
     }
     const size_t written = std::fwrite(pending_.data(), 1, pending_.size(), file_);
     if (written != pending_.size() || std::fflush(file_) != 0) {

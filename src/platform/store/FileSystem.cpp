@@ -5,6 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <string>
+
+#include "platform/io/OutsideData.h"
 
 namespace rollover {
 
@@ -12,6 +16,28 @@ namespace {
 
 std::error_code LastError() {
     return {errno, std::generic_category()};
+}
+
+// Reasons a path that opens is still not read as a file.
+enum class NotAFile : int { Special = 1, TooLarge };
+
+class NotAFileCategory final : public std::error_category {
+public:
+    [[nodiscard]] const char* name() const noexcept override { return "rollover.file"; }
+    [[nodiscard]] std::string message(int code) const override {
+        switch (static_cast<NotAFile>(code)) {
+            case NotAFile::Special:
+                return "not a regular file (a device, FIFO or socket)";
+            case NotAFile::TooLarge:
+                return "larger than " + std::to_string(kMaxOutsideFileBytes >> 20) + " MB";
+        }
+        return "not a readable file";
+    }
+};
+
+std::error_code Error(NotAFile reason) {
+    static const NotAFileCategory category;
+    return {static_cast<int>(reason), category};
 }
 
 // Closes the descriptor on every path out of a function.
@@ -40,10 +66,17 @@ private:
 
 }  // namespace
 
+// Opening with O_NONBLOCK keeps a FIFO from blocking the open; only a regular file of bounded size
+// is then read, so a link to an endless device or a file of gigabytes cannot exhaust memory.
 std::error_code PosixFileSystem::ReadFile(const Path& path, std::string& contents) {
     contents.clear();
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (!file.valid()) return LastError();
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0) return LastError();
+    if (S_ISDIR(info.st_mode)) return std::make_error_code(std::errc::is_a_directory);
+    if (!S_ISREG(info.st_mode)) return Error(NotAFile::Special);
+    if (static_cast<std::uintmax_t>(info.st_size) > kMaxOutsideFileBytes) return Error(NotAFile::TooLarge);
     char buffer[16384];
     for (;;) {
         const ssize_t n = ::read(file.get(), buffer, sizeof buffer);
@@ -53,6 +86,7 @@ std::error_code PosixFileSystem::ReadFile(const Path& path, std::string& content
             return LastError();
         }
         contents.append(buffer, static_cast<size_t>(n));
+        if (contents.size() > kMaxOutsideFileBytes) return Error(NotAFile::TooLarge);
     }
 }
 

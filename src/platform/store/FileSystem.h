@@ -15,7 +15,8 @@ public:
 
     virtual ~FileSystem() = default;
 
-    // Reads the whole file into `contents`. A missing file answers errc::no_such_file_or_directory.
+    // Reads the whole file into `contents`. A missing file answers errc::no_such_file_or_directory;
+    // a folder, a FIFO, a device or a file over the outside-file size limit answers an error too.
     [[nodiscard]] virtual std::error_code ReadFile(const Path& path, std::string& contents) = 0;
     // Creates or truncates `path`, writes all of `contents` and fsyncs the file before closing it.
     // On failure the file may be left partly written.

@@ -24,6 +24,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "platform/io/OutsideData.h"
 #include "platform/store/Base64.h"
 
 namespace rollover {
@@ -139,12 +140,7 @@ template <typename Entries>
 bool ParseEntries(const std::string& text, Entries& entries, std::vector<std::string>& dropped,
                   std::string& problem) {
     Json root;
-    try {
-        root = Json::parse(text);
-    } catch (const Json::exception& e) {
-        problem = e.what();
-        return false;
-    }
+    if (!ParseOutsideJson(text, root, problem)) return false;
     if (!root.is_object()) {
         problem = "not a JSON object";
         return false;

@@ -1,8 +1,19 @@
 #include "platform/ui/Button.h"
 
+#include "platform/loop/Engine.h"
 #include "platform/scene/Object.h"
 
 namespace rollover {
+
+namespace {
+struct TapFeedback {
+    std::function<void(const Button&)> feedback;
+};
+}  // namespace
+
+void Button::SetTapFeedback(std::function<void(const Button&)> feedback) {
+    Engine::Current().State<TapFeedback>().feedback = std::move(feedback);
+}
 
 void Button::Click() {
     InvokeBindings(onClick, name());
@@ -11,7 +22,10 @@ void Button::Click() {
 }
 
 void Button::OnUiRelease(bool over) {
-    if (over) Click();
+    if (!over) return;
+    // A copy: the feedback may replace itself.
+    if (const auto feedback = Engine::Current().State<TapFeedback>().feedback) feedback(*this);
+    Click();
 }
 
 }  // namespace rollover

@@ -22,6 +22,10 @@ public:
 
     void OnUiRelease(bool over) override;
 
+    // Called before the bindings of every tap a player completes on any button of the current
+    // engine (not for Click from code): the game's tap sound. One at a time; empty clears it.
+    static void SetTapFeedback(std::function<void(const Button&)> feedback);
+
 private:
     std::vector<std::function<void()>> listeners_;
 };

@@ -11,6 +11,10 @@
 // The object's Transform adds to that: its local position's x and y move the rectangle by that many
 // reference pixels and its local scale's x and y scale it about the pivot (so animation clips can
 // move and pulse UI). UI objects normally leave their transform at rest.
+//
+// Right-to-left layout (UiSystem::SetRightToLeft): every rectangle is mirrored inside its parent's,
+// so rows, bars and back buttons swap sides; keepSide keeps an object and everything below it laid
+// out left to right (a number built of parts, an element tied to the game view).
 
 #include "platform/math/Math.h"
 #include "platform/scene/Component.h"
@@ -41,6 +45,8 @@ public:
     Vector2 anchoredPosition{0, 0};
     // Size added to the anchors' span, in reference pixels.
     Vector2 sizeDelta{100, 100};
+    // Not mirrored in a right-to-left layout, nor is anything below it.
+    bool keepSide = false;
 
     // The rectangle inside `parent` for a canvas scale factor of `scale`.
     [[nodiscard]] UiRect Resolve(const UiRect& parent, float scale) const;

@@ -23,7 +23,8 @@ namespace rollover {
 namespace {
 
 constexpr int kCell = SpriteAtlas::kCell;
-constexpr int kColumns = 4;
+constexpr int kColumns = SpriteAtlas::kMaxSide / kCell;
+constexpr int kMaxRows = SpriteAtlas::kMaxSide / kCell;
 
 struct P {
     float x, y;
@@ -358,6 +359,15 @@ SpriteAtlas::SpriteAtlas(TemplateLibrary* content) : content_(content) {
             }
             defs.push_back(std::move(d));
         }
+    }
+    // One page no larger than every device can hold; the last cell holds the white texel.
+    const size_t capacity = static_cast<size_t>(kColumns) * kMaxRows - 1;
+    if (defs.size() > capacity) {
+        Log::Error("the sprite atlas is full: " + std::to_string(capacity) + " sprites fit in its " +
+                   std::to_string(kMaxSide) + " x " + std::to_string(kMaxSide) + " page, " +
+                   std::to_string(defs.size() - capacity) + " are left out (from " + defs[capacity].name +
+                   ")");
+        defs.resize(capacity);
     }
     const int rows = static_cast<int>(defs.size()) / kColumns + 1;  // the last cell row also holds white
     const int width = kColumns * kCell, height = rows * kCell;

@@ -37,6 +37,10 @@ public:
     static constexpr float kSliceReferencePixels = 36.0f;
     // Side of a sprite's square in the atlas, in pixels.
     static constexpr int kCell = 128;
+    // The atlas is one texture at most this many pixels wide and high (the largest texture every
+    // OpenGL ES 3.0 device takes), rows of kMaxSide / kCell cells: 255 sprites. Sprites past that
+    // are left out with one error naming how many and the first.
+    static constexpr int kMaxSide = 2048;
 
     // Most model sprites the engine's atlas draws in one frame (an atlas made directly has no limit).
     static constexpr int kModelDrawsPerFrame = 1;

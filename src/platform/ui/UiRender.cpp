@@ -29,6 +29,12 @@ namespace rollover {
 
 namespace {
 
+TextAlignment MirroredAlignment(TextAlignment a) {
+    if (a == TextAlignment::Left) return TextAlignment::Right;
+    if (a == TextAlignment::Right) return TextAlignment::Left;
+    return a;
+}
+
 struct Uv {
     float u, v;
 };
@@ -42,7 +48,8 @@ public:
     void Draw(Engine& engine);
 
 private:
-    void Build(Engine& engine, const UiLayout& layout, const DevWindowState& dev, const Font* font);
+    void Build(Engine& engine, const UiLayout& layout, const std::vector<DevWindowState::Triangle>& dev,
+               const Font* font);
 
     using Source = Batch2D::Source;
 
@@ -107,7 +114,10 @@ private:
         }
     }
 
-    void DrawImage(Engine& engine, const Image& image, UiRect r, float scale, const Color& tint) {
+    // Mirrored (right-to-left layout), horizontal fills grow from the other side and radial ones turn
+    // the other way from the mirrored origin.
+    void DrawImage(Engine& engine, const Image& image, UiRect r, float scale, const Color& tint,
+                   bool mirrored) {
         const Color c = Multiply(image.color, tint);
         if (c.a <= 0) return;
         const SpriteAtlas& atlas = *atlas_;
@@ -143,14 +153,16 @@ private:
             return;
         }
         if (image.fillMethod == FillMethod::Radial360) {
-            Radial(texture, r, u0, v0, u1, v1, fill, image.fillOrigin, image.fillClockwise, c);
+            const int origin =
+                mirrored && image.fillOrigin % 2 == 1 ? 4 - image.fillOrigin : image.fillOrigin;
+            Radial(texture, r, u0, v0, u1, v1, fill, origin, image.fillClockwise != mirrored, c);
             return;
         }
         UiRect part = r;
         float pu0 = u0, pv0 = v0, pu1 = u1, pv1 = v1;
         if (image.fillMethod == FillMethod::Horizontal) {
             const float w = r.size().x * fill, du = (u1 - u0) * fill;
-            if (image.fillOrigin == 1) {
+            if ((image.fillOrigin == 1) != mirrored) {
                 part.min.x = r.max.x - w;
                 pu0 = u1 - du;
             } else {
@@ -284,12 +296,14 @@ private:
 
     const SpriteAtlas* atlas_ = nullptr;
     AlphaMask fontMask_;
+    AlphaMask devMask_{.version = 0};
     const Font* fontOfMask_ = nullptr;
     uint64_t atlasVersionOfMask_ = 0;
     Batch2D batch_;
 };
 
-void UiRenderer::Build(Engine& engine, const UiLayout& layout, const DevWindowState& dev, const Font* font) {
+void UiRenderer::Build(Engine& engine, const UiLayout& layout,
+                       const std::vector<DevWindowState::Triangle>& dev, const Font* font) {
     batch_.Clear();
     std::vector<std::pair<const Dropdown*, UiRect>> openLists;
 
@@ -302,12 +316,12 @@ void UiRenderer::Build(Engine& engine, const UiLayout& layout, const DevWindowSt
         for (const auto& c : e.object->components()) {
             if (!c->enabled()) continue;
             if (auto* image = dynamic_cast<const Image*>(c.get())) {
-                DrawImage(engine, *image, e.rect, layout.scale, tint);
+                DrawImage(engine, *image, e.rect, layout.scale, tint, e.mirrored);
             } else if (auto* text = dynamic_cast<const Text*>(c.get())) {
                 if (!font) continue;
                 TextLayoutOptions o;
                 o.pixelSize = text->fontSize * layout.scale;
-                o.alignment = text->alignment;
+                o.alignment = e.mirrored ? MirroredAlignment(text->alignment) : text->alignment;
                 o.verticalAlignment = text->verticalAlignment;
                 o.wrap = text->wrap;
                 o.lineSpacing = text->lineSpacing;
@@ -322,18 +336,9 @@ void UiRenderer::Build(Engine& engine, const UiLayout& layout, const DevWindowSt
         }
     }
     for (const auto& [dd, rect] : openLists) DrawList(font, *dd, rect, layout.scale, layout.height);
-    for (const DevWindowState::Item& item : dev.items) {
-        if (item.text.empty()) {
-            Solid(item.rect, item.color);
-        } else if (font) {
-            TextLayoutOptions o;
-            o.pixelSize = item.textSize;
-            o.alignment = item.alignment;
-            o.verticalAlignment = TextVerticalAlignment::Middle;
-            o.wrap = false;
-            DrawText(*font, item.text, item.rect, o, item.color);
-        }
-    }
+    // The developer windows sample their own font atlas, solid shapes at its white texel.
+    for (const DevWindowState::Triangle& t : dev)
+        batch_.Triangle(Source{nullptr, &devMask_}, t.positions, t.uvs, t.color);
 }
 
 void UiRenderer::Draw(Engine& engine) {
@@ -342,8 +347,15 @@ void UiRenderer::Draw(Engine& engine) {
     atlas_ = &SpriteAtlas::Of(engine);
     UiSystem& ui = UiSystem::Of(engine);
     const UiLayout layout = ui.Layout();
-    const DevWindowState& dev = engine.State<DevWindowState>();
-    bool needsText = !dev.items.empty();
+    DevWindowState& devWindows = engine.State<DevWindowState>();
+    const std::vector<DevWindowState::Triangle>& dev = devWindows.Finish();
+    if (const DevWindowState::Atlas& a = devWindows.atlas(); a.version != devMask_.version) {
+        devMask_.width = a.width;
+        devMask_.height = a.height;
+        devMask_.pixels = a.pixels;
+        devMask_.version = a.version;
+    }
+    bool needsText = false;
     for (const UiElement& e : layout.elements) {
         needsText = needsText || e.object->GetComponent<Text>() || e.object->GetComponent<Dropdown>();
     }

@@ -31,22 +31,32 @@ namespace {
 
 // The object's own transform moves its rectangle by the local position's x and y (reference pixels)
 // and scales it about its pivot by the local scale's x and y, so animation clips can move and pulse
-// UI elements. Objects at rest (position 0, scale 1) keep the rectangle their anchors give.
-UiRect Posed(const Object& o, UiRect r, float scale) {
+// UI elements. Objects at rest (position 0, scale 1) keep the rectangle their anchors give. Mirrored,
+// the pivot and the x offset are mirrored too.
+UiRect Posed(const Object& o, UiRect r, float scale, bool mirror) {
     const Vector3 p = o.transform().localPosition();
     const Vector3 s = o.transform().localScale();
     if (p.x == 0 && p.y == 0 && s.x == 1 && s.y == 1) return r;
     const auto* rt = o.GetComponent<RectTransform>();
-    const Vector2 pivot = r.min + r.size() * (rt ? rt->pivot : Vector2{0.5f, 0.5f});
+    Vector2 pivotFraction = rt ? rt->pivot : Vector2{0.5f, 0.5f};
+    if (mirror) pivotFraction.x = 1 - pivotFraction.x;
+    const Vector2 pivot = r.min + r.size() * pivotFraction;
     const Vector2 factor{s.x, s.y};
-    const Vector2 offset = Vector2{p.x, p.y} * scale;
+    const Vector2 offset = Vector2{mirror ? -p.x : p.x, p.y} * scale;
     const Vector2 a = pivot + (r.min - pivot) * factor + offset;
     const Vector2 b = pivot + (r.max - pivot) * factor + offset;
     return {{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}};
 }
 
-void LayOut(Object& o, const UiRect& rect, Canvas* canvas, float scale, std::vector<UiElement>& out) {
-    out.push_back({&o, canvas, rect});
+// `rect` mirrored about the vertical centre line of `parent`.
+UiRect Mirrored(const UiRect& rect, const UiRect& parent) {
+    const float sum = parent.min.x + parent.max.x;
+    return {{sum - rect.max.x, rect.min.y}, {sum - rect.min.x, rect.max.y}};
+}
+
+void LayOut(Object& o, const UiRect& rect, Canvas* canvas, float scale, bool mirror,
+            std::vector<UiElement>& out) {
+    out.push_back({&o, canvas, rect, mirror});
     auto* grid = o.GetComponent<GridLayoutGroup>();
     if (grid && !grid->enabled()) grid = nullptr;
     int cells = 0;
@@ -58,12 +68,15 @@ void LayOut(Object& o, const UiRect& rect, Canvas* canvas, float scale, std::vec
         Object& child = t->object();
         if (!child.activeInHierarchy()) continue;
         UiRect r = rect;
+        const auto* rt = child.GetComponent<RectTransform>();
         if (grid) {
             r = grid->CellRect(rect, scale, cell++, cells);
-        } else if (auto* rt = child.GetComponent<RectTransform>()) {
+        } else if (rt) {
             r = rt->Resolve(rect, scale);
         }
-        LayOut(child, Posed(child, r, scale), canvas, scale, out);
+        const bool mirrorChild = mirror && !(rt && rt->keepSide);
+        if (mirrorChild) r = Mirrored(r, rect);
+        LayOut(child, Posed(child, r, scale, mirrorChild), canvas, scale, mirrorChild, out);
     }
 }
 
@@ -102,7 +115,7 @@ struct RootCanvases {
 
 }  // namespace
 
-UiLayout ComputeUiLayout(Engine& engine, int width, int height) {
+UiLayout ComputeUiLayout(Engine& engine, int width, int height, bool rightToLeft) {
     UiLayout layout;
     layout.width = width;
     layout.height = height;
@@ -124,7 +137,7 @@ UiLayout ComputeUiLayout(Engine& engine, int width, int height) {
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
     const UiRect window{{0, 0}, {static_cast<float>(width), static_cast<float>(height)}};
-    for (Canvas* c : canvases) LayOut(c->object(), window, c, layout.scale, layout.elements);
+    for (Canvas* c : canvases) LayOut(c->object(), window, c, layout.scale, rightToLeft, layout.elements);
     return layout;
 }
 
@@ -170,7 +183,7 @@ UiSystem::UiSystem(Engine& engine) : engine_(&engine) {
 
 UiLayout UiSystem::Layout() const {
     const Screen& screen = engine_->State<Screen>();
-    return ComputeUiLayout(*engine_, screen.width, screen.height);
+    return ComputeUiLayout(*engine_, screen.width, screen.height, rightToLeft_);
 }
 
 UiHit UiSystem::HitTest(const UiLayout& layout, Vector2 position) const {

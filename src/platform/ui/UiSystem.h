@@ -37,6 +37,8 @@ struct UiElement {
     Object* object = nullptr;
     Canvas* canvas = nullptr;
     UiRect rect;
+    // Laid out right to left: its text's left and right alignment and its horizontal fill swap.
+    bool mirrored = false;
 };
 
 // Every active object of every active canvas, in draw order. Pointers are valid until objects change.
@@ -48,7 +50,8 @@ struct UiLayout {
     [[nodiscard]] const UiElement* Find(const Object* object) const;
 };
 
-[[nodiscard]] UiLayout ComputeUiLayout(Engine& engine, int width, int height);
+// Mirrored when `rightToLeft` (see UiSystem::SetRightToLeft).
+[[nodiscard]] UiLayout ComputeUiLayout(Engine& engine, int width, int height, bool rightToLeft = false);
 
 // The rows of a drop-down's open list: below the box, or above it when they do not fit below.
 [[nodiscard]] std::vector<UiRect> DropdownItemRects(const Dropdown& dropdown, const UiRect& box, float scale,
@@ -71,6 +74,11 @@ public:
     static UiSystem& Of(Engine& engine);
     explicit UiSystem(Engine& engine);
 
+    // Lays every canvas out mirrored (right to left) from the next layout on, for languages written
+    // that way; text runs keep their own direction either way. Off by default.
+    void SetRightToLeft(bool rightToLeft) { rightToLeft_ = rightToLeft; }
+    [[nodiscard]] bool rightToLeft() const { return rightToLeft_; }
+
     // The layout for the engine's Screen now.
     [[nodiscard]] UiLayout Layout() const;
     [[nodiscard]] UiHit HitTest(const UiLayout& layout, Vector2 position) const;
@@ -89,6 +97,7 @@ private:
     void CloseDropdownsExcept(const UiLayout& layout, const Dropdown* keep);
 
     Engine* engine_ = nullptr;
+    bool rightToLeft_ = false;
     UiLayout frameLayout_;
     UiHit frameHit_;
     Ref<Selectable> pressed_;

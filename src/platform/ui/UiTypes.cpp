@@ -39,7 +39,8 @@ void RegisterUiTypes(ComponentRegistry& registry) {
         .Field("anchorMax", &RectTransform::anchorMax)
         .Field("pivot", &RectTransform::pivot)
         .Field("anchoredPosition", &RectTransform::anchoredPosition)
-        .Field("sizeDelta", &RectTransform::sizeDelta);
+        .Field("sizeDelta", &RectTransform::sizeDelta)
+        .Field("keepSide", &RectTransform::keepSide);
     registry.Add<Image>("Image")
         .Field("color", Member<Image>(&Image::color))
         .Field("raycastTarget", Member<Image>(&Image::raycastTarget))

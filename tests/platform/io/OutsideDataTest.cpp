@@ -90,6 +90,17 @@ TEST_F(OutsideDataTest, JsonNestedPastTheLimitIsRefusedBeforeItIsParsed) {
     }
 }
 
+TEST_F(OutsideDataTest, JsonTheParserCannotHoldIsRefusedWithAReason) {
+    for (const char* text : {"{\"a\": 1e999}", "[-1e999]", "{\"a\": 1", "\"\\ud800\""}) {
+        SCOPED_TRACE(text);
+        nlohmann::json out = 7;
+        std::string error;
+        EXPECT_FALSE(ParseOutsideJson(text, out, error));
+        EXPECT_THAT(error, HasSubstr("malformed JSON"));
+        EXPECT_EQ(out, 7);
+    }
+}
+
 TEST_F(OutsideDataTest, AFullDiskIsAWriteFailureAndAGoodWriteReplacesTheFile) {
     std::string error;
     EXPECT_FALSE(WriteOutsideFile("/dev/full", std::string(100000, 'x'), error));

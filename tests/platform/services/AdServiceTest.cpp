@@ -35,7 +35,7 @@ protected:
         Object::Create("Marker")->AddComponent<BoundRecorder>(calls);
         calls->clear();
         ads.SetRewardedResultCallback(
-            [this](RewardedResult r) { Record("result " + std::string(ToString(r))); });
+            [this](RewardedResult r, RewardedRequestId) { Record("result " + std::string(ToString(r))); });
         failedToPlay =
             ads.OnRewardedVideoFailedToPlay([this](const std::string& unit, const std::string& reason) {
                 Record("failed to play " + unit + ": " + reason);
@@ -231,7 +231,7 @@ TEST_F(AdServiceTest, AVideoThatCannotBeShownFailsThenSendsFailedToPlay) {
         SCOPED_TRACE(c.name);
         auto fresh = std::make_shared<LocalAdService>(engine);
         fresh->SetRewardedResultCallback(
-            [this](RewardedResult r) { Record("result " + std::string(ToString(r))); });
+            [this](RewardedResult r, RewardedRequestId) { Record("result " + std::string(ToString(r))); });
         Subscription s =
             fresh->OnRewardedVideoFailedToPlay([this](const std::string& unit, const std::string& reason) {
                 Record("failed to play " + unit + ": " + reason);
@@ -313,7 +313,8 @@ TEST_F(AdServiceDoubleTest, TheScriptedServicePlaysItsScriptInTheServicePhaseAnd
         ads.OnInitialized([&](const std::string& text) { seen.push_back("initialised " + text); });
     Subscription failed = ads.OnRewardedVideoFailedToPlay(
         [&](const std::string&, const std::string& why) { seen.push_back("failed: " + why); });
-    ads.SetRewardedResultCallback([&](RewardedResult r) { seen.push_back(std::string(ToString(r))); });
+    ads.SetRewardedResultCallback(
+        [&](RewardedResult r, RewardedRequestId) { seen.push_back(std::string(ToString(r))); });
     ads.rewarded = {ScriptedRewarded::Skipped, ScriptedRewarded::Unavailable};
 
     ads.Initialize(kRewarded, kBanner, kInterstitial);

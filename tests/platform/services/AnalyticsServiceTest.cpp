@@ -3,6 +3,7 @@
 // once and the game goes on.
 
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 
 #include <fstream>
 
@@ -170,6 +171,22 @@ TEST_F(AnalyticsServiceTest, AnUnwritableDirectoryWarnsOnceAndReportsStillReachT
     EXPECT_EQ(logs.size(), 2u);
     EXPECT_EQ(trace.size(), 6u);
     EXPECT_EQ(engine.frameCount(), 3);
+}
+
+TEST_F(AnalyticsServiceTest, AReportFileThatIsNoRegularFileWarnsOnceAndNeverBlocks) {
+    // A FIFO with no reader would block an ordinary open for good; a device takes writes forever.
+    ASSERT_EQ(::mkfifo((directory.path() / "analytics.jsonl").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/null", directory.path() / "attribution.jsonl");
+    FileAnalyticsService analytics(engine, directory.path());
+    FileAttributionService attribution(engine, directory.path());
+    analytics.LevelStarted(0);
+    attribution.TrackEvent("a1b2c3");
+    Frames(2);
+    ASSERT_EQ(logs.size(), 2u);
+    for (const LogLine& l : logs) {
+        EXPECT_EQ(l.level, LogLevel::Warning);
+        EXPECT_THAT(l.text, ::testing::HasSubstr("not a regular file"));
+    }
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <gmock/gmock.h>
 
+#include <nlohmann/json.hpp>
+#include <vector>
+
 #include "platform/services/CameraShake.h"
 #include "platform/services/Haptics.h"
 #include "support/EngineFixture.h"
@@ -59,15 +62,19 @@ TEST_F(CameraShakeTest, ADisabledShakerIgnoresShakesAndDisablingMidShakeRestores
     EXPECT_EQ(camera->transform().rotation(), rest);
 }
 
-TEST_F(CameraShakeTest, HapticsLogWithoutADeviceAndCanBeTurnedOff) {
+TEST_F(CameraShakeTest, HapticPatternsAreTracedAndCanBeTurnedOff) {
+    std::vector<nlohmann::json> patterns;
+    engine.trace().SetSink([&](const nlohmann::json& line) {
+        if (line.value("event", "") == "haptic") patterns.push_back(line);
+    });
     HapticService& haptics = HapticService::Current();
     haptics.PlaySuccess();
     haptics.PlayFailure();
     haptics.enabled = false;
     haptics.PlayFailure();
-    // On a machine with a rumble device nothing is logged; here there is none.
-    EXPECT_EQ(CountLogs(LogLevel::Info, "Haptic: success"), 1);
-    EXPECT_EQ(CountLogs(LogLevel::Info, "Haptic: failure"), 1);
+    ASSERT_EQ(patterns.size(), 2u);
+    EXPECT_EQ(patterns[0]["pattern"], "success");
+    EXPECT_EQ(patterns[1]["pattern"], "failure");
 }
 
 }  // namespace

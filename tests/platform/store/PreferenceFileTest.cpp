@@ -2,17 +2,20 @@
 // keep the previous file, and the coalesced autosave.
 
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <bit>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <functional>
 #include <limits>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "platform/io/OutsideData.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/store/StoreTestSupport.h"
 #include "support/FaultyFileSystem.h"
@@ -188,6 +191,9 @@ TEST_F(PreferenceFileTest, ACorruptFileIsReportedKeptAsideAndTheBackupUsed) {
         {"format as text", R"({"format": "1", "int": {"n": 5}})"},
         {"section not an object", R"({"format": 1, "int": [5]})"},
         {"invalid UTF-8", "{\"format\": 1, \"string\": {\"s\": \"\xc3\x28\"}}"},
+        {"a number beyond a double", R"({"format": 1, "float": {"n": 1e999}})"},
+        {"nests past the depth limit", R"({"format": 1, "int": {"n": )" + std::string(kMaxJsonDepth, '[') +
+                                           std::string(kMaxJsonDepth, ']') + "}}"},
     };
     for (const CorruptCase& c : cases) {
         SCOPED_TRACE(c.why);
@@ -430,6 +436,47 @@ TEST_F(PreferenceSaveTest, AFileThatCannotBeReadIsNeverReplacedAndNothingIsSaved
             prefs.SetInt("n", 6);
             EXPECT_TRUE(prefs.Save());
         }
+    }
+}
+
+// What a path can name besides a file: the open neither blocks nor reads without end, the thing is
+// left where it is, the backup is used and nothing replaces it this run.
+TEST_F(PreferenceFileTest, APrefsJsonThatIsNoRegularFileIsLeftAloneAndTheBackupUsed) {
+    struct Case {
+        const char* why;
+        std::function<void(const std::filesystem::path&)> make;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const auto& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); },
+         "not a regular file"},
+        {"a link to an endless device",
+         [](const auto& file) { std::filesystem::create_symlink("/dev/zero", file); }, "not a regular file"},
+        {"a folder", [](const auto& file) { std::filesystem::create_directory(file); }, "directory"},
+        {"a file over the size limit",
+         [](const auto& file) {
+             WriteText(file, "");
+             std::filesystem::resize_file(file, kMaxOutsideFileBytes + 1);
+         },
+         "larger than"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        SaveTwice(1, 2);
+        std::filesystem::remove(File("prefs.json"));
+        c.make(File("prefs.json"));
+        const auto kind = std::filesystem::symlink_status(File("prefs.json")).type();
+        log.lines.clear();
+
+        PreferenceStore prefs(log.logger);
+        EXPECT_EQ(prefs.Open(dir.path()), PreferenceLoad::RecoveredFromBackup);
+        EXPECT_EQ(prefs.GetInt("n"), 1);
+        ASSERT_FALSE(log.At(LogLevel::Error).empty());
+        EXPECT_THAT(log.At(LogLevel::Error)[0], HasSubstr(c.reason));
+        prefs.SetInt("n", 5);
+        EXPECT_FALSE(prefs.Save());
+        EXPECT_EQ(std::filesystem::symlink_status(File("prefs.json")).type(), kind);
+        std::filesystem::remove_all(File("prefs.json"));
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <string>
 
 #include "platform/content/TemplateLibrary.h"
 #include "platform/ui/Sprites.h"
@@ -77,6 +78,38 @@ TEST_F(SpritesTest, ABadSpriteFileIsReportedWithItsJsonPathAndLeftOut) {
     EXPECT_EQ(atlas.Find("Broken"), nullptr);
     ASSERT_EQ(logs.size(), 1u);
     EXPECT_THAT(logs[0].text, ::testing::HasSubstr("/layers/0/shape: unknown shape"));
+}
+
+TEST_F(SpritesTest, TheAtlasStaysOnePageEveryDeviceTakesAndAFullOneLeavesTheRestOutWithOneError) {
+    // The shipped content, then as many more sprites as it takes to fill the page and five more.
+    TemplateLibrary::Current().SetRoot(std::filesystem::path(SourceDir()) / "content");
+    const size_t shipped = SpriteAtlas(&TemplateLibrary::Current()).sprites().size();
+    constexpr int kSide = SpriteAtlas::kMaxSide;
+    const size_t capacity =
+        static_cast<size_t>(kSide / SpriteAtlas::kCell) * (kSide / SpriteAtlas::kCell) - 1;
+    ASSERT_LT(shipped, capacity);
+    const json dot = json::parse(R"({"layers": [{"shape": "circle", "color": "#ffffff"}]})");
+    // Named in path order after every shipped sprite, so the last five are the ones left out.
+    const auto extra = [](size_t i) {
+        const std::string digits = std::to_string(i);
+        return "ZzExtra" + std::string(4 - digits.size(), '0') + digits;
+    };
+    const size_t extras = capacity - shipped + 5;
+    for (size_t i = 0; i < extras; ++i) TemplateLibrary::Current().Define("Sprites/" + extra(i), dot);
+    const SpriteAtlas atlas(&TemplateLibrary::Current());
+    EXPECT_LE(atlas.width(), kSide);
+    EXPECT_LE(atlas.height(), kSide);
+    EXPECT_EQ(atlas.sprites().size(), capacity);
+    for (const SpriteInfo& s : atlas.sprites()) {
+        EXPECT_LE(s.x + s.size, atlas.width()) << s.name;
+        EXPECT_LE(s.y + s.size, atlas.height()) << s.name;
+    }
+    EXPECT_NE(atlas.Find("Coin"), nullptr) << "what the game ships keeps its place";
+    EXPECT_NE(atlas.Find(extra(extras - 6)), nullptr);
+    EXPECT_EQ(atlas.Find(extra(extras - 5)), nullptr);
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_THAT(logs[0].text, ::testing::HasSubstr("the sprite atlas is full"));
+    EXPECT_THAT(logs[0].text, ::testing::HasSubstr("5 are left out"));
 }
 
 TEST_F(SpritesTest, TheGamesIconsAreContentSpritesThatDraw) {

@@ -112,6 +112,44 @@ TEST_F(UiLayoutTest, AGridPlacesItsActiveChildrenRowByRowFromTheTopLeft) {
               (UiRect{{10, top - 240}, {210, top - 140}}));
 }
 
+TEST_F(UiLayoutTest, RightToLeftMirrorsEveryRectangleInItsParentExceptWhatKeepsItsSide) {
+    // A bottom bar with a back button on its left and a row of two cells; a score of two parts that
+    // keeps its side; an animated badge moved right of its rest place.
+    Object* bar = UiObject(canvasObject, "Bar", {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 300});
+    Object* back = UiObject(bar, "Back", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {40, 0}, {200, 200});
+    back->AddComponent<Button>();
+    Object* row = UiObject(bar, "Row", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 0}, {500, 200});
+    auto* grid = row->AddComponent<GridLayoutGroup>();
+    grid->cellSize = {200, 200};
+    grid->spacing = {100, 0};
+    Object* first = UiBox(row, "First", {0, 0}, {1, 1});
+    UiBox(row, "Second", {0, 0}, {1, 1});
+    Object* score = UiObject(canvasObject, "Score", {0, 1}, {0, 1}, {0, 1}, {60, 0}, {300, 100});
+    score->GetComponent<RectTransform>()->keepSide = true;
+    Object* digits = UiObject(score, "Digits", {0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {100, 0});
+    Object* badge = UiObject(canvasObject, "Badge", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {100, 100});
+    badge->transform().SetLocalPosition({50, 0, 0});
+
+    const UiLayout ltr = ComputeUiLayout(engine, 1080, 1920);
+    const UiLayout rtl = ComputeUiLayout(engine, 1080, 1920, true);
+    const float w = 1080;
+    const auto mirrored = [&](const UiRect& r) {
+        return UiRect{{w - r.max.x, r.min.y}, {w - r.min.x, r.max.y}};
+    };
+    for (const Object* o : {bar, back, first, badge}) {
+        EXPECT_EQ(RectOf(rtl, o), mirrored(RectOf(ltr, o))) << o->name();
+        EXPECT_TRUE(rtl.Find(o)->mirrored) << o->name();
+    }
+    EXPECT_EQ(RectOf(rtl, back).max.x, w - 40) << "the back button moves to the right edge";
+    EXPECT_EQ(RectOf(rtl, badge).min.x, w - 150) << "its animation moves it left";
+    for (const Object* o : {score, digits}) {
+        EXPECT_EQ(RectOf(rtl, o), RectOf(ltr, o)) << o->name();
+        EXPECT_FALSE(rtl.Find(o)->mirrored) << o->name();
+    }
+    // Taps follow the mirrored layout.
+    EXPECT_EQ(UiSystem::Of(engine).HitTest(rtl, RectOf(rtl, back).centre()).element, back);
+}
+
 TEST_F(UiLayoutTest, HiddenAndLowerCanvasesFollowTheSortOrder) {
     Object* second = Object::Create("Overlay");
     second->AddComponent<Canvas>()->sortOrder = -1;

@@ -146,6 +146,32 @@ TEST_F(UiRenderTest, APanelATextAndAFilledBarAreDrawnWhereTheLayoutPutsThem) {
     EXPECT_EQ(Bright(0, 560, 320, 700), 0) << "nothing bright above the label";
 }
 
+TEST_F(UiRenderTest, RightToLeftDrawsBarsFromTheRightAndSideAlignedTextOnTheOtherSide) {
+    // A bar filled 30% from the left across the bottom, and a short left-aligned text in a wide box.
+    Object* bar = UiObject(canvasObject, "Bar", {0, 0}, {1, 0}, {0.5f, 0}, {0, 100}, {0, 80});
+    auto* fill = bar->AddComponent<Image>();
+    fill->color = Color(0, 1, 0, 1);
+    fill->fillAmount = 0.3f;
+    Object* label = UiObject(canvasObject, "Label", {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 160});
+    auto* text = label->AddComponent<Text>();
+    text->text = "12";
+    text->fontSize = 60;
+    text->alignment = TextAlignment::Left;
+    for (const bool rtl : {false, true}) {
+        SCOPED_TRACE(rtl ? "right to left" : "left to right");
+        UiSystem::Of(engine).SetRightToLeft(rtl);
+        Draw(rtl ? "ui_rtl.png" : "ui_ltr.png");
+        const int filled = rtl ? kWidth - 20 : 20, empty = rtl ? 20 : kWidth - 20;
+        EXPECT_THAT(At(filled, 70), IsColour(0, 255, 0));
+        EXPECT_THAT(At(empty, 70), IsColour(26, 26, 51));
+        const int near = rtl ? Bright(kWidth - 100, 440, kWidth, 520) : Bright(0, 440, 100, 520);
+        const int far = rtl ? Bright(0, 440, 100, 520) : Bright(kWidth - 100, 440, kWidth, 520);
+        EXPECT_GT(near, 50);
+        EXPECT_EQ(far, 0);
+    }
+    UiSystem::Of(engine).SetRightToLeft(false);
+}
+
 TEST_F(UiRenderTest, EverySpriteAndWidgetDraws) {
     // The sprite sheet, a row of buttons-to-be, a slider, an open drop-down and a developer window,
     // for a look by eye (ROLLOVER_UI_SCREENSHOT_DIR) and a check that each sprite leaves pixels.

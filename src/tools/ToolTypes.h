@@ -1,0 +1,10 @@
+#pragma once
+// The showcase tools' component types.
+
+#include "platform/content/Registry.h"
+
+namespace rollover {
+
+void RegisterToolTypes(ComponentRegistry& registry);
+
+}  // namespace rollover
