@@ -345,9 +345,9 @@ TEST_F(AnalyticsEventsTest, AMilestoneIsSentOnceWhenItsLevelLoadsAndNotAfterALat
     }
 }
 
-// A full disk under the report files: each warns once, the game plays on and its reports still
-// reach the trace.
-TEST_F(AnalyticsEventsTest, ReportFilesOnAFullDiskWarnOnceAndTheGamePlaysOn) {
+// Report files that cannot be written (here devices, which are refused as not regular files): each
+// warns once, the game plays on and its reports still reach the trace.
+TEST_F(AnalyticsEventsTest, UnwritableReportFilesWarnOnceAndTheGamePlaysOn) {
     fs::create_directories(dir);
     fs::create_symlink("/dev/full", dir + "/analytics.jsonl");
     fs::create_symlink("/dev/full", dir + "/attribution.jsonl");
@@ -359,11 +359,11 @@ TEST_F(AnalyticsEventsTest, ReportFilesOnAFullDiskWarnOnceAndTheGamePlaysOn) {
     int warnings = 0;
     for (const LogLine& l : logs) warnings += l.level == LogLevel::Warning ? 1 : 0;
     EXPECT_EQ(CountLogs(LogLevel::Warning, "Analytics: cannot write " + dir +
-                                               "/analytics.jsonl (No space left on device); reports are no "
+                                               "/analytics.jsonl (not a regular file); reports are no "
                                                "longer saved"),
               1);
     EXPECT_EQ(CountLogs(LogLevel::Warning, "Attribution: cannot write " + dir +
-                                               "/attribution.jsonl (No space left on device); reports are no "
+                                               "/attribution.jsonl (not a regular file); reports are no "
                                                "longer saved"),
               1);
     EXPECT_EQ(warnings, 2);
