@@ -326,9 +326,15 @@ TEST_F(RunnerTest, HostileFilesInputAndOutputEndTheRunWithAReason) {
 // SIGTERM, which the window system turns into a quit) and when no --frames says which frame is last.
 TEST_F(RunnerTest, AWindowClosedEarlyStillWritesItsScreenshot) {
     const std::string png = dir + "/window.png";
-    Result r = Run("xvfb-run -a sh -c '" + rollover::testing::GameBinary() + " --data-dir " + dir +
-                       "/data --screenshot " + png + " & game=$!; sleep 3; kill -TERM $game; wait $game'",
-                   /*wholeCommand=*/true);
+    // Closed once the game scene runs (its first report is written then), however slow the start,
+    // as under a sanitizer, so the close reaches a running game. The drivers' own leaks are no
+    // concern of this test.
+    Result r =
+        Run("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a sh -c '" + rollover::testing::GameBinary() +
+                " --data-dir " + dir + "/data --screenshot " + png + " & game=$!; i=0; until [ -e " + dir +
+                "/data/analytics.jsonl ] || [ $i -ge 600 ]; do sleep 0.1; i=$((i+1)); done;"
+                " sleep 0.5; kill -TERM $game; wait $game'",
+            /*wholeCommand=*/true);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_GT(fs::exists(png) ? fs::file_size(png) : 0, 1000u);
 }
