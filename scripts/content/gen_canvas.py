@@ -89,6 +89,13 @@ def button(name, rt, color, caption, binding, size=60, children=(), active=True,
     return node(name, [rt, image(color, target=True), {"type": "Button", "onClick": on_click}], kids, active)
 
 
+def video_button(name, rt, color, caption, binding, size=60):
+    """A button that plays a rewarded video: the play icon at its left, the caption in the room beside it."""
+    play = icon("Video", "Video", rect((0, 0.5), (30, 6), (92, 92), (0, 0.5)))
+    caption_rect = rect((0, 0), (60, 4), (-150, 0), (0.5, 0.5), (1, 1))
+    return button(name, rt, color, None, binding, children=[play, node("Label", [caption_rect, text(caption, size)])])
+
+
 def icon(name, sprite, rt, color=WHITE):
     return node(name, [rt, image(color, sprite)])
 
@@ -518,11 +525,8 @@ def chest_panel():
         node("Label", [rect((0, 0), (24, 0), (-170, 0), (0, 0.5), (1, 1)), text("Best prize", 50, "#b5520b", "Left")]),
         node("Wheel", [rect((1, 0.5), (-22, 0), (100, 100), (1, 0.5)), image(WHITE, "", preserveAspect=True)]),
     ])
-    play = icon("Video", "Video", rect((0, 0.5), (30, 6), (92, 92), (0, 0.5)))
-    reward = button("RewardButton", rect((0.5, 0.5), (0, -525), (620, 140)), ORANGE, None,
-                    bind("ChestRewardButtonTapped"), children=[
-                        play, node("Label", [rect((0, 0), (60, 4), (-150, 0), (0.5, 0.5), (1, 1)),
-                                             text("6 more keys", 60)])])
+    reward = video_button("RewardButton", rect((0.5, 0.5), (0, -525), (620, 140)), ORANGE, "6 more keys",
+                          bind("ChestRewardButtonTapped"))
     return modal("ChestPanel", 1500, [
         title("Treasure chest", (0, 652), 84),
         chest_keys(),
@@ -656,9 +660,8 @@ def pit_stop_offer(name, heading, caption, accept, prefix, color):
         card,
         node("Title", [rect((0.5, 0), (0, 380), (820, 110), (0.5, 0)), text(heading, 80, INK)]),
         node("Caption", [rect((0.5, 0), (0, 280), (860, 90), (0.5, 0)), text(caption, 48, INK)]),
-        button("RewardButton", rect((0.5, 0), (-165, 90), (520, 150), (0.5, 0)), color, accept,
-               bind(prefix + "RewardButtonTapped"), 62,
-               children=[icon("Video", "Video", rect((0, 0.5), (26, 4), (84, 84), (0, 0.5)))]),
+        video_button("RewardButton", rect((0.5, 0), (-165, 90), (520, 150), (0.5, 0)), color, accept,
+                     bind(prefix + "RewardButtonTapped"), 62),
         button("NoThanksButton", rect((0.5, 0), (280, 100), (330, 130), (0.5, 0)), GREY, "No thanks",
                bind(prefix + "NoThanksButtonTapped"), 48),
     ], active=False)
@@ -671,9 +674,8 @@ def pit_stop_ss_panel():
         title("Smash store", (0, 640), 96),
         node("Caption", [rect((0.5, 0.5), (0, 520), (800, 100)), text("Pick what to smash next", 52, INK)]),
         node("Grid", [rect((0.5, 0.5), (0, 40), (1080, 3 * SMASH_CELL + 2 * SMASH_GAP)), grid]),
-        button("RewardButton", rect((0.5, 0.5), (0, -520), (560, 160)), PINK, "Smash these",
-               bind("PitStopSSRewardButtonTapped"), 62,
-               children=[icon("Video", "Video", rect((0, 0.5), (30, 4), (90, 90), (0, 0.5)))]),
+        video_button("RewardButton", rect((0.5, 0.5), (0, -520), (620, 160)), PINK, "Smash these",
+                     bind("PitStopSSRewardButtonTapped"), 62),
         button("NoThanksButton", rect((0.5, 0.5), (0, -680), (420, 110)), GREY, "No thanks",
                bind("PitStopSSNoThanksButtonTapped"), 50),
     ])
