@@ -5,7 +5,7 @@
 #   scripts/soak.sh            every level (the rows of scripts/content/levels.json), race and arena
 #   scripts/soak.sh 4 7        only levels 4 and 7 (no races, no arenas)
 #   scripts/soak.sh --long N    one bot plays N levels on in one process (every mode it meets: the
-#                              normal, race, arena and scale levels, listed in SOAK_MODES below) and
+#                              normal, race, arena, scale and chill levels, listed in SOAK_MODES below) and
 #                              every 100 levels prints the process's memory (RSS) and the mean frame
 #                              time since the last report. Exit status 1 when memory grew by 1 MB or
 #                              more per 100 levels after the first 100, when anything was logged as
@@ -26,7 +26,7 @@ if [[ "${SOAK_NO_BUILD:-}" != 1 ]]; then
 fi
 
 # The level modes (the "mode" of the trace's level_loaded events) a long soak must have played.
-SOAK_MODES="normal race arena scale"
+SOAK_MODES="normal race arena scale chill"
 
 if [[ "${1:-}" == --long ]]; then
   count="${2:?--long needs a number of levels}"

@@ -60,8 +60,10 @@ constexpr PanelButton kPanels[] = {
     {"MapPanel", "MapPanel/NextLevelButton"},
     {"WannaRacePanel", "WannaRacePanel/NoThanksButton"},
     {"WannaSmashPanel", "WannaSmashPanel/NoThanksButton"},
-    {"WannaChillPanel", "WannaChillPanel/NoThanksButton"},
 };
+
+// Pit stops a bot that took a chill offer on its way passes before it leaves the run.
+constexpr int kPlainChillStops = 3;
 
 // In the arena the bot turns back this far before either end of the stage.
 constexpr float kArenaTurn = 2.5f;
@@ -153,7 +155,7 @@ bool Bot::PlayChill(Level& level) {
         return true;
     }
     atPitStop_ = false;
-    const int wanted = *options_.chill;
+    const int wanted = options_.chill.value_or(kPlainChillStops);
     if (chillStops_ < wanted || level.state != Level::State::Started) return false;
     // Enough pit stops: leave the run as a person would, with the HUD's back button.
     if (hand_ == Hand::Down) Release();
@@ -214,6 +216,14 @@ void Bot::TapThroughPanels() {
         }
     } else if (TryTap("WannaSmashPanel", "WannaSmashPanel/NoThanksButton")) {
         if (hand_ == Hand::Down) ++arenaOffersSeen_;
+        return;
+    }
+    // Every second chill offer is taken by a bot that plays on: a few pit stops, then back to the
+    // levels (a --bot-chill run opens its run from the main menu instead).
+    const bool takeChill = !options_.chill && chillOffersSeen_ % 2 == 1;
+    if (TryTap("WannaChillPanel",
+               takeChill ? "WannaChillPanel/AcceptButton" : "WannaChillPanel/NoThanksButton")) {
+        if (hand_ == Hand::Down) ++chillOffersSeen_;
         return;
     }
     if (TakeRewards()) return;
@@ -562,7 +572,7 @@ void Bot::BeforeFrame() {
         return;
     }
 
-    if (level && level->type() == Level::Type::Chill && options_.chill && openedTarget_ &&
+    if (level && level->type() == Level::Type::Chill && (!options_.chill || openedTarget_) &&
         PlayChill(*level)) {
         ++frame_;
         return;

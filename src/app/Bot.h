@@ -138,6 +138,7 @@ private:
     long long acceptedAt_ = -1;
     // Arena offers met so far, and which way the wheel is headed in the arena (true: right).
     int arenaOffersSeen_ = 0;
+    int chillOffersSeen_ = 0;
     // The number of wins at the last success claim, chest video, mystery box video, wheel purchase
     // and shop videos (so each is taken once per panel), and whether the bot is in the shop to buy.
     size_t claimedAt_ = SIZE_MAX;
