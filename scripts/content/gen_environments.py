@@ -244,22 +244,22 @@ def verge_prop(kind, x, z, col, rng):
     if kind == "flower":
         h = rng.uniform(0.35, 0.55)
         return [cyl(0.02, h, [x, g + h / 2, z], hexc("#3f8a3a"), segments=3, caps=False),
-                sphere(0.09, [x, g + h, z], col, segments=5, rings=3)]
+                sphere(0.09, [x, g + h, z], col, segments=4, rings=2)]
     if kind in ("pebble", "rock", "mound", "stone"):
         rad = {"pebble": (0.1, 0.2), "rock": (0.25, 0.45), "mound": (0.35, 0.6), "stone": (0.18, 0.3)}[kind]
         rad = rng.uniform(*rad)
         x = min(x, VERGE_X[0] - 0.25 - rad * 1.3)  # clear of the kerb
         if kind == "stone":
             return [box([rad * 2, rad * 1.2, rad * 1.6], [x, g + rad * 0.6, z], col, rot=[0, rng.uniform(0, 90), 6])]
-        return [sphere(rad, [x, g, z], col, segments=5, rings=3, scale=[1.3, min(0.8, 0.6 / rad), 1.0],
+        return [sphere(rad, [x, g, z], col, segments=5, rings=2, scale=[1.3, min(0.8, 0.6 / rad), 1.0],
                        rot=[0, rng.uniform(0, 90), 0])]
     if kind == "cactus":
         return [capsule(0.1, 0.55, [x, g + 0.27, z], col, segments=5, rings=2)]
     if kind == "bollard":
-        return [cyl(0.07, 0.5, [x, g + 0.25, z], col, segments=5), sphere(0.08, [x, g + 0.5, z], hexc("#ffd21a"), segments=5, rings=3)]
+        return [cyl(0.07, 0.5, [x, g + 0.25, z], col, segments=4), sphere(0.08, [x, g + 0.5, z], hexc("#ffd21a"), segments=4, rings=2)]
     if kind == "planter":
         return [box([0.4, 0.2, 0.4], [x, g + 0.1, z], hexc("#8d9198")),
-                sphere(0.2, [x, g + 0.25, z], col, segments=5, rings=3, scale=[1, 0.7, 1])]
+                sphere(0.2, [x, g + 0.25, z], col, segments=5, rings=2, scale=[1, 0.7, 1])]
     if kind == "shell":
         return [cone(0.12, 0.1, [x, g + 0.05, z], col, segments=5)]
     raise ValueError(kind)
