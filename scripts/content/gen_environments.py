@@ -13,6 +13,10 @@ GROUND_TOP = -0.7
 # lower part of the screen. Its props stay below the road's top (y = 0) so that no sight line from
 # the camera down to anything on the road can pass through them.
 VERGE_X = (-ROAD_WIDTH / 2 - 0.05, -5.0)
+# Its props run from the environment's start to past the longest race's finish.
+VERGE_Z = (ENV_Z[0], -60.0)
+# Environments whose own frames have few triangles get a sparser verge (a longer step between props).
+VERGE_STEP = {"City": 1.5, "Badlands": 1.2}
 
 
 def scatter(rng, step, jitter, near, far):
@@ -267,17 +271,18 @@ def verge_prop(kind, x, z, col, rng):
 
 def verge(name, rng):
     """The near verge's props: a kerb along the road's base and low props scattered across the strip,
-    denser near the road, from the start of the environment to its end."""
+    denser near the road."""
     _, kerb, kinds = VERGES[name]
     length = ENV_Z[0] - ENV_Z[1]
     parts = [box([0.22, 0.22, length], [VERGE_X[0] - 0.11, GROUND_TOP + 0.11, (ENV_Z[0] + ENV_Z[1]) / 2], hexc(kerb))]
     weights = [w for _, _, w in kinds]
-    z = ENV_Z[0]
-    while z > ENV_Z[1]:
+    step = VERGE_STEP.get(name, 1.0)
+    z = VERGE_Z[0]
+    while z > VERGE_Z[1]:
         kind, col, _ = rng.choices(kinds, weights)[0]
         x = VERGE_X[0] - 0.3 - (VERGE_X[0] - 0.3 - (VERGE_X[1] + 1.2)) * rng.random() ** 1.4
         parts.extend(verge_prop(kind, x, z + rng.uniform(-0.2, 0.2), hexc(col), rng))
-        z -= rng.uniform(0.45, 0.85)
+        z -= rng.uniform(0.45, 0.85) * step
     return parts
 
 
