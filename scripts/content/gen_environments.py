@@ -5,9 +5,18 @@ import math
 import random
 
 import track_kit
-from track_kit import ENVIRONMENTS, box, capsule, cone, cyl, hexc, mesh, mix, renderer, sphere, write
+from track_kit import ENVIRONMENTS, ROAD_WIDTH, box, capsule, cone, cyl, hexc, mesh, mix, renderer, sphere, write
 
 ENV_Z = (14.0, -78.0)
+GROUND_TOP = -0.7
+# The near verge: the ground between the road's camera-side edge and the camera, which fills the
+# lower part of the screen. Its props stay below the road's top (y = 0) so that no sight line from
+# the camera down to anything on the road can pass through them.
+VERGE_X = (-ROAD_WIDTH / 2 - 0.05, -5.0)
+# Its props run from the environment's start to past the longest race's finish.
+VERGE_Z = (ENV_Z[0], -60.0)
+# Environments whose own frames have few triangles get a sparser verge (a longer step between props).
+VERGE_STEP = {"City": 1.5, "Badlands": 1.2}
 
 
 def scatter(rng, step, jitter, near, far):
@@ -211,6 +220,72 @@ def chill_props(rng, P):
                cone(1.0, 0.5, [x * 0.8, 1.2, z + 1], c(rng.choice(["#ff5b5b", "#ffd21a", "#2ed3ff"])), segments=8)])
 
 
+# Each environment's verge: its strip's colour, its kerb's colour, and the low props along it as
+# (kind, colour, weight).
+VERGES = {
+    "City": ("#7b8088", "#c8ccd2", [("bollard", "#3d4450", 1), ("planter", "#5f9a4a", 2), ("pebble", "#8d9198", 2)]),
+    "Jungle": ("#2f7a30", "#6b4a2a", [("fern", "#3fa34d", 4), ("flower", "#ff4d8d", 2), ("pebble", "#7d7a70", 1)]),
+    "Western": ("#c39258", "#8a5a34", [("rock", "#a0714a", 3), ("fern", "#8fa34a", 2), ("cactus", "#4f9a4a", 1)]),
+    "Snow": ("#dde8f5", "#ffffff", [("mound", "#f4f8ff", 3), ("fern", "#2f6b4a", 2), ("pebble", "#8ea7c4", 1)]),
+    "Desert": ("#dcb774", "#c9a462", [("rock", "#c9a462", 3), ("fern", "#a8a04a", 1), ("mound", "#f0d49c", 2)]),
+    "Japan": ("#7fb060", "#8f8a86", [("fern", "#5f9a3a", 3), ("flower", "#ffb7d0", 3), ("pebble", "#a39d98", 2)]),
+    "Farm": ("#6aac40", "#8e6b45", [("fern", "#8ccf5a", 4), ("flower", "#ffd21a", 2), ("flower", "#ffffff", 2)]),
+    "Badlands": ("#a85d40", "#7a3d29", [("rock", "#8a4a33", 4), ("pebble", "#c9744f", 2), ("fern", "#9a8a4a", 1)]),
+    "Village": ("#74b050", "#b4aea2", [("fern", "#5a9a3a", 3), ("flower", "#ff5b5b", 2), ("flower", "#7a9cff", 2)]),
+    "Temple": ("#a89064", "#d8c9a6", [("stone", "#e8dcc0", 3), ("fern", "#7a9a4a", 2), ("pebble", "#c4b38c", 2)]),
+    "Chill": ("#e6cc96", "#ffffff", [("shell", "#ffd0e0", 2), ("pebble", "#ffffff", 2), ("fern", "#3fbf5a", 1)]),
+}
+
+
+def verge_prop(kind, x, z, col, rng):
+    """One low prop of the verge standing on the ground at (x, z); its top stays under the road's."""
+    g = GROUND_TOP
+    if kind == "fern":
+        h = rng.uniform(0.35, 0.6)
+        return [cone(0.08, h, [x + dx, g + h / 2, z + dz], mix(col, [0, 0, 0], k * 0.12), segments=3,
+                     rot=[dz * 60, 0, -dx * 60])
+                for k, (dx, dz) in enumerate([(0.05, 0), (-0.05, 0.05)])]
+    if kind == "flower":
+        h = rng.uniform(0.35, 0.55)
+        return [cyl(0.02, h, [x, g + h / 2, z], hexc("#3f8a3a"), segments=3, caps=False),
+                sphere(0.09, [x, g + h, z], col, segments=4, rings=2)]
+    if kind in ("pebble", "rock", "mound", "stone"):
+        rad = {"pebble": (0.1, 0.2), "rock": (0.25, 0.45), "mound": (0.35, 0.6), "stone": (0.18, 0.3)}[kind]
+        rad = rng.uniform(*rad)
+        x = min(x, VERGE_X[0] - 0.25 - rad * 1.3)  # clear of the kerb
+        if kind == "stone":
+            return [box([rad * 2, rad * 1.2, rad * 1.6], [x, g + rad * 0.6, z], col, rot=[0, rng.uniform(0, 90), 6])]
+        return [sphere(rad, [x, g, z], col, segments=5, rings=2, scale=[1.3, min(0.8, 0.6 / rad), 1.0],
+                       rot=[0, rng.uniform(0, 90), 0])]
+    if kind == "cactus":
+        return [capsule(0.1, 0.55, [x, g + 0.27, z], col, segments=5, rings=2)]
+    if kind == "bollard":
+        return [cyl(0.07, 0.5, [x, g + 0.25, z], col, segments=4), sphere(0.08, [x, g + 0.5, z], hexc("#ffd21a"), segments=4, rings=2)]
+    if kind == "planter":
+        return [box([0.4, 0.2, 0.4], [x, g + 0.1, z], hexc("#8d9198")),
+                sphere(0.2, [x, g + 0.25, z], col, segments=5, rings=2, scale=[1, 0.7, 1])]
+    if kind == "shell":
+        return [cone(0.12, 0.1, [x, g + 0.05, z], col, segments=5)]
+    raise ValueError(kind)
+
+
+def verge(name, rng):
+    """The near verge's props: a kerb along the road's base and low props scattered across the strip,
+    denser near the road."""
+    _, kerb, kinds = VERGES[name]
+    length = ENV_Z[0] - ENV_Z[1]
+    parts = [box([0.22, 0.22, length], [VERGE_X[0] - 0.11, GROUND_TOP + 0.11, (ENV_Z[0] + ENV_Z[1]) / 2], hexc(kerb))]
+    weights = [w for _, _, w in kinds]
+    step = VERGE_STEP.get(name, 1.0)
+    z = VERGE_Z[0]
+    while z > VERGE_Z[1]:
+        kind, col, _ = rng.choices(kinds, weights)[0]
+        x = VERGE_X[0] - 0.3 - (VERGE_X[0] - 0.3 - (VERGE_X[1] + 1.2)) * rng.random() ** 1.4
+        parts.extend(verge_prop(kind, x, z + rng.uniform(-0.2, 0.2), hexc(col), rng))
+        z -= rng.uniform(0.45, 0.85) * step
+    return parts
+
+
 PROPS = {
     "City": city_props,
     "Jungle": jungle_props,
@@ -245,10 +320,15 @@ def environments():
         g = hexc(GROUNDS[name])
         length = ENV_Z[0] - ENV_Z[1] + 30
         ground_parts = [box([60, 0.2, length], [0, -0.8, (ENV_Z[0] + ENV_Z[1]) / 2], g)]
+        # The verge's strip lies just above the ground, from the road's edge toward the camera,
+        # darkened as the light brightens flat ground.
+        ground_parts.append(box([VERGE_X[0] - VERGE_X[1], 0.02, length],
+                                [(VERGE_X[0] + VERGE_X[1]) / 2, GROUND_TOP + 0.01, (ENV_Z[0] + ENV_Z[1]) / 2],
+                                mix(hexc(VERGES[name][0]), [0, 0, 0], 0.3)))
         if name == "Chill":
             ground_parts.append(box([40, 0.2, length], [-34, -0.85, (ENV_Z[0] + ENV_Z[1]) / 2], hexc("#3fb4c9")))
         ground = mesh("Meshes/Game/Environments/%sGround" % name, ground_parts)
-        props = env_props(name, rng)
+        props = env_props(name, rng) + verge(name, random.Random(2000 + i))
         right = [p for p in props if p["position"][0] < 0]
         left = [p for p in props if p["position"][0] >= 0]
         children = [{"name": "Ground", "components": renderer(ground, "Materials/Game/Ground", False)}]

@@ -300,6 +300,29 @@ TEST_F(LevelContentTest, EveryEnvironmentAndRoadMaterialTheLevelAsksForExists) {
     for (const auto& l : logs) EXPECT_NE(l.level, LogLevel::Error) << l.text;
 }
 
+TEST_F(LevelContentTest, TheNearVergeIsFilledAndKeepsBelowTheSightLineToTheSmash) {
+    // The ground between the road's camera-side edge and the camera fills the lower screen. What
+    // stands there must stay under the line from the camera (its offset above the wheel's axle)
+    // down to an object at the road's top, or it would hide the smash.
+    constexpr float kRoadEdge = -1.5f, kCameraX = -4.62f, kCameraY = 0.92f + 1.3f, kObjectX = -0.3f;
+    const auto sightLine = [&](float x) { return kCameraY * (x - kObjectX) / (kCameraX - kObjectX); };
+    for (int e = 1; e <= static_cast<int>(Environment::Chill); ++e) {
+        const std::string name(EnvironmentName(static_cast<Environment>(e)));
+        SCOPED_TRACE(name);
+        ContentError error;
+        auto mesh = LoadMesh("Meshes/Game/Environments/" + name + "PropsRight", error);
+        ASSERT_NE(mesh, nullptr) << error.ToString();
+        int near = 0;
+        for (const Vector3& p : mesh->positions) {
+            if (p.x >= kRoadEdge) ADD_FAILURE() << "a prop on the road at x " << p.x;
+            if (p.x < kCameraX + 0.3f || p.x >= kRoadEdge) continue;
+            ++near;
+            EXPECT_LT(p.y, sightLine(p.x) - 0.3f) << "at x " << p.x << ", z " << p.z;
+        }
+        EXPECT_GE(near, 1000) << "an empty verge";
+    }
+}
+
 TEST_F(LevelContentTest, ASteadyDragFinishesTheFirstLevelInThePreviewScene) {
     BuildList build;
     ContentError error;
