@@ -38,6 +38,11 @@ constexpr int kSettleFrames = 4;
 constexpr int kRegripFrames = 6;
 // Frames a person looks at a panel before tapping it.
 constexpr int kReadFrames = 30;
+// In a race the hand flicks over most of the screen and regrips at once, each release flinging the
+// wheel on while the finger comes back, as a player racing does.
+constexpr float kRaceStrokeFrom = 0.1f;
+constexpr float kRaceStrokeTo = 0.9f;
+constexpr int kRaceRegripFrames = 2;
 // A hazard never seen closed within this many frames of waiting is taken as not in the way.
 constexpr int kPatienceFrames = 240;
 // After tapping an offer's accept button, the video plays: no second tap for this many frames.
@@ -431,12 +436,15 @@ void Bot::Drive(Level& level) {
         return;
     }
 
+    const bool racing = level.type() == Level::Type::Race;
+    const float strokeFrom = racing ? kRaceStrokeFrom : kStrokeFrom;
+    const float strokeTo = racing ? kRaceStrokeTo : kStrokeTo;
     if (hand_ == Hand::Up) {
         PanGestureRecognizer* pan = wheel->horizontalPanGesture.get();
         const bool coasting = pan && std::fabs(pan->GetVelocity()) > 0.01f;
         // A press brakes a coasting wheel at once; otherwise re-grip after a short pause.
         if (coasting && !go) {
-            if (std::optional<Vector2> at = FreeSpot(kStrokeFrom)) Press(*at);
+            if (std::optional<Vector2> at = FreeSpot(strokeFrom)) Press(*at);
             return;
         }
         if (waitFrames_ > 0) {
@@ -444,7 +452,7 @@ void Bot::Drive(Level& level) {
             return;
         }
         if (!go) return;
-        if (std::optional<Vector2> at = FreeSpot(kStrokeFrom)) Press(*at);
+        if (std::optional<Vector2> at = FreeSpot(strokeFrom)) Press(*at);
         return;
     }
 
@@ -454,19 +462,19 @@ void Bot::Drive(Level& level) {
     }
     const bool dashing = committedTo_ && hazard && hazard->obstacle == committedTo_;
     // A race is driven at the fastest drag throughout.
-    const bool racing = level.type() == Level::Type::Race;
     const float step = (dashing || racing ? kDashSpeed : kStrokeSpeed) * width;
-    if (pointer_.x + step <= kStrokeTo * width) {
+    if (pointer_.x + step <= strokeTo * width) {
         MoveTo({pointer_.x + step, pointer_.y});
         return;
     }
-    // End of the stroke: let it coast when the way ahead is free, else settle first so it stops.
-    if (nearHazard && stillFrames_ < kSettleFrames) {
+    // End of the stroke: let it coast when the way ahead is free, else settle first so it stops. A
+    // racer flicks on regardless and brakes with a press when the hazard is close.
+    if (nearHazard && !racing && stillFrames_ < kSettleFrames) {
         MoveTo(pointer_);
         return;
     }
     Release();
-    waitFrames_ = kRegripFrames;
+    waitFrames_ = racing ? kRaceRegripFrames : kRegripFrames;
 }
 
 void Bot::BeforeFrame() {
