@@ -9,6 +9,7 @@
 #include "economy/UnlockManager.h"
 #include "levels/Level.h"
 #include "levels/Obstacle.h"
+#include "levels/ScaleLevel.h"
 #include "platform/input/UiAutomation.h"
 #include "platform/loop/Engine.h"
 #include "platform/physics/Collider.h"
@@ -72,9 +73,9 @@ constexpr float kArenaTurn = 2.5f;
 // Quicker strokes than on a track: nothing in the arena needs waiting for.
 constexpr float kArenaStrokeSpeed = 0.045f;
 
-// In a scale level: how far ahead of a big object the finger goes down (growing takes a moment and
-// the wheel keeps rolling), and how far ahead of a low beam it lifts. An object counts as big when
-// it stands this much larger than its template.
+// In a scale level: how far ahead of a big object the finger goes down and how far ahead of a low
+// beam it lifts, beyond the way the wheel rolls while it grows or shrinks. An object counts as big
+// when it stands this much larger than its template.
 constexpr float kGrowAhead = 3.0f;
 constexpr float kShrinkAhead = 3.5f;
 constexpr float kBigObjectScale = 1.5f;
@@ -376,7 +377,12 @@ void Bot::DriveScale(Level& level) {
         const float gap = z - h.zone.max.z;
         if (z > h.zone.min.z - 1.0f) nearestBeam = std::min(nearestBeam, gap);
     }
-    const bool grow = nearestBig < kGrowAhead && !(nearestBeam < kShrinkAhead && nearestBeam < nearestBig);
+    // Growing and shrinking take a moment in which the wheel rolls on: the faster it rolls, the
+    // earlier the finger moves.
+    const auto* scaling = dynamic_cast<const ScaleLevel*>(&level);
+    const float lead = std::fabs(wheel->currentSpeed) * (scaling ? scaling->scaleDuration : 0.0f);
+    const bool grow =
+        nearestBig < kGrowAhead + lead && !(nearestBeam < kShrinkAhead + lead && nearestBeam < nearestBig);
     if (grow && hand_ == Hand::Up) {
         if (std::optional<Vector2> at = FreeSpot(0.5f)) Press(*at);
     } else if (!grow && hand_ == Hand::Down) {
