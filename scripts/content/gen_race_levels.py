@@ -24,12 +24,12 @@ START_ROAD = 8.0  # road behind the start line
 WHEEL_Y = 0.92    # the wheel template's height above the road
 
 # How long the computer's lane is. A player racing flat out (quick flicks over the screen) rolls
-# about PLAYER_RATE units a second, a little slower than the computer's fastest (speed 12: 12 / 100.8
-# units a step, 50 steps a second), and must also wait at each hazard for it to open, about
-# HAZARD_WAIT of its period. The computer's lane is as long as the computer's fastest wheel rolls in
-# the time such a player needs, times AI_MARGIN: a player racing well beats it, a slow or hesitant
-# one does not.
-PLAYER_RATE = 5.6
+# about PLAYER_RATE units a second (somewhat more when each release flings the wheel on), a little
+# slower than the computer's fastest (speed 12: 12 / 100.8 units a step, 50 steps a second), and
+# must also wait at each hazard for it to open, about HAZARD_WAIT of its period. The computer's lane
+# is as long as the computer's fastest wheel rolls in the time such a player needs, times AI_MARGIN:
+# a player racing well mostly beats it, a slow or hesitant one does not.
+PLAYER_RATE = 5.0
 AI_RATE = 12 / 100.8 * 50
 HAZARD_WAIT = 0.6
 AI_MARGIN = 1.06
