@@ -79,6 +79,9 @@ constexpr float kArenaStrokeSpeed = 0.045f;
 constexpr float kGrowAhead = 3.0f;
 constexpr float kShrinkAhead = 3.5f;
 constexpr float kBigObjectScale = 1.5f;
+// A low beam counts as ahead until the wheel is this far past it: about a grown wheel's radius, so
+// that growing for the next big object starts only once the grown wheel clears the beam.
+constexpr float kBeamBehind = 3.0f;
 
 bool Overlaps(float aMin, float aMax, float bMin, float bMax) {
     return aMin <= bMax && bMin <= aMax;
@@ -375,7 +378,7 @@ void Bot::DriveScale(Level& level) {
     for (Watched& h : hazards_) {
         if (h.zone.empty()) continue;
         const float gap = z - h.zone.max.z;
-        if (z > h.zone.min.z - 1.0f) nearestBeam = std::min(nearestBeam, gap);
+        if (z > h.zone.min.z - kBeamBehind) nearestBeam = std::min(nearestBeam, gap);
     }
     // Growing and shrinking take a moment in which the wheel rolls on: the faster it rolls, the
     // earlier the finger moves.
