@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Plays every normal level, every race template and every arena with the bot, each from a fresh
-# store, and lists those it could not finish. Exit status 1 when there is one. Builds the release
-# preset first.
+# store, and lists those it could not finish and the races it lost (a race is won when it ends in
+# Succeed with the player's wheel ahead of the computer's). Exit status 1 when there is one. Builds
+# the release preset first.
 #   scripts/soak.sh            every level (the rows of scripts/content/levels.json), race and arena
 #   scripts/soak.sh 4 7        only levels 4 and 7 (no races, no arenas)
 #   scripts/soak.sh --long N    one bot plays N levels on in one process (every mode it meets: the
@@ -152,10 +153,58 @@ arenas=()
 if [[ $# -eq 0 ]]; then
   arenas=($(ls content/Prefabs/ArenaLevels/ | sed -n 's/^Level\([0-9]*\)\.json$/\1/p' | sort -n))
 fi
-for n in "${races[@]}"; do play race --bot-race "$n" 10800 "Level$n"; done
+# A race is won when it ends in Succeed with the player's wheel over its finish before the
+# computer's; it is lost when the computer's wheel got there first or the race failed.
+lost=()
+race() {
+  local run="$dir/race$1"
+  rm -rf "$run" && mkdir -p "$run"
+  build/release/rollover --headless --bot-race "$1" --frames 10800 --data-dir "$run" \
+    --trace "$run/trace.jsonl" >"$run/out.txt" 2>"$run/err.txt" || true
+  local verdict
+  verdict=$(python3 - "$run/trace.jsonl" <<'PYTHON'
+import json, sys
+racing, arrived, ai_first, speed = False, False, False, None
+for line in open(sys.argv[1]):
+    e = json.loads(line)
+    kind = e["event"]
+    if kind == "level_loaded":
+        if racing:
+            break  # the race is over: the next level loads
+        racing = e["mode"] == "race"
+    elif not racing:
+        continue
+    elif kind == "race":
+        speed = e["speed"]
+    elif kind == "race_ai_finished" and not arrived:
+        ai_first = True
+    elif kind == "level_state" and e["state"] == "Finishing":
+        arrived = True
+    elif kind == "level_state" and e["state"] in ("Succeed", "Failed"):
+        who = f"the computer's wheel (speed {speed:g})"
+        if e["state"] == "Failed":
+            print(f"lost: Failed at {e['t']:.2f} s")
+        elif ai_first:
+            print(f"lost: Succeed at {e['t']:.2f} s, after {who}")
+        else:
+            print(f"won: Succeed at {e['t']:.2f} s, ahead of {who}")
+        sys.exit()
+print("lost: NOT FINISHED")
+PYTHON
+)
+  echo "race $1: $verdict"
+  [[ $verdict == won:* ]] || lost+=("race$1")
+}
+for n in "${races[@]}"; do race "$n"; done
 for n in "${arenas[@]}"; do play arena --bot-arena "$n" 3600 "ArenaLevel$n"; done
+status=0
 if [[ ${#failed[@]} -gt 0 ]]; then
   echo "what the bot could not finish: ${failed[*]}"
-  exit 1
+  status=1
 fi
-echo "all ${#levels[@]} levels, ${#races[@]} races and ${#arenas[@]} arenas finished"
+if [[ ${#lost[@]} -gt 0 ]]; then
+  echo "races the bot lost: ${lost[*]}"
+  status=1
+fi
+[[ $status == 1 ]] && exit 1
+echo "all ${#levels[@]} levels finished, ${#races[@]} races won and ${#arenas[@]} arenas finished"

@@ -1,7 +1,7 @@
 """The race levels Prefabs/RaceLevels/Level<N>. Run through the pipeline: python3 scripts/content/build.py
 
 A race puts the player's wheel (x = 0) beside the computer's wheel (x = AI_X), each on its own lane
-(the computer's longer): separate roads or one wide road shared by both. Hazards stand only in the
+(the computer's longer, see ai_lane_length): separate roads or one wide road shared by both. Hazards stand only in the
 player's lane (they react to the player alone, so the computer's wheel never needs to dodge them);
 both lanes carry objects, those in the computer's lane with playerType AI so that its wheel
 flattens them. Each lane ends in a finish arch: the player's tagged as in a normal level, the
@@ -16,32 +16,47 @@ import random
 
 import track_kit
 from gen_levels import HAZARD_CLEARANCE, road_mesh
-from gen_track import hazard
+from gen_track import TEMPOS, hazard
 from track_kit import ROAD_TILE, ROAD_WIDTH, box, mesh, renderer, write
 
 AI_X = 3.6        # the computer's lane, beyond the player's as the race camera sees it
 START_ROAD = 8.0  # road behind the start line
 WHEEL_Y = 0.92    # the wheel template's height above the road
 
-# One row per race template. `shared`: one wide road for both lanes; `aiLane`: the computer's lane
-# length against the player's (it rolls as fast as the fastest drag, so a longer lane gives the
-# player, who must wait at hazards, a fair chance); `aiLook`: its rider decoration (index into the wheel's
-# decorations, -1 none); `hazards` with `tempo` as in levels.json; `objects`: the kinds, drawn with
-# `seed`, `count` per lane.
+# How long the computer's lane is. A player racing flat out (quick flicks over the screen) rolls
+# about PLAYER_RATE units a second (somewhat more when each release flings the wheel on), a little
+# slower than the computer's fastest (speed 12: 12 / 100.8 units a step, 50 steps a second), and
+# must also wait at each hazard for it to open, about HAZARD_WAIT of its period. The computer's lane
+# is as long as the computer's fastest wheel rolls in the time such a player needs, times AI_MARGIN:
+# a player racing well mostly beats it, a slow or hesitant one does not.
+PLAYER_RATE = 5.0
+AI_RATE = 12 / 100.8 * 50
+HAZARD_WAIT = 0.6
+AI_MARGIN = 1.06
+
+# One row per race template. `shared`: one wide road for both lanes; `aiLook`: the computer's rider
+# decoration (index into the wheel's decorations, -1 none); `hazards` with `tempo` as in levels.json;
+# `objects`: the kinds, drawn with `seed`, `count` per lane.
 RACES = [
-    {"name": "Side by side", "length": 32.0, "shared": False, "aiLane": 1.15, "aiLook": 0,
-     "hazards": ["Door"], "tempo": "Slow",
+    {"name": "Side by side", "length": 32.0, "shared": False, "aiLook": 0,
+     "hazards": ["Door"], "tempo": "Mid",
      "objects": {"seed": 9100, "count": 6, "kinds": ["Apple", "Mandarin", "Egg", "Squash"]}},
-    {"name": "Wide road", "length": 36.0, "shared": True, "aiLane": 1.25, "aiLook": 2,
-     "hazards": ["Pendulum", "Wall"], "tempo": "Mid",
+    {"name": "Wide road", "length": 36.0, "shared": True, "aiLook": 2,
+     "hazards": ["Pendulum", "Wall"], "tempo": "Fast",
      "objects": {"seed": 9101, "count": 8, "kinds": ["SoccerBall", "SodaCan", "RubberDuck", "Cupcake"]}},
-    {"name": "Sprint", "length": 44.0, "shared": False, "aiLane": 1.1, "aiLook": 4,
+    {"name": "Sprint", "length": 44.0, "shared": False, "aiLook": 4,
      "hazards": [], "tempo": "Mid",
      "objects": {"seed": 9102, "count": 12, "kinds": ["Jelly", "Marshmallow", "Honey", "IceCream", "Corn"]}},
-    {"name": "Gauntlet", "length": 40.0, "shared": True, "aiLane": 1.35, "aiLook": 1,
-     "hazards": ["Crusher", "Door", "Pendulum"], "tempo": "Slow",
+    {"name": "Gauntlet", "length": 40.0, "shared": True, "aiLook": 1,
+     "hazards": ["Crusher", "Door", "Pendulum"], "tempo": "Fast",
      "objects": {"seed": 9103, "count": 7, "kinds": ["Brick", "IceBrick", "Jenga", "RubikCube", "Train"]}},
 ]
+
+
+def ai_lane_length(row):
+    """The computer's lane: as far as its fastest wheel rolls while a good player finishes."""
+    player_seconds = row["length"] / PLAYER_RATE + len(row["hazards"]) * HAZARD_WAIT * TEMPOS[row["tempo"]]
+    return round(AI_RATE * player_seconds * AI_MARGIN, 2)
 
 
 def race_count():
@@ -110,7 +125,7 @@ def ai_overrides(look):
 
 def race(out, i, row, hz_meshes):
     L = row["length"]
-    ai_end = round(L * row["aiLane"], 2)
+    ai_end = ai_lane_length(row)
     tiles = int(math.ceil((ai_end + 12 + START_ROAD) / ROAD_TILE))
     if row["shared"]:
         width = AI_X + ROAD_WIDTH

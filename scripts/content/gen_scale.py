@@ -4,6 +4,8 @@ its big objects ("big": kind and z) and its low beams ("beams": z values):
 
     "scale": {"big": [["Apple", -9.0], ["SodaCan", -20.0]], "beams": [-14.0]}
 
+It may also set the level's own "speed", "scale" and "scaleDuration" (the wheel's pan value a step,
+its growth factor and the seconds growing takes), so that each scale level plays differently.
 A big object stands raised on a stand, out of reach of the wheel at its own size, so only a grown
 wheel flattens it; a low beam spans the road above the wheel at its own size, so a grown wheel hits
 it. Run through the pipeline: python3 scripts/content/build.py
@@ -49,8 +51,11 @@ def clearance(row):
 def add(row, children, smashables, level_component):
     """Turns the level being built into a scale level: its component, beams and big objects."""
     level_component["type"] = "ScaleLevel"
-    beam, stand = meshes()
     entry = row["scale"]
+    for field in ("speed", "scale", "scaleDuration"):
+        if field in entry:
+            level_component[field] = entry[field]
+    beam, stand = meshes()
     for k, z in enumerate(entry.get("beams", [])):
         children.append({"name": "LowBeam%d" % k, "tag": "Obstacle", "position": [0, 0, z],
                          "components": renderer(beam, "Materials/Game/Hazard"),

@@ -10,6 +10,7 @@
 #include "levels/ChillLevel.h"
 #include "levels/Level.h"
 #include "levels/Obstacle.h"
+#include "levels/ScaleLevel.h"
 #include "platform/input/UiAutomation.h"
 #include "platform/loop/Engine.h"
 #include "platform/physics/Collider.h"
@@ -39,6 +40,11 @@ constexpr int kSettleFrames = 4;
 constexpr int kRegripFrames = 6;
 // Frames a person looks at a panel before tapping it.
 constexpr int kReadFrames = 30;
+// In a race the hand flicks over most of the screen and regrips at once, each release flinging the
+// wheel on while the finger comes back, as a player racing does.
+constexpr float kRaceStrokeFrom = 0.1f;
+constexpr float kRaceStrokeTo = 0.9f;
+constexpr int kRaceRegripFrames = 2;
 // A hazard never seen closed within this many frames of waiting is taken as not in the way.
 constexpr int kPatienceFrames = 240;
 // After tapping an offer's accept button, the video plays: no second tap for this many frames.
@@ -70,12 +76,15 @@ constexpr float kArenaTurn = 2.5f;
 // Quicker strokes than on a track: nothing in the arena needs waiting for.
 constexpr float kArenaStrokeSpeed = 0.045f;
 
-// In a scale level: how far ahead of a big object the finger goes down (growing takes a moment and
-// the wheel keeps rolling), and how far ahead of a low beam it lifts. An object counts as big when
-// it stands this much larger than its template.
+// In a scale level: how far ahead of a big object the finger goes down and how far ahead of a low
+// beam it lifts, beyond the way the wheel rolls while it grows or shrinks. An object counts as big
+// when it stands this much larger than its template.
 constexpr float kGrowAhead = 3.0f;
 constexpr float kShrinkAhead = 3.5f;
 constexpr float kBigObjectScale = 1.5f;
+// A low beam counts as ahead until the wheel is this far past it: about a grown wheel's radius, so
+// that growing for the next big object starts only once the grown wheel clears the beam.
+constexpr float kBeamBehind = 3.0f;
 
 bool Overlaps(float aMin, float aMax, float bMin, float bMax) {
     return aMin <= bMax && bMin <= aMax;
@@ -444,9 +453,14 @@ void Bot::DriveScale(Level& level) {
     for (Watched& h : hazards_) {
         if (h.zone.empty()) continue;
         const float gap = z - h.zone.max.z;
-        if (z > h.zone.min.z - 1.0f) nearestBeam = std::min(nearestBeam, gap);
+        if (z > h.zone.min.z - kBeamBehind) nearestBeam = std::min(nearestBeam, gap);
     }
-    const bool grow = nearestBig < kGrowAhead && !(nearestBeam < kShrinkAhead && nearestBeam < nearestBig);
+    // Growing and shrinking take a moment in which the wheel rolls on: the faster it rolls, the
+    // earlier the finger moves.
+    const auto* scaling = dynamic_cast<const ScaleLevel*>(&level);
+    const float lead = std::fabs(wheel->currentSpeed) * (scaling ? scaling->scaleDuration : 0.0f);
+    const bool grow =
+        nearestBig < kGrowAhead + lead && !(nearestBeam < kShrinkAhead + lead && nearestBeam < nearestBig);
     if (grow && hand_ == Hand::Up) {
         if (std::optional<Vector2> at = FreeSpot(0.5f)) Press(*at);
     } else if (!grow && hand_ == Hand::Down) {
@@ -506,12 +520,15 @@ void Bot::Drive(Level& level) {
         return;
     }
 
+    const bool racing = level.type() == Level::Type::Race;
+    const float strokeFrom = racing ? kRaceStrokeFrom : kStrokeFrom;
+    const float strokeTo = racing ? kRaceStrokeTo : kStrokeTo;
     if (hand_ == Hand::Up) {
         PanGestureRecognizer* pan = wheel->horizontalPanGesture.get();
         const bool coasting = pan && std::fabs(pan->GetVelocity()) > 0.01f;
         // A press brakes a coasting wheel at once; otherwise re-grip after a short pause.
         if (coasting && !go) {
-            if (std::optional<Vector2> at = FreeSpot(kStrokeFrom)) Press(*at);
+            if (std::optional<Vector2> at = FreeSpot(strokeFrom)) Press(*at);
             return;
         }
         if (waitFrames_ > 0) {
@@ -519,7 +536,7 @@ void Bot::Drive(Level& level) {
             return;
         }
         if (!go) return;
-        if (std::optional<Vector2> at = FreeSpot(kStrokeFrom)) Press(*at);
+        if (std::optional<Vector2> at = FreeSpot(strokeFrom)) Press(*at);
         return;
     }
 
@@ -529,19 +546,19 @@ void Bot::Drive(Level& level) {
     }
     const bool dashing = committedTo_ && hazard && hazard->obstacle == committedTo_;
     // A race is driven at the fastest drag throughout.
-    const bool racing = level.type() == Level::Type::Race;
     const float step = (dashing || racing ? kDashSpeed : kStrokeSpeed) * width;
-    if (pointer_.x + step <= kStrokeTo * width) {
+    if (pointer_.x + step <= strokeTo * width) {
         MoveTo({pointer_.x + step, pointer_.y});
         return;
     }
-    // End of the stroke: let it coast when the way ahead is free, else settle first so it stops.
-    if (nearHazard && stillFrames_ < kSettleFrames) {
+    // End of the stroke: let it coast when the way ahead is free, else settle first so it stops. A
+    // racer flicks on regardless and brakes with a press when the hazard is close.
+    if (nearHazard && !racing && stillFrames_ < kSettleFrames) {
         MoveTo(pointer_);
         return;
     }
     Release();
-    waitFrames_ = kRegripFrames;
+    waitFrames_ = racing ? kRaceRegripFrames : kRegripFrames;
 }
 
 void Bot::BeforeFrame() {

@@ -30,6 +30,7 @@
 #include "player/PanGestureRecognizer.h"
 #include "player/Player.h"
 #include "player/PlayerDecoration.h"
+#include "smashables/Smashable.h"
 #include "support/EngineFixture.h"
 #include "support/Paths.h"
 
@@ -352,7 +353,7 @@ TEST_F(LevelContentTest, EveryTrackTakesFifteenToFortySecondsOfSteadyDragging) {
         Object* root = Instantiate(*Load(LevelPath(i)));
         auto* level = root->GetComponent<Level>();
         if (level->type() == Level::Type::Scale) {
-            // Not dragged: the wheel rolls by itself (the soak plays these).
+            // Not dragged: the wheel rolls by itself (played below).
             Object::Destroy(root);
             Frames(1);
             continue;
@@ -371,6 +372,62 @@ TEST_F(LevelContentTest, EveryTrackTakesFifteenToFortySecondsOfSteadyDragging) {
         Object::Destroy(&director->object());
         Frames(1);
     }
+}
+
+// A scale level rolls by itself once touched: at the wheel's own size it takes as long as a track
+// (15 to 40 s) and leaves its big objects whole; held grown it flattens a big object and then hits a
+// low beam.
+TEST_F(LevelContentTest, EveryScaleLevelIsLongAndNeedsBothGrowingAndShrinking) {
+    const int levelCount = LevelCount();
+    int scaleLevels = 0;
+    for (int i = 0; i < levelCount; ++i) {
+        for (const bool hold : {false, true}) {
+            SCOPED_TRACE(LevelPath(i) + (hold ? " held" : " tapped"));
+            Object* root = Instantiate(*Load(LevelPath(i)));
+            auto* level = root->GetComponent<Level>();
+            if (level->type() != Level::Type::Scale) {
+                Object::Destroy(root);
+                Frames(1);
+                break;
+            }
+            scaleLevels += hold ? 0 : 1;
+            PlayDirector* director = Direct(*level);
+            Frames(2);
+            engine.input().InjectPointerDown({270, 500});
+            Frames(3);
+            if (!hold) engine.input().InjectPointerUp();
+            for (int f = 0; f < 60 * 60 &&
+                            (level->state == Level::State::Loaded || level->state == Level::State::Started);
+                 ++f) {
+                Frames(1);
+            }
+            int big = 0;
+            int bigSmashed = 0;
+            for (Smashable* s : root->GetComponentsInChildren<Smashable>()) {
+                if (s->transform().lossyScale().y <= 1.5f) continue;
+                ++big;
+                if (s->CurrentHp() < s->hp) ++bigSmashed;
+            }
+            if (hold) {
+                EXPECT_TRUE(director->failed) << "a grown wheel passed every beam";
+                EXPECT_GE(bigSmashed, 1) << "a grown wheel flattened no big object";
+                engine.input().InjectPointerUp();
+            } else {
+                EXPECT_FALSE(director->failed);
+                ASSERT_TRUE(level->state == Level::State::Finishing || level->state == Level::State::Succeed)
+                    << "never reached the finish";
+                const double seconds = engine.time() - director->startedAt;
+                EXPECT_GE(seconds, 15);
+                EXPECT_LE(seconds, 40);
+                EXPECT_GE(big, 5);
+                EXPECT_EQ(bigSmashed, 0) << "a wheel at its own size flattened a big object";
+            }
+            Object::Destroy(root);
+            Object::Destroy(&director->object());
+            Frames(1);
+        }
+    }
+    EXPECT_GE(scaleLevels, 3);
 }
 
 // Holding the finger down drives the first level to the truck, which takes the wheel away.
