@@ -400,6 +400,10 @@ int Run(const Options& o) {
             if (!focused && draw) stillShown = true;
             // From the second frame on, the driver's pipelines are built a few per frame while the
             // loading screen shows, so the menu and the first level find them ready.
+            // The audio output opens with the first sound; where there is no sound server that
+            // takes about a tenth of a second of trying, so it is opened on the loading screen
+            // rather than behind the main menu.
+            if (frame == 2) AudioSystem::Get(engine).EnsureOutput();
             if (warming && frame > 0) {
                 warming = renderer->WarmUp(kWarmUpPerFrame) > 0;
                 engine.State<LoadingHold>().held = warming;
