@@ -14,6 +14,7 @@
 #include "app/InputScript.h"
 #include "app/demo/DemoComponents.h"
 #include "core/GameTypes.h"
+#include "core/LoadAsync.h"
 #include "core/RequiredContent.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
@@ -44,6 +45,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
+// Draw states the renderer warms per frame during the loading screen.
+constexpr int kWarmUpPerFrame = 3;
 
 int Fail(const std::string& reason, int status = 1) {
     std::fprintf(stderr, "rollover: %s\n", reason.c_str());
@@ -364,6 +367,7 @@ int Run(const Options& o) {
             BotOptions{.level = o.botLevel, .race = o.botRace, .arena = o.botArena, .chill = o.botChill});
     bool screenshotFailed = false;
     bool screenshotTaken = false;
+    bool warming = true;
     bool stillShown = false;  // the still game's frame is on screen
     std::optional<double> menuShownAfter;
     long long menuShownFrame = 0;
@@ -396,6 +400,16 @@ int Run(const Options& o) {
             if (focused) stillShown = false;
             const bool draw = !stillShown || events.exposed || events.resized || lastFrame;
             if (!focused && draw) stillShown = true;
+            // From the second frame on, the driver's pipelines are built a few per frame while the
+            // loading screen shows, so the menu and the first level find them ready.
+            // The audio output opens with the first sound; where there is no sound server that
+            // takes about a tenth of a second of trying, so it is opened on the loading screen
+            // rather than behind the main menu.
+            if (frame == 2) AudioSystem::Get(engine).EnsureOutput();
+            if (warming && frame > 0) {
+                warming = renderer->WarmUp(kWarmUpPerFrame) > 0;
+                engine.State<LoadingHold>().held = warming;
+            }
             if (draw) {
                 const double sinceStep = engine.frameTime() - engine.fixedTime();
                 renderer->RenderFrame(engine,
@@ -434,6 +448,9 @@ int Run(const Options& o) {
         }
         context.NextFrame();
     }
+    const bool drawn = renderer != nullptr;
+    std::vector<std::string> coldStates;
+    if (drawn && o.report) coldStates = renderer->ColdDrawStates();
     // Headless, and in a window closed before its last frame (or run without --frames), the
     // screenshot is of the frame the run ended on.
     if (renderer && !o.screenshotFile.empty() && !screenshotTaken) {
@@ -455,6 +472,10 @@ int Run(const Options& o) {
         if (menuShownAfter)
             std::printf("main menu shown after %.3f s (frame %lld)\n", *menuShownAfter, menuShownFrame);
         stats.Print(stdout);
+        if (drawn) {
+            std::printf("draw states met before the warm-up built them: %zu\n", coldStates.size());
+            for (const std::string& s : coldStates) std::printf("  cold: %s\n", s.c_str());
+        }
     }
     if (bot) {
         std::fputs(bot->Summary().c_str(), stdout);

@@ -49,7 +49,8 @@ void LoadAsync::Update() {
     if (!isTriggerManual) return;
     targetTime -= static_cast<float>(Engine::Current().deltaTime());
     if (targetTime <= 0) timerIsEnded_ = true;
-    if (async_ && timerIsEnded_) async_->allowSceneActivation = true;
+    if (async_ && timerIsEnded_ && !Engine::Current().State<LoadingHold>().held)
+        async_->allowSceneActivation = true;
 }
 
 float LoadAsync::DisplayedProgress() const {

@@ -14,6 +14,12 @@
 
 namespace rollover {
 
+// Set by whoever runs the engine while the loading screen should stay up past its minimum time
+// (the renderer still building its pipelines); the loader lets the game in once it is clear.
+struct LoadingHold {
+    bool held = false;
+};
+
 class LoadAsync : public Component {
 public:
     // Remaining minimum display time, counting down while isTriggerManual is set.

@@ -187,6 +187,7 @@ void RenderSystem::Impl::Blit(RenderTexture& source, RenderTexture& destination,
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(emptyVao);
+    NoteDraw(id, DrawBlend::None, DrawDepth::Off, TargetTextureBits(source.width(), source.height()));
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthMask(GL_TRUE);
     ++stats.drawCalls;

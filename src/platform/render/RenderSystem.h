@@ -76,6 +76,14 @@ public:
     // off draws each on its own, for measurements).
     void SetInstancing(bool on);
 
+    // Has the driver build its pipelines for the draw states the renderer uses, at most `count`
+    // of them now (each costs tens of milliseconds on a software rasteriser); returns how many
+    // are left. Draws nothing that shows. Call between frames, a few per frame, while nothing
+    // much is on screen (the loading screen).
+    int WarmUp(int count);
+    // The draw states first met by a draw rather than by the warm-up, described, in order.
+    [[nodiscard]] std::vector<std::string> ColdDrawStates() const;
+
     struct Impl;
 
 private:

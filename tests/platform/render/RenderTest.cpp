@@ -430,5 +430,42 @@ TEST_F(RenderTest, ABodyCreatedAfterTheFirstFrameIsDrawnBetweenItsLastTwoSteps) 
     EXPECT_TRUE(ShowsBackground(At(PixelOf(*camera, now))));
 }
 
+// The warm-up draws every state a typical scene uses (lit and unlit, textured or not, deformed,
+// transparent, shadows, sky, particles) before the scene does, and nothing of it shows; a state it
+// does not know is reported as met cold.
+TEST_F(RenderTest, TheWarmUpBuildsEveryDrawStateASceneUsesWithoutShowingIt) {
+    RenderSystem fresh(window());
+    ASSERT_TRUE(fresh.ok()) << fresh.error();
+    const std::vector<Rgba8> before = fresh.ReadPixels();
+    while (fresh.WarmUp(4) > 0) {
+    }
+    EXPECT_EQ(fresh.ReadPixels(), before);
+    EXPECT_EQ(fresh.WarmUp(4), 0);
+
+    Camera* camera = MakeCamera();
+    camera->clearFlags = CameraClearFlags::Sky;
+    engine.State<RenderSettings>().skybox = std::make_shared<Material>("Sky");
+    engine.State<RenderSettings>().shadows = true;
+    MakeBox("lit", Color::white, "Standard")->castShadows = true;
+    MakeBox("textured", Color::white, "Standard")
+        ->sharedMaterial()
+        ->SetMainTexture(textures::Solid(Color::red));
+    MakeBox("glass", Color(1, 1, 1, 0.5f), "Transparent");
+    MakeSquashableBall()->SetBlendShapeWeight(0, 50);
+    auto* ps = Object::Create("puff")->AddComponent<ParticleSystem>();
+    ps->playOnAwake = false;
+    ps->Emit(5);
+    Frames(1);
+    fresh.RenderFrame(engine);
+    EXPECT_THAT(fresh.ColdDrawStates(), ::testing::IsEmpty());
+
+    auto pixelated = textures::Solid(Color::green);
+    pixelated->filter = TextureFilter::Point;
+    MakeBox("pixelated", Color::white, "Standard")->sharedMaterial()->SetMainTexture(pixelated);
+    Frames(1);
+    fresh.RenderFrame(engine);
+    EXPECT_EQ(fresh.ColdDrawStates().size(), 1u);
+}
+
 }  // namespace
 }  // namespace rollover::testing

@@ -63,22 +63,7 @@ bool RenderSystem::Impl::Draw2D(const Batch2D& batch, float screenWidth, float s
     if (batch.empty() || screenWidth <= 0 || screenHeight <= 0) return true;
     const gl::Program* p = UseProgram(gl::ProgramId::Batch2D);
     if (!p) return false;
-    if (!batchVao) {
-        glGenVertexArrays(1, &batchVao);
-        glGenBuffers(1, &batchBuffer);
-        glBindVertexArray(batchVao);
-        glBindBuffer(GL_ARRAY_BUFFER, batchBuffer);
-        const auto stride = static_cast<GLsizei>(sizeof(Vertex2D));
-        glEnableVertexAttribArray(gl::kBatchPosition);
-        glVertexAttribPointer(gl::kBatchPosition, 2, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(offsetof(Vertex2D, x)));
-        glEnableVertexAttribArray(gl::kBatchUv);
-        glVertexAttribPointer(gl::kBatchUv, 2, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(offsetof(Vertex2D, u)));
-        glEnableVertexAttribArray(gl::kBatchColor);
-        glVertexAttribPointer(gl::kBatchColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                              reinterpret_cast<const void*>(offsetof(Vertex2D, rgba)));
-    }
+    EnsureBatchVao();
     // Upload every texture first, so the draws below only bind.
     std::vector<GLuint> names;
     names.reserve(batch.runs().size());
@@ -100,12 +85,34 @@ bool RenderSystem::Impl::Draw2D(const Batch2D& batch, float screenWidth, float s
     glActiveTexture(GL_TEXTURE0);
     for (size_t i = 0; i < batch.runs().size(); ++i) {
         const Batch2D::Run& run = batch.runs()[i];
+        const AlphaMask* mask = run.source.mask;
+        NoteDraw(gl::ProgramId::Batch2D, DrawBlend::AlphaSeparate, DrawDepth::Off,
+                 mask ? MaskBits(*mask) : TextureBitsOf(run.source.texture ? *run.source.texture : *white));
         glBindTexture(GL_TEXTURE_2D, names[i]);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
         ++stats.drawCalls;
     }
     ResetState();
     return true;
+}
+
+void RenderSystem::Impl::EnsureBatchVao() {
+    if (!batchVao) {
+        glGenVertexArrays(1, &batchVao);
+        glGenBuffers(1, &batchBuffer);
+        glBindVertexArray(batchVao);
+        glBindBuffer(GL_ARRAY_BUFFER, batchBuffer);
+        const auto stride = static_cast<GLsizei>(sizeof(Vertex2D));
+        glEnableVertexAttribArray(gl::kBatchPosition);
+        glVertexAttribPointer(gl::kBatchPosition, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(Vertex2D, x)));
+        glEnableVertexAttribArray(gl::kBatchUv);
+        glVertexAttribPointer(gl::kBatchUv, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(Vertex2D, u)));
+        glEnableVertexAttribArray(gl::kBatchColor);
+        glVertexAttribPointer(gl::kBatchColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                              reinterpret_cast<const void*>(offsetof(Vertex2D, rgba)));
+    }
 }
 
 }  // namespace rollover

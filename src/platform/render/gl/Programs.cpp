@@ -386,6 +386,21 @@ ProgramId Programs::ForShader(ShaderKind kind, bool textured) {
     return ProgramId::Standard;
 }
 
+bool Programs::Samples(ProgramId id) {
+    switch (id) {
+        case ProgramId::StandardPlain:
+        case ProgramId::TransparentPlain:
+        case ProgramId::UnlitPlain:
+        case ProgramId::ParticlesPlain:
+        case ProgramId::Sky:
+        case ProgramId::Shadow:
+        case ProgramId::Count:
+            return false;
+        default:
+            return true;
+    }
+}
+
 const Program* Programs::Get(ProgramId id) {
     const auto index = static_cast<size_t>(id);
     Program& p = programs_[index];

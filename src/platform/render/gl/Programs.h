@@ -81,6 +81,8 @@ public:
 
     // The program that draws a mesh with a material of this shader (textured or not).
     [[nodiscard]] static ProgramId ForShader(ShaderKind kind, bool textured);
+    // Whether the program reads a texture on unit 0.
+    [[nodiscard]] static bool Samples(ProgramId id);
 
 private:
     std::array<Program, static_cast<size_t>(ProgramId::Count)> programs_{};

@@ -37,6 +37,46 @@ namespace gl {
 void PointInstanceAttributes(size_t firstInstance);
 }  // namespace gl
 
+// The fixed-function side of a draw as the driver sees it. A software rasteriser builds its
+// pixel pipeline for each new combination of program, blending, depth, target and sampling the
+// first time it is drawn with, which takes tens of milliseconds; the warm-up draws each one the
+// renderer uses once, a few per frame, before a scene needs it.
+enum class DrawBlend : uint8_t { None, Alpha, AlphaSeparate, Additive };
+enum class DrawDepth : uint8_t { Off, Write, Test, TestFar };
+enum class TargetKind : uint8_t { Screen, Depth, DepthTexture, NoDepth };
+// How the main texture is sampled (0 when the program reads none), and blend shapes.
+enum TextureBits : uint8_t {
+    kMipmaps = 1,
+    kPoint = 2,
+    kTrilinear = 4,
+    kRepeat = 8,
+    kPowerOfTwo = 16,
+    kMask = 32,
+    kDeformed = 64,
+};
+
+struct DrawKey {
+    gl::ProgramId program = gl::ProgramId::Standard;
+    DrawBlend blend = DrawBlend::None;
+    DrawDepth depth = DrawDepth::Off;
+    TargetKind target = TargetKind::Screen;
+    uint8_t texture = 0;
+
+    [[nodiscard]] uint32_t Packed() const {
+        return static_cast<uint32_t>(program) | static_cast<uint32_t>(blend) << 8 |
+               static_cast<uint32_t>(depth) << 12 | static_cast<uint32_t>(target) << 16 |
+               static_cast<uint32_t>(texture) << 24;
+    }
+    [[nodiscard]] std::string Describe() const;
+};
+
+// The sampling bits of a texture as the renderer uploads it.
+uint8_t TextureBitsOf(const Texture& texture);
+// The sampling bits of a render target's colour read by a blit.
+uint8_t TargetTextureBits(int width, int height);
+// The sampling bits of a 2D batch's alpha mask (text).
+uint8_t MaskBits(const AlphaMask& mask);
+
 // One renderer (or decal) as a camera draws it.
 struct DrawItem {
     const Mesh* mesh = nullptr;
@@ -105,6 +145,16 @@ struct RenderSystem::Impl {
     const Material& MaterialOr(const Material* m, const Material& fallback);
     void ResetState();
 
+    // --- warm-up (WarmUp.cpp) ---
+    // Records a draw about to be made with the current target; a state not warmed before counts
+    // as cold.
+    void NoteDraw(gl::ProgramId program, DrawBlend blend, DrawDepth depth, uint8_t texture);
+    // Draws nothing visible with this state, so the driver builds its pipeline now.
+    void WarmDraw(const DrawKey& key);
+    RenderTexture& WarmTarget(TargetKind kind);
+    GLuint WarmTexture(uint8_t bits);
+    void EnsureBatchVao();
+
     // --- frames and effects (RenderSystem.cpp) ---
     void Blit(RenderTexture& source, RenderTexture& destination, const Material* material, int pass);
     Matrix4 PoseOf(const Object& o) const;
@@ -146,6 +196,15 @@ struct RenderSystem::Impl {
     GLuint cameraDepthTexture = 0;
     bool instancing = true;
     RenderStats stats;
+
+    TargetKind boundTarget = TargetKind::Screen;
+    std::unordered_set<uint32_t> seenKeys;  // states the driver has built (warmed or drawn)
+    std::vector<DrawKey> coldKeys;          // states first met by a real draw
+    std::vector<DrawKey> warmQueue;
+    size_t warmNext = 0;
+    std::unique_ptr<RenderTexture> warmTargets[4];
+    std::unordered_map<uint8_t, std::shared_ptr<Texture>> warmTextures;
+    std::shared_ptr<Mesh> warmMesh;
 
     struct Overlay {
         int id;

@@ -189,8 +189,12 @@ void RenderSystem::Impl::DrawParticles(const ParticleRange& range, const Matrix4
     glUniformMatrix4fv(p->projection, 1, GL_FALSE, &projection[0][0]);
     glUniformMatrix4fv(p->model, 1, GL_FALSE, &range.model[0][0]);
     ApplyMaterial(*p, m);
+    const bool additive = m.GetFloat("_Additive") > 0.5f;
+    NoteDraw(m.mainTexture() ? gl::ProgramId::Particles : gl::ProgramId::ParticlesPlain,
+             additive ? DrawBlend::Additive : DrawBlend::Alpha, DrawDepth::Test,
+             m.mainTexture() ? TextureBitsOf(*m.mainTexture()) : 0);
     glEnable(GL_BLEND);
-    if (m.GetFloat("_Additive") > 0.5f) {
+    if (additive) {
         glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     } else {
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -256,6 +260,7 @@ void RenderSystem::Impl::DrawShadows(const std::vector<Bounds>& casters, const M
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
+    NoteDraw(gl::ProgramId::Shadow, DrawBlend::Alpha, DrawDepth::Test, 0);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(shadowVertices.size() / 6));
     ++stats.drawCalls;
 }
@@ -290,6 +295,7 @@ void RenderSystem::Impl::DrawSky(const Material& sky, const Camera& camera, cons
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(skyVao);
+    NoteDraw(gl::ProgramId::Sky, DrawBlend::None, DrawDepth::TestFar, 0);
     glDrawArrays(GL_TRIANGLES, 0, skyVertexCount);
     ++stats.drawCalls;
 }
@@ -311,6 +317,9 @@ struct CameraView {
     uint32_t programsReady = 0;
     const gl::Program* bound = nullptr;
     const Material* boundMaterial = nullptr;
+    // The pass's blending and depth.
+    DrawBlend blend = DrawBlend::None;
+    DrawDepth depth = DrawDepth::Write;
 };
 
 void RenderSystem::Impl::DrawCamera(Engine& eng, Camera& camera, RenderTexture& target) {
@@ -457,6 +466,10 @@ void RenderSystem::Impl::DrawRun(CameraView& v, const std::vector<DrawItem>& lis
         glBindTexture(GL_TEXTURE_2D, item.gpu->shapeDeltas);
         glActiveTexture(GL_TEXTURE0);
     }
+    uint8_t bits = item.deformed ? kDeformed : 0;
+    if (gl::Programs::Samples(item.program))
+        bits |= TextureBitsOf(item.material->mainTexture() ? *item.material->mainTexture() : *white);
+    NoteDraw(item.program, v.blend, v.depth, bits);
     glBindVertexArray(item.gpu->vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     gl::PointInstanceAttributes(firstInstance);
@@ -489,6 +502,8 @@ void RenderSystem::Impl::DrawOpaquePass(CameraView& v) {
     glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
+    v.blend = DrawBlend::None;
+    v.depth = DrawDepth::Write;
     for (const auto& [first, last] : runs) DrawRun(v, opaque, first, last, first);
 }
 
@@ -511,6 +526,8 @@ void RenderSystem::Impl::DrawTransparentPass(CameraView& v) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
+    v.blend = DrawBlend::Alpha;
+    v.depth = DrawDepth::Test;
     for (const Later& l : later) {
         if (l.mesh >= 0) {
             const auto index = static_cast<size_t>(l.mesh);

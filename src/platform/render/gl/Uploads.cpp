@@ -229,6 +229,10 @@ gl::GpuTarget* RenderSystem::Impl::EnsureTarget(RenderTexture& target) {
 void RenderSystem::Impl::BindTarget(RenderTexture& target) {
     gl::GpuTarget* g = EnsureTarget(target);
     glBindFramebuffer(GL_FRAMEBUFFER, g ? g->framebuffer : 0);
+    boundTarget = target.isScreen()          ? TargetKind::Screen
+                  : target.hasDepthTexture() ? TargetKind::DepthTexture
+                  : target.hasDepth()        ? TargetKind::Depth
+                                             : TargetKind::NoDepth;
     glViewport(0, 0, target.width(), target.height());
     target.NoteWrite();
 }
