@@ -12,6 +12,7 @@
 
 #include "platform/content/Instantiate.h"
 #include "platform/loop/Time.h"
+#include "platform/math/Math.h"
 #include "platform/paint/Paintable.h"
 #include "platform/render/Decal.h"
 #include "platform/render/Material.h"
@@ -48,7 +49,7 @@ Mesh PaintablePlayer::UnwrapTyre(const Mesh& tyre) {
     };
     const float low = minX - outer;
     const float span = std::max((maxX + outer) - low, 1e-4f);
-    constexpr float kTau = 6.28318530718f;
+    constexpr float kTau = 2.0f * math::kPi;
     for (size_t i = 0; i + 2 < tyre.indices.size(); i += 3) {
         Vector2 uv[3];
         for (int k = 0; k < 3; ++k) {

@@ -13,6 +13,7 @@
 #include "platform/scene/Object.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/UiSystem.h"
 #include "wash/PaintablePlayer.h"
 #include "wash/WashSceneController.h"
 
@@ -25,8 +26,7 @@ constexpr float kSettle = 0.1f;
 
 float ReferencePixelsPerPixel(Engine& engine) {
     const Screen& screen = engine.State<Screen>();
-    const float scale =
-        std::min(static_cast<float>(screen.width) / 1080.0f, static_cast<float>(screen.height) / 1920.0f);
+    const float scale = CanvasScaleFactor(screen.width, screen.height);
     return scale > 0 ? 1.0f / scale : 1.0f;
 }
 

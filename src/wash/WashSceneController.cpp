@@ -56,13 +56,7 @@ void WashSceneController::StartWashing(PaintablePlayer& paintable) {
 void WashSceneController::CompleteWashing() {
     if (!washing()) return;
     if (Player* washed = player.get()) washed->ClearDecals();
-    UnloadScene();
-    RestoreCamera();
-    paintablePlayer.reset();
-    player.reset();
-    auto run = std::move(completion);
-    completion = nullptr;
-    run();
+    EndWash()();
 }
 
 void WashSceneController::WashSceneGone() {
@@ -76,11 +70,16 @@ void WashSceneController::Update() {
 
 void WashSceneController::Abandon(const std::string& why) {
     Log::Warning("[WashSceneController] Wash abandoned: " + why + ".");
-    completion = nullptr;
+    EndWash();
+}
+
+std::function<void()> WashSceneController::EndWash() {
+    auto run = std::exchange(completion, nullptr);
     UnloadScene();
     RestoreCamera();
     paintablePlayer.reset();
     player.reset();
+    return run;
 }
 
 void WashSceneController::RestoreCamera() {

@@ -47,6 +47,8 @@ private:
     void RestoreCamera();
     void UnloadScene();
     void Abandon(const std::string& why);
+    // Ends the wash (the bay unloaded, the camera back) and hands over the completion to run, if any.
+    std::function<void()> EndWash();
 
     std::function<void()> completion;
     Ref<PaintablePlayer> paintablePlayer;

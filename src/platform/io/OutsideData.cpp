@@ -112,26 +112,6 @@ bool ParseOutsideJson(std::string_view text, nlohmann::json& out, std::string& e
     return true;
 }
 
-bool ReadOutsideJson(const std::filesystem::path& file, nlohmann::json& out, std::string& error,
-                     std::size_t maxBytes) {
-    std::string text, why;
-    switch (ReadOutsideFile(file, text, why, maxBytes)) {
-        case ReadStatus::Missing:
-            error = file.string() + ": no such file";
-            return false;
-        case ReadStatus::Failed:
-            error = file.string() + ": " + why;
-            return false;
-        case ReadStatus::Ok:
-            break;
-    }
-    if (!ParseOutsideJson(text, out, why)) {
-        error = file.string() + ": " + why;
-        return false;
-    }
-    return true;
-}
-
 bool WriteOutsideFile(const std::filesystem::path& file, std::string_view bytes, std::string& error) {
     const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) {

@@ -37,10 +37,6 @@ enum class ReadStatus : std::uint8_t {
 [[nodiscard]] bool ParseOutsideJson(std::string_view text, nlohmann::json& out, std::string& error,
                                     int maxDepth = kMaxJsonDepth);
 
-// Both in one: the file's JSON, or false with "<file>: <reason>" in `error` (also when missing).
-[[nodiscard]] bool ReadOutsideJson(const std::filesystem::path& file, nlohmann::json& out, std::string& error,
-                                   std::size_t maxBytes = kMaxOutsideFileBytes);
-
 // Writes `bytes` as the whole of `file` (created or truncated), checking every write and the close,
 // so a full disk is a failure rather than a short file. `error` is the system's reason
 // ("No space left on device").

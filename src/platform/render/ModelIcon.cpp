@@ -21,8 +21,7 @@ namespace {
 
 struct Vertex {
     Vector3 p;  // view space: x right, y up, z away from the camera
-    Vector3 n;
-    Color c;
+    Color c;    // shaded
 };
 
 struct IconMesh {
@@ -45,6 +44,19 @@ Color MaterialColour(TemplateLibrary& content, const std::string& path) {
         if (!v.is_number()) return Color::white;
     }
     return {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>(), 1.0f};
+}
+
+// A vertex's colour under the icons' fixed lights, from its view-space normal.
+Color Shade(const Vector3& normal, const Color& colour) {
+    Vector3 n = math::Normalized(normal);
+    if (n.z > 0) n = -n;  // the side facing the camera
+    const Vector3 key = math::Normalized(Vector3(-0.55f, 0.7f, -0.45f));
+    const float wrapped = std::max(0.0f, (glm::dot(n, key) + 0.35f) / 1.35f);
+    const float fill = std::max(0.0f, -n.y) * 0.12f;
+    const float rim = std::pow(1.0f - std::abs(n.z), 3.0f) * 0.18f;
+    const float light = 0.38f + 0.72f * wrapped + fill;
+    auto channel = [&](float c) { return std::clamp(c * light + rim, 0.0f, 1.0f); };
+    return {channel(colour.r), channel(colour.g), channel(colour.b), 1.0f};
 }
 
 class Collector {
@@ -81,20 +93,26 @@ private:
         return (meshes_[path] = std::move(mesh)).get();
     }
 
+    Color ColourAt(const std::string& path) {
+        auto it = colours_.find(path);
+        if (it != colours_.end()) return it->second;
+        return colours_[path] = MaterialColour(content_, path);
+    }
+
     void AddMesh(const std::string& meshPath, const std::string& materialPath, const Matrix4& world) {
         const Mesh* mesh = MeshAt(meshPath);
         if (!mesh || mesh->positions.empty()) return;
-        const Color tint = MaterialColour(content_, materialPath);
+        const Color tint = ColourAt(materialPath);
         const Matrix4 toView = view_ * world;
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(toView)));
         const auto base = static_cast<uint32_t>(scene.vertices.size());
         for (size_t i = 0; i < mesh->positions.size(); ++i) {
             Vertex v;
             v.p = Vector3(toView * Vector4(mesh->positions[i], 1.0f));
-            v.n = i < mesh->normals.size() ? math::Normalized(normalMatrix * mesh->normals[i])
-                                           : Vector3(0, 0, -1);
+            const Vector3 n = i < mesh->normals.size() ? math::Normalized(normalMatrix * mesh->normals[i])
+                                                       : Vector3(0, 0, -1);
             const Color c = i < mesh->colors.size() ? mesh->colors[i] : Color::white;
-            v.c = {c.r * tint.r, c.g * tint.g, c.b * tint.b, 1.0f};
+            v.c = Shade(n, {c.r * tint.r, c.g * tint.g, c.b * tint.b, 1.0f});
             scene.vertices.push_back(v);
         }
         for (uint32_t index : mesh->indices) scene.indices.push_back(base + index);
@@ -103,19 +121,8 @@ private:
     TemplateLibrary& content_;
     Matrix4 view_;
     std::map<std::string, std::shared_ptr<Mesh>> meshes_;
+    std::map<std::string, Color> colours_;
 };
-
-Color Shade(const Vertex& v) {
-    Vector3 n = math::Normalized(v.n);
-    if (n.z > 0) n = -n;  // the side facing the camera
-    const Vector3 key = math::Normalized(Vector3(-0.55f, 0.7f, -0.45f));
-    const float wrapped = std::max(0.0f, (glm::dot(n, key) + 0.35f) / 1.35f);
-    const float fill = std::max(0.0f, -n.y) * 0.12f;
-    const float rim = std::pow(1.0f - std::abs(n.z), 3.0f) * 0.18f;
-    const float light = 0.38f + 0.72f * wrapped + fill;
-    auto channel = [&](float c) { return std::clamp(c * light + rim, 0.0f, 1.0f); };
-    return {channel(v.c.r), channel(v.c.g), channel(v.c.b), 1.0f};
-}
 
 }  // namespace
 
@@ -169,7 +176,7 @@ bool RenderModelIcon(TemplateLibrary& content, const ModelView& view, int size, 
         const Vector3 sa = toScreen(a.p), sb = toScreen(b.p), sc = toScreen(c.p);
         const float area = (sb.x - sa.x) * (sc.y - sa.y) - (sb.y - sa.y) * (sc.x - sa.x);
         if (std::abs(area) < 1e-8f) continue;
-        const Color ca = Shade(a), cb = Shade(b), cc = Shade(c);
+        const Color &ca = a.c, &cb = b.c, &cc = c.c;
         const int x0 = std::max(0, static_cast<int>(std::floor(std::min({sa.x, sb.x, sc.x}))));
         const int x1 = std::min(samples - 1, static_cast<int>(std::ceil(std::max({sa.x, sb.x, sc.x}))));
         const int y0 = std::max(0, static_cast<int>(std::floor(std::min({sa.y, sb.y, sc.y}))));
