@@ -287,11 +287,10 @@ bool Bot::TakeRewards() {
         return false;
     }
     const UnlockManager* economy = engine_.FindObjectOfType<UnlockManager>();
-    bool rareLocked = false;
-    for (int w = static_cast<int>(Wheel::RareA); w <= static_cast<int>(Wheel::RareI); ++w) {
-        rareLocked = rareLocked || (economy && !economy->IsWheelUnlocked(static_cast<Wheel>(w)));
-    }
-    if (economy && rareLocked && economy->GetCurrentCoinCount() >= Const::WheelPrice && boughtAt_ != won &&
+    const bool rareLocked = economy && std::ranges::any_of(UnlockManager::rarePool, [&](Wheel w) {
+                                return !economy->IsWheelUnlocked(w);
+                            });
+    if (rareLocked && economy->GetCurrentCoinCount() >= Const::WheelPrice && boughtAt_ != won &&
         TryTap("MapPanel", "MapPanel/ShopButton")) {
         if (panelSeenFrame_ < 0) shopping_ = true;
         return true;

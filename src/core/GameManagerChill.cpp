@@ -103,7 +103,7 @@ void GameManager::MenuManagerPitStopWWRewardButtonTapped(MenuManager& m) {
                            menu = Ref<MenuManager>(mm)] {
             GameManager* g = self.get();
             ChillLevel* c = asked.get();
-            if (!g || !c || c != g->GetCurrentLevel() || c->state != Level::State::PitStop) return;
+            if (!g || !c || g->ChillAtPitStop() != c) return;
             if (Player* wheel = c->player.get()) wheel->ClearDecals();
             g->BuildNextChillSection(*c, nullptr);
             if (MenuManager* mmm = menu.get()) mmm->DisplayChillGamePanel(true);

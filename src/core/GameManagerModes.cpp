@@ -380,6 +380,8 @@ bool GameManager::CounterAllowsOffer(const LevelMode& mode) const {
 }
 
 bool GameManager::LoadOffer(const LevelMode& mode) {
+    // The chill run is not even tried while the content has none that can run.
+    if (mode.kind == Level::Type::Chill && !ModeBuilt(mode)) return false;
     LoadRequest request;
     // The computer wheel is drawn before the template, the order the game has always drawn them in.
     if (const UnlockManager* u = unlockManager.get(); u && mode.drawsOpponent) {
@@ -403,10 +405,9 @@ bool GameManager::ModeBuilt(const LevelMode& mode) {
 
 void GameManager::OfferOrReload(ModeId id, MenuManager& m) {
     // A mode whose template cannot be loaded falls back to the next normal level, so the player is
-    // never left without a level once the map has closed. The chill run is not even tried while
-    // the content has none that can run.
+    // never left without a level once the map has closed.
     const LevelMode& mode = Mode(id);
-    if ((id != ModeId::Chill || ModeBuilt(mode)) && LoadOffer(mode)) {
+    if (LoadOffer(mode)) {
         HideGamePanels(m);
         mode.offerPanel(m, true);
     } else {
@@ -441,7 +442,7 @@ void GameManager::DeclineOffer(ModeId id, MenuManager& m) {
 
 void GameManager::MainMenuModeButtonTapped(ModeId id, MenuManager& m) {
     const LevelMode& mode = Mode(id);
-    if (CounterAllowsOffer(mode) && (id != ModeId::Chill || ModeBuilt(mode)) && LoadOffer(mode)) {
+    if (CounterAllowsOffer(mode) && LoadOffer(mode)) {
         (this->*mode.mainMenuSteps)(mode, m);
         AdService::Current().HideCrossPromo();
     }

@@ -124,19 +124,6 @@ void MenuManager::SmashStoreCellDidTap(SmashStoreCell& cell, int /*index*/) {
     cell.ToggleSelection();
 }
 
-#define ROLLOVER_FORWARD(button, call)                            \
-    void MenuManager::button() {                                  \
-        if (IMenuManager* d = menuDelegate.get()) d->call(*this); \
-    }
-
-ROLLOVER_FORWARD(PitStopWSRewardButtonTapped, MenuManagerPitStopWSRewardButtonTapped)
-ROLLOVER_FORWARD(PitStopWSNoThanksButtonTapped, MenuManagerPitStopNoThanksButtonTapped)
-ROLLOVER_FORWARD(PitStopWWRewardButtonTapped, MenuManagerPitStopWWRewardButtonTapped)
-ROLLOVER_FORWARD(PitStopWWNoThanksButtonTapped, MenuManagerPitStopNoThanksButtonTapped)
-ROLLOVER_FORWARD(PitStopSSNoThanksButtonTapped, MenuManagerPitStopNoThanksButtonTapped)
-
-#undef ROLLOVER_FORWARD
-
 void MenuManager::RegisterPitStopOperations(TypeBuilder<MenuManager>& type) {
     type.Operation("PitStopWSRewardButtonTapped", &MenuManager::PitStopWSRewardButtonTapped)
         .Operation("PitStopWSNoThanksButtonTapped", &MenuManager::PitStopWSNoThanksButtonTapped)
