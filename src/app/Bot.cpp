@@ -596,7 +596,7 @@ void Bot::BeforeFrame() {
 
     using S = Level::State;
     const S state = level ? level->state : S::Succeed;
-    const bool targeted = options_.level || options_.race || options_.arena || options_.chill;
+    const bool targeted = Targeted();
     // A race starts itself after its countdown; until then its offer or countdown is on screen.
     const bool startsOnMove = level && level->type() != Level::Type::Race;
     // An arena waits behind its offer until the offer is taken.
@@ -652,8 +652,8 @@ bool Bot::Wash(WashManager& wash) {
 bool Bot::OpenTarget(Level& level) {
     // As a person would, once the menu has been on screen for a moment (and the level behind it
     // has started).
-    if (openedTarget_ || (!options_.level && !options_.race && !options_.arena && !options_.chill) ||
-        level.state != Level::State::Loaded || frame_ - levelStartFrame_ < kReadFrames) {
+    if (openedTarget_ || !Targeted() || level.state != Level::State::Loaded ||
+        frame_ - levelStartFrame_ < kReadFrames) {
         return false;
     }
     MenuManager* menu = engine_.FindObjectOfType<MenuManager>();

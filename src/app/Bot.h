@@ -92,6 +92,10 @@ private:
     [[nodiscard]] bool PanelShown(const std::string& panel) const;
     // A chill run: true when this frame went to a pit stop's panel or to leaving the run, false
     // when the wheel is to be driven.
+    // Whether the run was asked to open one level, race, arena or chill run (rather than play on).
+    [[nodiscard]] bool Targeted() const {
+        return options_.level || options_.race || options_.arena || options_.chill;
+    }
     bool PlayChill(Level& level);
     // At a pit stop: the reward taken (the smash store's free cells chosen first) or refused.
     void AnswerPitStop();

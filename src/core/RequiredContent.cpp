@@ -15,9 +15,7 @@ std::vector<std::string> RequiredResourcePaths(int levelCount) {
     paths.emplace_back("Prefabs/EmojiParticles/EmojiParticle0");
     paths.emplace_back("Environments/RoadUp");
     paths.emplace_back("Environments/RoadDown");
-    for (Environment e : {Environment::City, Environment::Jungle, Environment::Western, Environment::Snow,
-                          Environment::Desert, Environment::Japan, Environment::Farm, Environment::Badlands,
-                          Environment::Village, Environment::Temple}) {
+    for (Environment e : kLevelEnvironments) {
         const std::string name(EnvironmentName(e));
         paths.push_back("Environments/" + name + "Environment");
         paths.push_back("Environments/" + name + "Up");

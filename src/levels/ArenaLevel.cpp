@@ -29,11 +29,6 @@ constexpr double kSinkSeconds = 0.5;
 constexpr double kGoneSeconds = 0.6;
 constexpr float kSinkDepth = 1.5f;
 
-constexpr std::array<Environment, 10> kArenaEnvironments = {
-    Environment::City,    Environment::Jungle, Environment::Western, Environment::Snow,
-    Environment::Desert,  Environment::Japan,  Environment::Farm,    Environment::Badlands,
-    Environment::Village, Environment::Temple};
-
 }  // namespace
 
 std::optional<Environment> ArenaLevel::lastLoadedEnvironment;
@@ -107,13 +102,7 @@ Sequence ArenaLevel::UpdateCountDown() {
 }
 
 void ArenaLevel::UpdateEnvironment(Environment /*env*/) {
-    std::vector<Environment> choices;
-    for (Environment e : kArenaEnvironments) {
-        if (e != lastLoadedEnvironment) choices.push_back(e);
-    }
-    const Environment pick = choices[static_cast<size_t>(Random::Range(0, static_cast<int>(choices.size())))];
-    lastLoadedEnvironment = pick;
-    Level::UpdateEnvironment(pick);
+    Level::UpdateEnvironment(PickEnvironmentOtherThan(lastLoadedEnvironment));
 }
 
 void ArenaLevel::SmashableDidSmash(Smashable& smashable, int beforeHp, int /*currentHp*/) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/loop/Engine.h"
+#include "platform/loop/EngineShortcuts.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/render/ResourceLibrary.h"
 
@@ -16,6 +17,17 @@ constexpr std::array<std::string_view, 12> kNames = {"None",     "City",    "Jun
                                                      "Snow",     "Desert",  "Japan",  "Farm",
                                                      "Badlands", "Village", "Temple", "Chill"};
 }  // namespace
+
+Environment PickEnvironmentOtherThan(std::optional<Environment>& last) {
+    std::vector<Environment> choices;
+    for (Environment e : kLevelEnvironments) {
+        if (e != last) choices.push_back(e);
+    }
+    const Environment picked =
+        choices[static_cast<size_t>(Random::Range(0, static_cast<int>(choices.size())))];
+    last = picked;
+    return picked;
+}
 
 std::string_view EnvironmentName(Environment environment) {
     const auto i = static_cast<int32_t>(environment);

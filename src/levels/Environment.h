@@ -2,7 +2,9 @@
 // The visual environments of a level. The names are also parts of the environment resource paths
 // ("Environments/" + name + "Environment"), so they never change.
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "platform/content/Registry.h"
@@ -23,6 +25,15 @@ enum class Environment : int32_t {
     Temple = 10,
     Chill = 11,
 };
+
+// The environments a normal, race or arena level may be given: every one but the chill run's.
+inline constexpr std::array<Environment, 10> kLevelEnvironments{
+    Environment::City,    Environment::Jungle, Environment::Western, Environment::Snow,
+    Environment::Desert,  Environment::Japan,  Environment::Farm,    Environment::Badlands,
+    Environment::Village, Environment::Temple};
+
+// One of kLevelEnvironments drawn at random, never `last`; `last` becomes the one drawn.
+[[nodiscard]] Environment PickEnvironmentOtherThan(std::optional<Environment>& last);
 
 // "City" for City; empty for a value that names no environment.
 [[nodiscard]] std::string_view EnvironmentName(Environment environment);

@@ -14,12 +14,6 @@ namespace rollover {
 
 namespace {
 
-// The environments a race may be given.
-constexpr std::array<Environment, 10> kRaceEnvironments{
-    Environment::City,    Environment::Jungle, Environment::Western, Environment::Snow,
-    Environment::Desert,  Environment::Japan,  Environment::Farm,    Environment::Badlands,
-    Environment::Village, Environment::Temple};
-
 struct LastRaceEnvironment {
     std::optional<Environment> value;
 };
@@ -92,15 +86,7 @@ Sequence RaceLevel::UpdateCountDown(int count) {
 }
 
 void RaceLevel::UpdateEnvironment(Environment /*env*/) {
-    std::optional<Environment>& last = object().engine().State<LastRaceEnvironment>().value;
-    std::vector<Environment> choices;
-    for (Environment e : kRaceEnvironments) {
-        if (e != last) choices.push_back(e);
-    }
-    const Environment picked =
-        choices[static_cast<size_t>(Random::Range(0, static_cast<int>(choices.size())))];
-    last = picked;
-    Level::UpdateEnvironment(picked);
+    Level::UpdateEnvironment(PickEnvironmentOtherThan(object().engine().State<LastRaceEnvironment>().value));
 }
 
 void RaceLevel::TargetDidHitAIPlayer(Target& target) {
