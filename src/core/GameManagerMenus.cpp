@@ -193,22 +193,17 @@ void GameManager::MenuManagerWannaSmashNoThanksButtonTapped(MenuManager& m) {
 void GameManager::MenuManagerWannaSmashAcceptedButtonTapped(MenuManager& m) {
     // The answer may come late: it starts only the arena still waiting behind its offer.
     Level* offered = GetCurrentLevel();
-    AdManager::RequestRewarded(
-        [self = Ref<GameManager>(this), menu = Ref<MenuManager>(&m), offered = Ref<Level>(offered)] {
-            GameManager* game = self.get();
-            Level* level = offered.get();
-            if (!game || !level || level != game->GetCurrentLevel() || level->type() != Level::Type::Arena ||
-                level->state != Level::State::Loaded)
-                return;
-            if (UnlockManager* u = game->unlockManager.get()) u->ResetArenaCount();
-            if (MenuManager* mm = menu.get()) {
-                mm->DisplayWannaSmashPanel(false);
-                mm->DisplayArenaGamePanel(true);
-                mm->DisplayTutorialPanel(true, false);
-            }
-            level->UpdateState(Level::State::Started);
-            SendAttribution("arena_accepted");
-        });
+    RewardedForLevel(m, offered && offered->type() == Level::Type::Arena ? offered : nullptr,
+                     Level::State::Loaded, [](GameManager& game, Level& arena, MenuManager* mm) {
+                         if (UnlockManager* u = game.unlockManager.get()) u->ResetArenaCount();
+                         if (mm) {
+                             mm->DisplayWannaSmashPanel(false);
+                             mm->DisplayArenaGamePanel(true);
+                             mm->DisplayTutorialPanel(true, false);
+                         }
+                         arena.UpdateState(Level::State::Started);
+                         SendAttribution("arena_accepted");
+                     });
     AnalyticsService::Current().Event("smash_arena_rewarded_tapped", displayingLevelIdx_);
 }
 
