@@ -32,13 +32,21 @@ constexpr DepthTextureMode& operator|=(DepthTextureMode& a, DepthTextureMode b) 
     return (static_cast<uint8_t>(mode) & static_cast<uint8_t>(flag)) != 0;
 }
 
+// Which side of the screen the field of view spans.
+enum class FieldOfViewAxis : uint8_t {
+    Vertical,     // the height, whatever the screen's shape
+    ShorterSide,  // the height while the screen is taller than wide, else the width: a turned screen
+                  // shows along its short side what the upright one does, and more along the long one
+};
+
 class Camera : public Component {
 public:
     float depth = 0;
     uint32_t cullingMask = 0xffffffffu;  // bit n: objects on layer n are drawn
     CameraClearFlags clearFlags = CameraClearFlags::Sky;
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
-    float fieldOfView = 60;  // vertical, degrees
+    float fieldOfView = 60;  // degrees, across the side fieldOfViewAxis names
+    FieldOfViewAxis fieldOfViewAxis = FieldOfViewAxis::Vertical;
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
     // With Depth, image effects on this camera can sample its depth as _SceneDepth.
@@ -53,6 +61,8 @@ public:
     [[nodiscard]] int pixelWidth() const;
     [[nodiscard]] int pixelHeight() const;
     [[nodiscard]] float aspect() const;
+    // The field of view across the screen's height, degrees, at this aspect ratio (width / height).
+    [[nodiscard]] float VerticalFieldOfView(float aspectRatio) const;
 
     // The ray from the camera through a screen point (pixels from the bottom left), starting on
     // the near plane.

@@ -2,6 +2,9 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/render/Camera.h"
 #include "platform/ui/Screen.h"
 #include "support/EngineFixture.h"
@@ -51,6 +54,46 @@ TEST_F(CameraTest, ScreenPointsAndRaysAgreeWithTheOriginAtTheBottomLeft) {
     const Ray top = camera->ScreenPointToRay({270, 960});
     EXPECT_NEAR(std::atan2(top.direction.y, top.direction.z) * math::kRad2Deg, camera->fieldOfView / 2,
                 1e-3f);
+}
+
+// The angle between the rays through two screen points, degrees.
+float DegreesBetween(const Camera& camera, Vector2 a, Vector2 b) {
+    const Vector3 u = glm::normalize(camera.ScreenPointToRay(a).direction);
+    const Vector3 v = glm::normalize(camera.ScreenPointToRay(b).direction);
+    return std::acos(std::clamp(glm::dot(u, v), -1.0f, 1.0f)) * math::kRad2Deg;
+}
+
+TEST_F(CameraTest, TheFieldOfViewSpansTheSideItsAxisNames) {
+    struct Case {
+        FieldOfViewAxis axis;
+        int width, height;
+        bool acrossWidth;  // the field of view spans the width, else the height
+    };
+    const Case cases[] = {
+        {FieldOfViewAxis::Vertical, 540, 960, false},    {FieldOfViewAxis::Vertical, 1280, 720, false},
+        {FieldOfViewAxis::ShorterSide, 540, 960, false}, {FieldOfViewAxis::ShorterSide, 1280, 720, true},
+        {FieldOfViewAxis::ShorterSide, 800, 800, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << static_cast<int>(c.axis) << " " << c.width << "x" << c.height);
+        engine.State<Screen>() = Screen{c.width, c.height};
+        Camera* camera = MakeCamera({1, 2, 3}, {15, 135, 0});
+        camera->fieldOfView = 70;
+        camera->fieldOfViewAxis = c.axis;
+        const float w = static_cast<float>(c.width), h = static_cast<float>(c.height);
+        const float across = c.acrossWidth ? DegreesBetween(*camera, {0, h / 2}, {w, h / 2})
+                                           : DegreesBetween(*camera, {w / 2, 0}, {w / 2, h});
+        EXPECT_NEAR(across, 70, 1e-2f);
+        // The projection the renderer draws with puts the same rays on the screen's edges.
+        const Matrix4 toClip = camera->projectionMatrix() * camera->worldToCameraMatrix();
+        const Vector2 corner{w, h};
+        const Vector4 clip = toClip * Vector4(camera->ScreenPointToRay(corner).GetPoint(10), 1);
+        EXPECT_NEAR(clip.x / clip.w, 1, 1e-3f);
+        EXPECT_NEAR(clip.y / clip.w, 1, 1e-3f);
+        const Vector3 back = camera->WorldToScreenPoint(camera->ScreenPointToRay(corner).GetPoint(10));
+        EXPECT_NEAR(back.x, w, 1e-2f);
+        EXPECT_NEAR(back.y, h, 1e-2f);
+    }
 }
 
 TEST_F(CameraTest, MainIsTheFirstEnabledCameraOnAnActiveObjectTaggedMainCamera) {
