@@ -147,6 +147,25 @@ RELEASED = {"Corn", "Jenga", "Spagetti"}
 BRICKS = {"IceBrick", "Brick"}
 MULTI = {"EggCartoon", "SpagettiSponge", "PaperCup", "SodaCan", "Ketchup", "ToothPaste"}
 
+# Drawn larger than their art, so that what the wheel squashes reads on a phone: the templates
+# that hold no collider at all (the wheel's physics never meets them, so the game plays the same to
+# the last digit). Their ranges still come from the art's own size: the tyre meets the bigger object
+# a few hundredths of a unit before its squash begins.
+DRAWN_SCALE = 1.3
+
+
+def has_collider(obj):
+    return (any(c["type"].endswith("Collider") for c in obj.get("components", []))
+            or any(has_collider(child) for child in obj.get("children", [])))
+
+
+def drawn_larger(data):
+    """The template with its root scaled by DRAWN_SCALE, unless it holds a collider."""
+    if has_collider(data):
+        return data
+    return dict(name=data.pop("name"), scale=[DRAWN_SCALE] * 3, **data)
+
+
 # Effects by object (indices as each kind uses them).
 EFFECTS = {
     "Apple": ["JuiceRed"], "Mandarin": ["JuiceOrange"], "Salami": ["JuiceRed"], "Acne": ["JuiceYellow"],
@@ -507,13 +526,14 @@ def template(name):
         raise ValueError(name)
     built = parts(name, comp, material, s, h)
     if isinstance(built, dict):
-        return built  # a template of its own shape
-    comps, children = built
-    comp.update(effects_fields(name))
-    data = {"name": name, "components": [comp] + comps}
-    if children:
-        data["children"] = children
-    return data
+        data = built  # a template of its own shape
+    else:
+        comps, children = built
+        comp.update(effects_fields(name))
+        data = {"name": name, "components": [comp] + comps}
+        if children:
+            data["children"] = children
+    return drawn_larger(data)
 
 
 def hot_dog(comp, s):
