@@ -149,9 +149,11 @@ MULTI = {"EggCartoon", "SpagettiSponge", "PaperCup", "SodaCan", "Ketchup", "Toot
 
 # Drawn larger than their art, so that what the wheel squashes reads on a phone: the templates
 # that hold no collider at all (the wheel's physics never meets them, so the game plays the same to
-# the last digit). Their ranges still come from the art's own size: the tyre meets the bigger object
-# a few hundredths of a unit before its squash begins.
-DRAWN_SCALE = 1.3
+# the last digit). Each grows by up to DRAWN_SCALE, but no taller than DRAWN_HEIGHT, which keeps it
+# under the axle. Their ranges still come from the art's own size: the tyre meets the bigger object
+# about a tenth of a unit before its squash begins, two frames at rolling speed.
+DRAWN_SCALE = 1.4
+DRAWN_HEIGHT = 0.8
 
 
 def has_collider(obj):
@@ -159,11 +161,12 @@ def has_collider(obj):
             or any(has_collider(child) for child in obj.get("children", [])))
 
 
-def drawn_larger(data):
-    """The template with its root scaled by DRAWN_SCALE, unless it holds a collider."""
-    if has_collider(data):
+def drawn_larger(data, height):
+    """The template with its root scaled up as above, unless it holds a collider."""
+    scale = round(min(DRAWN_SCALE, DRAWN_HEIGHT / max(height, 0.01)), 2)
+    if has_collider(data) or scale <= 1:
         return data
-    return dict(name=data.pop("name"), scale=[DRAWN_SCALE] * 3, **data)
+    return dict(name=data.pop("name"), scale=[scale] * 3, **data)
 
 
 # Effects by object (indices as each kind uses them).
@@ -533,7 +536,7 @@ def template(name):
         data = {"name": name, "components": [comp] + comps}
         if children:
             data["children"] = children
-    return drawn_larger(data)
+    return drawn_larger(data, h)
 
 
 def hot_dog(comp, s):
