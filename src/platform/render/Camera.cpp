@@ -2,6 +2,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/loop/Engine.h"
@@ -43,9 +44,13 @@ float Camera::aspect() const {
 }
 
 float Camera::VerticalFieldOfView(float aspectRatio) const {
-    if (fieldOfViewAxis == FieldOfViewAxis::Vertical || aspectRatio <= 1) return fieldOfView;
-    const float tanHalfWidth = std::tan(fieldOfView * 0.5f * math::kDeg2Rad);
-    return 2 * std::atan(tanHalfWidth / aspectRatio) * math::kRad2Deg;
+    if (fieldOfViewAxis == FieldOfViewAxis::Vertical || aspectRatio <= 0) return fieldOfView;
+    // Half-angle tangents: across the longer side, widened on a screen narrower than the frame.
+    const float shape = std::min(aspectRatio, 1 / aspectRatio);
+    float tanHalfLonger = std::tan(fieldOfView * 0.5f * math::kDeg2Rad);
+    if (shape < narrowestFrame) tanHalfLonger *= narrowestFrame / shape;
+    const float tanHalfHeight = aspectRatio <= 1 ? tanHalfLonger : tanHalfLonger / aspectRatio;
+    return 2 * std::atan(tanHalfHeight) * math::kRad2Deg;
 }
 
 Ray Camera::ScreenPointToRay(Vector2 pixels) const {

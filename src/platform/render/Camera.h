@@ -34,9 +34,9 @@ constexpr DepthTextureMode& operator|=(DepthTextureMode& a, DepthTextureMode b) 
 
 // Which side of the screen the field of view spans.
 enum class FieldOfViewAxis : uint8_t {
-    Vertical,     // the height, whatever the screen's shape
-    ShorterSide,  // the height while the screen is taller than wide, else the width: a turned screen
-                  // shows along its short side what the upright one does, and more along the long one
+    Vertical,    // the height, whatever the screen's shape
+    LongerSide,  // the height of a portrait screen, the width of a landscape one: turned, a screen
+                 // shows the same angles along its long and its short side
 };
 
 class Camera : public Component {
@@ -47,6 +47,10 @@ public:
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
     float fieldOfView = 60;  // degrees, across the side fieldOfViewAxis names
     FieldOfViewAxis fieldOfViewAxis = FieldOfViewAxis::Vertical;
+    // With LongerSide, the narrowest shape (shorter side over longer side) framed that way; a
+    // narrower screen keeps this shape's angle across its shorter side and shows more along the
+    // longer one. 0: any shape.
+    float narrowestFrame = 0;
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
     // With Depth, image effects on this camera can sample its depth as _SceneDepth.

@@ -127,7 +127,7 @@ void RegisterRenderTypes(ComponentRegistry& registry) {
                                                          {"DepthOnly", CameraClearFlags::DepthOnly},
                                                          {"Nothing", CameraClearFlags::Nothing}});
     registry.Enum<FieldOfViewAxis>("FieldOfViewAxis", {{"Vertical", FieldOfViewAxis::Vertical},
-                                                       {"ShorterSide", FieldOfViewAxis::ShorterSide}});
+                                                       {"LongerSide", FieldOfViewAxis::LongerSide}});
     registry.Enum<DepthTextureMode>(
         "DepthTextureMode", {{"None", DepthTextureMode::None}, {"Depth", DepthTextureMode::Depth}}, true);
     registry.Enum<ParticleSpace>("ParticleSpace",
@@ -152,6 +152,7 @@ void RegisterRenderTypes(ComponentRegistry& registry) {
         .Field("backgroundColor", &Camera::backgroundColor)
         .Field("fieldOfView", &Camera::fieldOfView)
         .Field("fieldOfViewAxis", &Camera::fieldOfViewAxis)
+        .Field("narrowestFrame", &Camera::narrowestFrame)
         .Field("nearClipPlane", &Camera::nearClipPlane)
         .Field("farClipPlane", &Camera::farClipPlane)
         .Field("depthTextureMode", &Camera::depthTextureMode);
