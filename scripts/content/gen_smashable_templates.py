@@ -147,6 +147,28 @@ RELEASED = {"Corn", "Jenga", "Spagetti"}
 BRICKS = {"IceBrick", "Brick"}
 MULTI = {"EggCartoon", "SpagettiSponge", "PaperCup", "SodaCan", "Ketchup", "ToothPaste"}
 
+# Drawn larger than their art, so that what the wheel squashes reads on a phone: the templates
+# that hold no collider at all (the wheel's physics never meets them, so the game plays the same to
+# the last digit). Each grows by up to DRAWN_SCALE, but no taller than DRAWN_HEIGHT, which keeps it
+# under the axle. Their ranges still come from the art's own size: the tyre meets the bigger object
+# about a tenth of a unit before its squash begins, two frames at rolling speed.
+DRAWN_SCALE = 1.4
+DRAWN_HEIGHT = 0.8
+
+
+def has_collider(obj):
+    return (any(c["type"].endswith("Collider") for c in obj.get("components", []))
+            or any(has_collider(child) for child in obj.get("children", [])))
+
+
+def drawn_larger(data, height):
+    """The template with its root scaled up as above, unless it holds a collider."""
+    scale = round(min(DRAWN_SCALE, DRAWN_HEIGHT / max(height, 0.01)), 2)
+    if has_collider(data) or scale <= 1:
+        return data
+    return dict(name=data.pop("name"), scale=[scale] * 3, **data)
+
+
 # Effects by object (indices as each kind uses them).
 EFFECTS = {
     "Apple": ["JuiceRed"], "Mandarin": ["JuiceOrange"], "Salami": ["JuiceRed"], "Acne": ["JuiceYellow"],
@@ -507,13 +529,14 @@ def template(name):
         raise ValueError(name)
     built = parts(name, comp, material, s, h)
     if isinstance(built, dict):
-        return built  # a template of its own shape
-    comps, children = built
-    comp.update(effects_fields(name))
-    data = {"name": name, "components": [comp] + comps}
-    if children:
-        data["children"] = children
-    return data
+        data = built  # a template of its own shape
+    else:
+        comps, children = built
+        comp.update(effects_fields(name))
+        data = {"name": name, "components": [comp] + comps}
+        if children:
+            data["children"] = children
+    return drawn_larger(data, h)
 
 
 def hot_dog(comp, s):

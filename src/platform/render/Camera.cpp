@@ -2,6 +2,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/loop/Engine.h"
@@ -42,9 +43,19 @@ float Camera::aspect() const {
     return h > 0 ? static_cast<float>(pixelWidth()) / static_cast<float>(h) : 1.0f;
 }
 
+float Camera::VerticalFieldOfView(float aspectRatio) const {
+    if (fieldOfViewAxis == FieldOfViewAxis::Vertical || aspectRatio <= 0) return fieldOfView;
+    // Half-angle tangents: across the longer side, widened on a screen narrower than the frame.
+    const float shape = std::min(aspectRatio, 1 / aspectRatio);
+    float tanHalfLonger = std::tan(fieldOfView * 0.5f * math::kDeg2Rad);
+    if (shape < narrowestFrame) tanHalfLonger *= narrowestFrame / shape;
+    const float tanHalfHeight = aspectRatio <= 1 ? tanHalfLonger : tanHalfLonger / aspectRatio;
+    return 2 * std::atan(tanHalfHeight) * math::kRad2Deg;
+}
+
 Ray Camera::ScreenPointToRay(Vector2 pixels) const {
     const float w = static_cast<float>(pixelWidth()), h = static_cast<float>(pixelHeight());
-    const float tanHalf = std::tan(fieldOfView * 0.5f * math::kDeg2Rad);
+    const float tanHalf = std::tan(VerticalFieldOfView(aspect()) * 0.5f * math::kDeg2Rad);
     const float nx = pixels.x / w * 2 - 1;
     const float ny = pixels.y / h * 2 - 1;
     const Vector3 local{nx * tanHalf * aspect(), ny * tanHalf, 1.0f};
@@ -55,7 +66,7 @@ Ray Camera::ScreenPointToRay(Vector2 pixels) const {
 
 Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
     const Vector3 local = glm::inverse(transform().rotation()) * (world - transform().position());
-    const float tanHalf = std::tan(fieldOfView * 0.5f * math::kDeg2Rad);
+    const float tanHalf = std::tan(VerticalFieldOfView(aspect()) * 0.5f * math::kDeg2Rad);
     if (std::fabs(local.z) < 1e-7f) return {0, 0, local.z};
     const float nx = local.x / (local.z * tanHalf * aspect());
     const float ny = local.y / (local.z * tanHalf);
@@ -64,7 +75,7 @@ Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
 }
 
 Vector3 Camera::ScreenToWorldPoint(const Vector3& screen) const {
-    const float tanHalf = std::tan(fieldOfView * 0.5f * math::kDeg2Rad);
+    const float tanHalf = std::tan(VerticalFieldOfView(aspect()) * 0.5f * math::kDeg2Rad);
     const float nx = screen.x / static_cast<float>(pixelWidth()) * 2 - 1;
     const float ny = screen.y / static_cast<float>(pixelHeight()) * 2 - 1;
     const Vector3 local{nx * tanHalf * aspect() * screen.z, ny * tanHalf * screen.z, screen.z};
@@ -78,7 +89,8 @@ Matrix4 Camera::ViewMatrix(const Vector3& position, const Quaternion& rotation) 
 Matrix4 Camera::ProjectionMatrix(float aspectRatio) const {
     const float nearPlane = std::max(nearClipPlane, 1e-4f);
     const float farPlane = std::max(farClipPlane, nearPlane * 1.001f);
-    return glm::perspectiveLH_NO(fieldOfView * math::kDeg2Rad, aspectRatio, nearPlane, farPlane);
+    return glm::perspectiveLH_NO(VerticalFieldOfView(aspectRatio) * math::kDeg2Rad, aspectRatio, nearPlane,
+                                 farPlane);
 }
 
 Matrix4 Camera::worldToCameraMatrix() const {

@@ -32,13 +32,25 @@ constexpr DepthTextureMode& operator|=(DepthTextureMode& a, DepthTextureMode b) 
     return (static_cast<uint8_t>(mode) & static_cast<uint8_t>(flag)) != 0;
 }
 
+// Which side of the screen the field of view spans.
+enum class FieldOfViewAxis : uint8_t {
+    Vertical,    // the height, whatever the screen's shape
+    LongerSide,  // the height of a portrait screen, the width of a landscape one: turned, a screen
+                 // shows the same angles along its long and its short side
+};
+
 class Camera : public Component {
 public:
     float depth = 0;
     uint32_t cullingMask = 0xffffffffu;  // bit n: objects on layer n are drawn
     CameraClearFlags clearFlags = CameraClearFlags::Sky;
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
-    float fieldOfView = 60;  // vertical, degrees
+    float fieldOfView = 60;  // degrees, across the side fieldOfViewAxis names
+    FieldOfViewAxis fieldOfViewAxis = FieldOfViewAxis::Vertical;
+    // With LongerSide, the narrowest shape (shorter side over longer side) framed that way; a
+    // narrower screen keeps this shape's angle across its shorter side and shows more along the
+    // longer one. 0: any shape.
+    float narrowestFrame = 0;
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
     // With Depth, image effects on this camera can sample its depth as _SceneDepth.
@@ -53,6 +65,8 @@ public:
     [[nodiscard]] int pixelWidth() const;
     [[nodiscard]] int pixelHeight() const;
     [[nodiscard]] float aspect() const;
+    // The field of view across the screen's height, degrees, at this aspect ratio (width / height).
+    [[nodiscard]] float VerticalFieldOfView(float aspectRatio) const;
 
     // The ray from the camera through a screen point (pixels from the bottom left), starting on
     // the near plane.

@@ -126,6 +126,8 @@ void RegisterRenderTypes(ComponentRegistry& registry) {
                                                          {"SolidColor", CameraClearFlags::SolidColor},
                                                          {"DepthOnly", CameraClearFlags::DepthOnly},
                                                          {"Nothing", CameraClearFlags::Nothing}});
+    registry.Enum<FieldOfViewAxis>("FieldOfViewAxis", {{"Vertical", FieldOfViewAxis::Vertical},
+                                                       {"LongerSide", FieldOfViewAxis::LongerSide}});
     registry.Enum<DepthTextureMode>(
         "DepthTextureMode", {{"None", DepthTextureMode::None}, {"Depth", DepthTextureMode::Depth}}, true);
     registry.Enum<ParticleSpace>("ParticleSpace",
@@ -149,6 +151,8 @@ void RegisterRenderTypes(ComponentRegistry& registry) {
         .Field("clearFlags", &Camera::clearFlags)
         .Field("backgroundColor", &Camera::backgroundColor)
         .Field("fieldOfView", &Camera::fieldOfView)
+        .Field("fieldOfViewAxis", &Camera::fieldOfViewAxis)
+        .Field("narrowestFrame", &Camera::narrowestFrame)
         .Field("nearClipPlane", &Camera::nearClipPlane)
         .Field("farClipPlane", &Camera::farClipPlane)
         .Field("depthTextureMode", &Camera::depthTextureMode);

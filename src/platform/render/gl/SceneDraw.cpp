@@ -282,7 +282,7 @@ void RenderSystem::Impl::DrawSky(const Material& sky, const Camera& camera, cons
     colour(p->horizonColor, "_HorizonColor");
     colour(p->groundColor, "_BottomColor");
     glUniform1f(p->exponent, std::max(from("_Falloff").GetFloat("_Falloff"), 0.01f));
-    const float tanHalf = std::tan(camera.fieldOfView * 0.5f * math::kDeg2Rad);
+    const float tanHalf = std::tan(camera.VerticalFieldOfView(aspect) * 0.5f * math::kDeg2Rad);
     const Vector3 f = rotation * math::kForward;
     const Vector3 r = rotation * math::kRight * (tanHalf * aspect);
     const Vector3 u = rotation * math::kUp * tanHalf;
