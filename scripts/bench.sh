@@ -48,6 +48,8 @@ window_bench() {
     awk -v t="$threads" -v g="$(cat "$data/game-$threads.median")" -v p="$(cat "$data/peer-$threads.median")" \
       'BEGIN { if (p > 0) printf "ratio (%s threads): game %s fps / peer %s fps = %.2fx\n", t, g, p, g / p }'
   done
+  # The load can change within a sitting; the figures above lie between these two.
+  echo "(machine after the runs: $(uptime | sed 's/.*load/load/'))"
 
   echo "== memory floor of the driver: glxgears =="
   "$probe/fps-probe.sh" "$w" "$h" 4 -- glxgears >"$data/gears.txt" 2>/dev/null || true

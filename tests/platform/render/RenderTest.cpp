@@ -431,8 +431,8 @@ TEST_F(RenderTest, ABodyCreatedAfterTheFirstFrameIsDrawnBetweenItsLastTwoSteps) 
 }
 
 // The warm-up draws every state a typical scene uses (lit and unlit, textured or not, deformed,
-// transparent, shadows, sky, particles) before the scene does, and nothing of it shows; a state it
-// does not know is reported as met cold.
+// transparent and deformed, shadows, sky, particles plain or with a small solid texture) before the scene
+// does, and nothing of it shows; a state it does not know is reported as met cold.
 TEST_F(RenderTest, TheWarmUpBuildsEveryDrawStateASceneUsesWithoutShowingIt) {
     RenderSystem fresh(window());
     ASSERT_TRUE(fresh.ok()) << fresh.error();
@@ -452,9 +452,19 @@ TEST_F(RenderTest, TheWarmUpBuildsEveryDrawStateASceneUsesWithoutShowingIt) {
         ->SetMainTexture(textures::Solid(Color::red));
     MakeBox("glass", Color(1, 1, 1, 0.5f), "Transparent");
     MakeSquashableBall()->SetBlendShapeWeight(0, 50);
+    SkinnedMeshRenderer* clear = MakeSquashableBall();
+    clear->transform().SetPosition({1, 0, 0});
+    clear->SetSharedMaterial(std::make_shared<Material>("Transparent"));
+    clear->sharedMaterial()->SetColor(Color(1, 1, 1, 0.5f));
+    clear->SetBlendShapeWeight(0, 50);
     auto* ps = Object::Create("puff")->AddComponent<ParticleSystem>();
     ps->playOnAwake = false;
     ps->Emit(5);
+    auto* flakes = Object::Create("flakes")->AddComponent<ParticleSystem>();
+    flakes->playOnAwake = false;
+    flakes->material = std::make_shared<Material>("Particles");
+    flakes->material->SetMainTexture(textures::Solid(Color::white, 4));
+    flakes->Emit(5);
     Frames(1);
     fresh.RenderFrame(engine);
     EXPECT_THAT(fresh.ColdDrawStates(), ::testing::IsEmpty());

@@ -101,6 +101,10 @@ std::vector<DrawKey> RendererStates() {
     add(P::Decal, DrawBlend::Alpha, DrawDepth::Test, kDefault);
     add(P::Particles, DrawBlend::Alpha, DrawDepth::Test, kDefault);
     add(P::Particles, DrawBlend::Additive, DrawDepth::Test, kDefault);
+    // Seen first in play otherwise, as a stall of 30-50 ms: a see-through smashable squashing, and
+    // a burst of flakes with a small solid texture (generated ones have no mipmaps).
+    add(P::TransparentPlain, DrawBlend::Alpha, DrawDepth::Test, kDeformed);
+    add(P::Particles, DrawBlend::Alpha, DrawDepth::Test, kSolid);
     return keys;
 }
 
