@@ -279,7 +279,8 @@ int Run(const Options& o) {
     library.SetRoot(ContentDirectory(o));
     BuildList build;
     ContentError contentError;
-    if (!LoadBuildList(library, engine.scenes(), build, contentError)) return Fail(contentError.ToString());
+    if (!LoadBuildList(library, engine.scenes(), build, contentError, o.scene))
+        return Fail(contentError.ToString());
     // The content the game loads by name later must be there now.
     int normalLevels = 0;
     for (const auto& file : build.scenes) {
@@ -437,6 +438,8 @@ int Run(const Options& o) {
             if (focused) engine.Tick(kFrameSeconds);
             split.logicMs = MillisecondsBetween(start, std::chrono::steady_clock::now());
         }
+        if (const std::string& fault = engine.State<SceneContentFault>().reason; !fault.empty())
+            return Fail(fault);
         if (focused && o.report) {
             stats.Add(frame, split, [&context] { return context.Describe(); });
         }
