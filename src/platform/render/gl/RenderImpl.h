@@ -35,6 +35,11 @@ namespace gl {
 // Points the instance attributes of the bound vertex array at the instance buffer, starting at
 // this instance record.
 void PointInstanceAttributes(size_t firstInstance);
+// Uploads `base` (`channels` bytes per pixel, rows packed) as level 0 of the bound texture, and
+// each smaller level as the mean of the 2 x 2 texels above it (the last row or column of an odd
+// side counted twice), down to 1 x 1.
+void UploadWithMipmaps(GLenum internalFormat, GLenum format, int channels, int width, int height,
+                       const uint8_t* base);
 }  // namespace gl
 
 // The fixed-function side of a draw as the driver sees it. A software rasteriser builds its
