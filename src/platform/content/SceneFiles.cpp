@@ -10,6 +10,11 @@
 namespace rollover {
 
 namespace {
+// The scene files of the engine's build list, for reading them ahead.
+struct ListedScenes {
+    std::vector<std::shared_ptr<SceneFile>> files;
+};
+
 std::map<std::string, SceneSettingHandler>& SettingHandlers() {
     static std::map<std::string, SceneSettingHandler> handlers;
     return handlers;
@@ -87,6 +92,16 @@ bool ParseListedScene(TemplateLibrary& library, SceneFile& scene, ContentError& 
     return true;
 }
 
+bool ReadListedSceneAhead(std::string_view path) {
+    for (const auto& scene : Engine::Current().State<ListedScenes>().files) {
+        if (scene->path != path) continue;
+        ContentError ignored;  // a bad file gives its error when its scene loads
+        (void)ParseListedScene(TemplateLibrary::Current(), *scene, ignored);
+        return true;
+    }
+    return false;
+}
+
 bool LoadBuildList(TemplateLibrary& library, SceneManager& scenes, BuildList& out, ContentError& error,
                    const std::string& firstScene) {
     json j;
@@ -124,6 +139,7 @@ bool LoadBuildList(TemplateLibrary& library, SceneManager& scenes, BuildList& ou
             return false;
         }
         out.scenes.push_back(scene);
+        Engine::Current().State<ListedScenes>().files.push_back(scene);
         scenes.Register(scene->name, scene->buildIndex, [scene](Scene& target) {
             ContentError fault;
             if (!ParseListedScene(TemplateLibrary::Current(), *scene, fault)) {

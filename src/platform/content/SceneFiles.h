@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/content/Template.h"
@@ -55,5 +56,9 @@ bool LoadBuildList(TemplateLibrary& library, SceneManager& scenes, BuildList& ou
                    const std::string& firstScene = {});
 // Parses a listed scene's file into `scene`, once (later calls answer true at once).
 bool ParseListedScene(TemplateLibrary& library, SceneFile& scene, ContentError& error);
+// Reads the scene file at resource path `path` ("scenes/Game") now, if the current engine's build
+// list holds it, so that its scene loads without reading it; false when it holds no such file. A
+// bad file is passed over here and gives its error when its scene loads.
+bool ReadListedSceneAhead(std::string_view path);
 
 }  // namespace rollover

@@ -23,7 +23,9 @@ protected:
         std::filesystem::create_directories(dir + "/scenes");
         Write("scenes/build.json", R"({"start": "Good", "scenes": [
             {"index": 1, "name": "Good", "file": "scenes/Good"},
-            {"index": 2, "name": "Bad", "file": "scenes/Bad"}]})");
+            {"index": 2, "name": "Bad", "file": "scenes/Bad"},
+            {"index": 3, "name": "Late", "file": "scenes/Late"}]})");
+        Write("scenes/Late.json", R"({"roots": [{"name": "Shelf"}]})");
         Write("scenes/Good.json", R"({"roots": [{"name": "Lamp"}]})");
         Write("scenes/Bad.json", R"({"roots": [{"name": "Crate", "components": [{"type": "NoSuchType"}]}]})");
         library.SetRoot(dir);
@@ -47,7 +49,7 @@ TEST_F(SceneFilesTest, ASceneFileIsReadWhenItsSceneLoadsAndABadOneFaultsThen) {
     BuildList build;
     ContentError error;
     ASSERT_TRUE(LoadBuildList(library, engine.scenes(), build, error)) << error.ToString();
-    ASSERT_EQ(build.scenes.size(), 2u);
+    ASSERT_EQ(build.scenes.size(), 3u);
     EXPECT_TRUE(build.scenes[0]->parsed);  // the start scene
     Write("scenes/Good.json", R"({"roots": [{"name": "Lamp"}, {"name": "Rug"}]})");
     EXPECT_FALSE(build.scenes[1]->parsed);
@@ -67,6 +69,24 @@ TEST_F(SceneFilesTest, ASceneFileIsReadWhenItsSceneLoadsAndABadOneFaultsThen) {
     EXPECT_EQ(logs[0].level, LogLevel::Error);
     EXPECT_EQ(logs[0].text, fault);
     EXPECT_THAT(Roots(), ::testing::IsEmpty());
+}
+
+// A loading screen's preloader reads a scene file ahead of its load; a bad one is left for the load.
+TEST_F(SceneFilesTest, AListedSceneFileCanBeReadAheadOfItsLoad) {
+    BuildList build;
+    ContentError error;
+    ASSERT_TRUE(LoadBuildList(library, engine.scenes(), build, error)) << error.ToString();
+    EXPECT_TRUE(ReadListedSceneAhead("scenes/Late"));
+    EXPECT_TRUE(ReadListedSceneAhead("scenes/Bad"));
+    EXPECT_FALSE(ReadListedSceneAhead("scenes/Elsewhere"));
+    EXPECT_TRUE(logs.empty());
+    Write("scenes/Late.json", R"({"roots": [{"name": "Table"}]})");
+    engine.scenes().LoadScene("Late");
+    Frames(1);
+    EXPECT_THAT(Roots(), ::testing::ElementsAre("Shelf")) << "as read ahead";
+    engine.scenes().LoadScene("Bad");
+    Frames(1);
+    EXPECT_THAT(engine.State<SceneContentFault>().reason, ::testing::HasSubstr("NoSuchType"));
 }
 
 TEST_F(SceneFilesTest, TheFirstSceneAndMissingFilesFailTheBuildList) {
