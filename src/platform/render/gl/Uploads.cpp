@@ -36,7 +36,9 @@ void UploadWithMipmaps(GLenum internalFormat, GLenum format, int channels, int w
                        const uint8_t* base) {
     glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internalFormat), width, height, 0, format,
                  GL_UNSIGNED_BYTE, base);
-    std::vector<uint8_t> above(base, base + static_cast<size_t>(width) * height * channels), below;
+    // Each level is read from the one above it: the base as given, then the last level made.
+    const uint8_t* above = base;
+    std::vector<uint8_t> made, below;
     for (int level = 1; width > 1 || height > 1; ++level) {
         const int w = std::max(1, width / 2), h = std::max(1, height / 2);
         below.resize(static_cast<size_t>(w) * h * channels);
@@ -57,7 +59,8 @@ void UploadWithMipmaps(GLenum internalFormat, GLenum format, int channels, int w
         }
         glTexImage2D(GL_TEXTURE_2D, level, static_cast<GLint>(internalFormat), w, h, 0, format,
                      GL_UNSIGNED_BYTE, below.data());
-        above.swap(below);
+        made.swap(below);
+        above = made.data();
         width = w;
         height = h;
     }
