@@ -78,9 +78,10 @@ bool RenderSystem::FrameChanged(Engine& engine) {
     for (const Camera* c : world.cameras) {
         // What a post-processing component reads cannot be seen from here; one that was found to
         // draw nothing is passed over, as the renderer passes over it.
-        for (const auto& comp : c->object().components()) {
-            if (!comp->isActiveAndEnabled() || gl::IsRenderComponent(comp.get())) continue;
-            auto known = m.effectTypes.find(std::type_index(typeid(*comp)));
+        for (const auto& owned : c->object().components()) {
+            const Component& comp = *owned;
+            if (!comp.isActiveAndEnabled() || gl::IsRenderComponent(&comp)) continue;
+            auto known = m.effectTypes.find(std::type_index(typeid(comp)));
             always = always || known == m.effectTypes.end() || known->second;
         }
     }
