@@ -156,6 +156,7 @@ bool RenderSystem::FrameChanged(Engine& engine) {
         h.Add(d->object().layer());
         addPose(d->object());
         h.Add(d->color);
+        h.Add(d->size);
         h.AddMaterial(d->material.get());
         const std::shared_ptr<const Mesh> geometry = d->geometry();
         h.Add(reinterpret_cast<uintptr_t>(geometry.get()));
