@@ -279,7 +279,8 @@ int Run(const Options& o) {
     library.SetRoot(ContentDirectory(o));
     BuildList build;
     ContentError contentError;
-    if (!LoadBuildList(library, engine.scenes(), build, contentError)) return Fail(contentError.ToString());
+    if (!LoadBuildList(library, engine.scenes(), build, contentError, o.scene))
+        return Fail(contentError.ToString());
     // The content the game loads by name later must be there now.
     int normalLevels = 0;
     for (const auto& file : build.scenes) {
@@ -326,7 +327,8 @@ int Run(const Options& o) {
         if (!opened) return Fail(error);
         renderer = std::make_unique<RenderSystem>(*window);
         if (!renderer->ok()) return Fail("the renderer could not start: " + renderer->error());
-        renderer->AddOverlay(100, [](Engine& e, int w, int h) { RenderUi(e, w, h); });
+        renderer->AddOverlay(
+            100, [](Engine& e, int w, int h) { RenderUi(e, w, h); }, UiSignature);
     }
 
     // A window is held to --max-fps by deadlines; by default to the display's refresh, through
@@ -368,7 +370,7 @@ int Run(const Options& o) {
     bool screenshotFailed = false;
     bool screenshotTaken = false;
     bool warming = true;
-    bool stillShown = false;  // the still game's frame is on screen
+    bool stillShown = false;  // the frame on screen is what the game would draw now
     std::optional<double> menuShownAfter;
     long long menuShownFrame = 0;
     auto last = std::chrono::steady_clock::now();
@@ -394,12 +396,13 @@ int Run(const Options& o) {
             // turning into a burst of catch-up steps.
             if (focused) engine.Tick(frame == 0 ? kFrameSeconds : real);
             const auto ticked = std::chrono::steady_clock::now();
-            // While game time stands still nothing on screen can change: after one frame of the
-            // still game, nothing is drawn until the desktop needs the window drawn again.
+            // A frame that would look like the one on screen is not drawn again (a still panel, a
+            // paused game; while game time stands still nothing can change), until the desktop
+            // needs the window drawn again.
             const bool lastFrame = frames >= 0 && frame == frames - 1;
-            if (focused) stillShown = false;
+            if (focused && renderer->FrameChanged(engine)) stillShown = false;
             const bool draw = !stillShown || events.exposed || events.resized || lastFrame;
-            if (!focused && draw) stillShown = true;
+            if (draw) stillShown = true;
             // From the second frame on, the driver's pipelines are built a few per frame while the
             // loading screen shows, so the menu and the first level find them ready.
             // The audio output opens with the first sound; where there is no sound server that
@@ -437,6 +440,8 @@ int Run(const Options& o) {
             if (focused) engine.Tick(kFrameSeconds);
             split.logicMs = MillisecondsBetween(start, std::chrono::steady_clock::now());
         }
+        if (const std::string& fault = engine.State<SceneContentFault>().reason; !fault.empty())
+            return Fail(fault);
         if (focused && o.report) {
             stats.Add(frame, split, [&context] { return context.Describe(); });
         }

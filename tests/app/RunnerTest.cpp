@@ -91,7 +91,9 @@ TEST_F(RunnerTest, ADumpHoldsEveryLoadedSceneWithWorldPoses) {
 TEST_F(RunnerTest, BrokenContentExitsNonZeroNamingTheFile) {
     fs::copy(content, dir + "/content", fs::copy_options::recursive);
     { std::ofstream(dir + "/content/Prefabs/Demo/Post.json") << "{\"name\": "; }
-    Result r = Run("--headless --frames 10 --content-dir " + dir + "/content --data-dir " + dir);
+    // The engine's demo scene holds it: read when the scene loads, at the start of this run.
+    Result r =
+        Run("--headless --frames 10 --scene EngineDemo --content-dir " + dir + "/content --data-dir " + dir);
     EXPECT_NE(r.status, 0);
     EXPECT_THAT(r.err, ::testing::HasSubstr("Prefabs/Demo/Post.json"));
     EXPECT_THAT(r.err, ::testing::HasSubstr("malformed JSON"));
@@ -302,8 +304,11 @@ TEST_F(RunnerTest, HostileFilesInputAndOutputEndTheRunWithAReason) {
         {"--input " + dir + "/far.jsonl", "far.jsonl:1: needs numbers \"x\" and \"y\""},
         {"--input " + dir + "/deep.jsonl", "deep.jsonl:1: nests arrays and objects more than 128 deep"},
         {"--input " + dir + "/overflow.jsonl", "overflow.jsonl:1: malformed JSON"},
-        {"--content-dir " + hugeCount, "/components/0/levelCount: expected 0 to 10000, not 2000000000"},
-        {"--content-dir " + deepTemplate, "Level0.json: nests arrays and objects more than 128 deep"},
+        {"--content-dir " + hugeCount,
+         "Game.json: the GameManager's levelCount 2000000000 is more than 10000"},
+        // The level preview holds the first level: read when that scene loads, at the start here.
+        {"--scene LevelPreview --content-dir " + deepTemplate,
+         "Level0.json: nests arrays and objects more than 128 deep"},
         {"--screenshot /dev/full", "cannot write the screenshot to /dev/full"},
         {"--trace /dev/full", "cannot write the trace to /dev/full: No space left on device"},
         {"--dump /dev/full", "cannot write the dump to /dev/full: No space left on device"},

@@ -4,11 +4,17 @@
 
 #include "platform/content/Instantiate.h"
 #include "platform/content/TemplateLibrary.h"
+#include "platform/log/Log.h"
 #include "platform/loop/Engine.h"
 
 namespace rollover {
 
 namespace {
+// The scene files of the engine's build list, for reading them ahead.
+struct ListedScenes {
+    std::vector<std::shared_ptr<SceneFile>> files;
+};
+
 std::map<std::string, SceneSettingHandler>& SettingHandlers() {
     static std::map<std::string, SceneSettingHandler> handlers;
     return handlers;
@@ -74,7 +80,30 @@ bool ParseSceneFile(const json& j, const std::string& file, TemplateLibrary& lib
     return ValidateReferences(out.roots.empty() ? TemplateNode{} : out.roots.front(), file, error, &forest);
 }
 
-bool LoadBuildList(TemplateLibrary& library, SceneManager& scenes, BuildList& out, ContentError& error) {
+bool ParseListedScene(TemplateLibrary& library, SceneFile& scene, ContentError& error) {
+    if (scene.parsed) return true;
+    json j;
+    if (!library.ReadJson(scene.path, j, error)) return false;
+    SceneFile parsed;
+    if (!ParseSceneFile(j, library.FileOf(scene.path), library, parsed, error)) return false;
+    scene.settings = std::move(parsed.settings);
+    scene.roots = std::move(parsed.roots);
+    scene.parsed = true;
+    return true;
+}
+
+bool ReadListedSceneAhead(std::string_view path) {
+    for (const auto& scene : Engine::Current().State<ListedScenes>().files) {
+        if (scene->path != path) continue;
+        ContentError ignored;  // a bad file gives its error when its scene loads
+        (void)ParseListedScene(TemplateLibrary::Current(), *scene, ignored);
+        return true;
+    }
+    return false;
+}
+
+bool LoadBuildList(TemplateLibrary& library, SceneManager& scenes, BuildList& out, ContentError& error,
+                   const std::string& firstScene) {
     json j;
     if (!library.ReadJson("scenes/build", j, error)) return false;
     const std::string file = library.FileOf("scenes/build");
@@ -101,17 +130,23 @@ bool LoadBuildList(TemplateLibrary& library, SceneManager& scenes, BuildList& ou
         auto scene = std::make_shared<SceneFile>();
         scene->buildIndex = e["index"].get<int>();
         scene->path = e["file"].get<std::string>();
-        json sj;
-        if (!library.ReadJson(scene->path, sj, error)) {
-            if (error.jsonPath.empty() && error.message.rfind("missing", 0) == 0) {
-                error = {file, JoinPath(path, "file"), error.message};
-            }
+        scene->name = e["name"].get<std::string>();
+        if (!library.Exists(scene->path)) {
+            error = {file, JoinPath(path, "file"),
+                     TemplateLibrary::IsSafePath(scene->path)
+                         ? "missing content file for '" + scene->path + "'"
+                         : "bad resource path (must be relative and stay inside the content)"};
             return false;
         }
-        if (!ParseSceneFile(sj, library.FileOf(scene->path), library, *scene, error)) return false;
-        scene->name = e["name"].get<std::string>();
         out.scenes.push_back(scene);
+        Engine::Current().State<ListedScenes>().files.push_back(scene);
         scenes.Register(scene->name, scene->buildIndex, [scene](Scene& target) {
+            ContentError fault;
+            if (!ParseListedScene(TemplateLibrary::Current(), *scene, fault)) {
+                Log::Error(fault.ToString());
+                Engine::Current().State<SceneContentFault>().reason = fault.ToString();
+                return;
+            }
             for (auto it = scene->settings.begin(); it != scene->settings.end(); ++it) {
                 ContentError ignored;
                 SettingHandlers()[it.key()](it.value(), &target, ignored);
@@ -122,6 +157,11 @@ bool LoadBuildList(TemplateLibrary& library, SceneManager& scenes, BuildList& ou
         });
     }
     if (out.start.empty() && !out.scenes.empty()) out.start = out.scenes.front()->name;
+    // The scene shown first is read now, so that its faults end the start at once.
+    const std::string& first = firstScene.empty() ? out.start : firstScene;
+    for (const auto& scene : out.scenes) {
+        if (scene->name == first) return ParseListedScene(library, *scene, error);
+    }
     return true;
 }
 

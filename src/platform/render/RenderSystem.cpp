@@ -35,14 +35,14 @@ thread_local RenderSystem::Impl* tDrawing = nullptr;
 
 const Vector3 kDefaultLightDirection = glm::normalize(Vector3{0.35f, -0.8f, 0.45f});
 
-bool IsRenderComponent(const Component* c) {
+}  // namespace
+
+bool gl::IsRenderComponent(const Component* c) {
     return dynamic_cast<const Renderer*>(c) || dynamic_cast<const Camera*>(c) ||
            dynamic_cast<const Light*>(c) || dynamic_cast<const ParticleSystem*>(c) ||
            dynamic_cast<const Decal*>(c) || dynamic_cast<const DecalReceiver*>(c) ||
            dynamic_cast<const DecalSpawner*>(c) || dynamic_cast<const MeshFilter*>(c);
 }
-
-}  // namespace
 
 RenderSystem::Impl::Impl(Window& w) : window(w) {
     if (!window.isOpen()) {
@@ -275,7 +275,7 @@ void RenderSystem::RenderFrame(Engine& engine, float interpolationAlpha) {
         std::vector<Component*> effects;
         for (const auto& c : camera->object().components()) {
             Component* comp = c.get();
-            if (!comp->isActiveAndEnabled() || IsRenderComponent(comp)) continue;
+            if (!comp->isActiveAndEnabled() || gl::IsRenderComponent(comp)) continue;
             auto known = m.effectTypes.find(std::type_index(typeid(*comp)));
             if (known != m.effectTypes.end() && !known->second) continue;
             effects.push_back(comp);
@@ -385,9 +385,10 @@ bool RenderSystem::SaveScreenshot(const std::string& pngPath) {
     return true;
 }
 
-int RenderSystem::AddOverlay(int order, std::function<void(Engine&, int, int)> draw) {
+int RenderSystem::AddOverlay(int order, std::function<void(Engine&, int, int)> draw,
+                             std::function<uint64_t(Engine&)> signature) {
     const int id = impl_->nextOverlayId++;
-    impl_->overlays.push_back({id, order, std::move(draw)});
+    impl_->overlays.push_back({id, order, std::move(draw), std::move(signature)});
     return id;
 }
 

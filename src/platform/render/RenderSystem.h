@@ -17,6 +17,7 @@
 //
 // Create it after the window is open and destroy it before the window closes.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -68,13 +69,24 @@ public:
     [[nodiscard]] const RenderStats& stats() const;
 
     // Draws after all cameras, over the screen, lowest order first (the UI). The callback gets
-    // the screen size in pixels; GL state is reset before it and after it.
-    int AddOverlay(int order, std::function<void(Engine& engine, int width, int height)> draw);
+    // the screen size in pixels; GL state is reset before it and after it. `signature`, when
+    // given, answers a hash of what the overlay would draw now (for FrameChanged); an overlay
+    // without one counts as changing every frame.
+    int AddOverlay(int order, std::function<void(Engine& engine, int width, int height)> draw,
+                   std::function<uint64_t(Engine& engine)> signature = nullptr);
     void RemoveOverlay(int id);
 
     // Draw renderers that share a mesh and a material in one instanced call (on by default;
     // off draws each on its own, for measurements).
     void SetInstancing(bool on);
+
+    // Whether the frame RenderFrame would draw now differs from the one it looked at on the last
+    // call: cameras, lights, the sky, every renderer's pose (as interpolated for this frame),
+    // mesh, blend weights and material, decals and each overlay's signature. Playing particles
+    // and cameras with image effects count as a change every frame. A window whose frame has not
+    // changed need not be drawn or swapped again (the idle cost of a still screen); call it once
+    // per frame, after the frame's logic.
+    [[nodiscard]] bool FrameChanged(Engine& engine);
 
     // Has the driver build its pipelines for the draw states the renderer uses, at most `count`
     // of them now (each costs tens of milliseconds on a software rasteriser); returns how many

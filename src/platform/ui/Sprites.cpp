@@ -7,10 +7,12 @@
 #include "platform/ui/Sprites.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <numbers>
 #include <optional>
+#include <thread>
 
 #include "platform/content/TemplateLibrary.h"
 #include "platform/log/Log.h"
@@ -278,6 +280,43 @@ std::vector<SpriteDef> ContentSprites(TemplateLibrary& content) {
     return defs;
 }
 
+// Most threads the atlas is drawn on, the calling one included.
+constexpr unsigned kDrawThreads = 8;
+
+// Paints a shape sprite's cell of the atlas (`width` pixels wide).
+void DrawCell(const SpriteDef& def, const SpriteInfo& info, std::vector<Rgba8>& pixels, int width) {
+    const float pixel = 2.0f / static_cast<float>(kCell);
+    for (int py = 0; py < kCell; ++py) {
+        for (int px = 0; px < kCell; ++px) {
+            const P p{(static_cast<float>(px) + 0.5f) * pixel - 1.0f,
+                      1.0f - (static_cast<float>(py) + 0.5f) * pixel};
+            Rgba out{0, 0, 0, 0};
+            for (const Layer& layer : def.layers) {
+                const float coverage = std::clamp(0.5f - layer.shape(p) / pixel, 0.0f, 1.0f);
+                if (layer.color.a == 0.0f) {
+                    out.a *= 1.0f - coverage;  // a hole
+                    continue;
+                }
+                const float a = coverage * layer.color.a;
+                const float outA = a + out.a * (1.0f - a);
+                if (outA <= 0) continue;
+                out.r = (layer.color.r * a + out.r * out.a * (1.0f - a)) / outA;
+                out.g = (layer.color.g * a + out.g * out.a * (1.0f - a)) / outA;
+                out.b = (layer.color.b * a + out.b * out.a * (1.0f - a)) / outA;
+                out.a = outA;
+            }
+            Rgba8& dst = pixels[static_cast<size_t>(info.y + py) * static_cast<size_t>(width) +
+                                static_cast<size_t>(info.x + px)];
+            // Transparent pixels keep the shape's colour so filtering at edges does not darken.
+            const Rgba edge = out.a > 0 ? out : def.layers.front().color;
+            dst.r = static_cast<uint8_t>(std::lround(edge.r * 255));
+            dst.g = static_cast<uint8_t>(std::lround(edge.g * 255));
+            dst.b = static_cast<uint8_t>(std::lround(edge.b * 255));
+            dst.a = static_cast<uint8_t>(std::lround(out.a * 255));
+        }
+    }
+}
+
 struct AtlasState {
     std::unique_ptr<SpriteAtlas> atlas;
 };
@@ -376,7 +415,6 @@ SpriteAtlas::SpriteAtlas(TemplateLibrary* content) : content_(content) {
     texture_->wrap = TextureWrap::Clamp;
     texture_->filter = TextureFilter::Trilinear;
     std::vector<Rgba8>& pixels = texture_->pixels();
-    const float pixel = 2.0f / static_cast<float>(kCell);
     for (size_t n = 0; n < defs.size(); ++n) {
         SpriteInfo info;
         info.name = defs[n].name;
@@ -386,41 +424,21 @@ SpriteAtlas::SpriteAtlas(TemplateLibrary* content) : content_(content) {
         info.border = defs[n].border;
         models_.push_back(defs[n].model);
         info.model = defs[n].model.has_value();
-        if (info.model) {
-            sprites_.push_back(std::move(info));
-            continue;
-        }
-        for (int py = 0; py < kCell; ++py) {
-            for (int px = 0; px < kCell; ++px) {
-                const P p{(static_cast<float>(px) + 0.5f) * pixel - 1.0f,
-                          1.0f - (static_cast<float>(py) + 0.5f) * pixel};
-                Rgba out{0, 0, 0, 0};
-                for (const Layer& layer : defs[n].layers) {
-                    const float coverage = std::clamp(0.5f - layer.shape(p) / pixel, 0.0f, 1.0f);
-                    if (layer.color.a == 0.0f) {
-                        out.a *= 1.0f - coverage;  // a hole
-                        continue;
-                    }
-                    const float a = coverage * layer.color.a;
-                    const float outA = a + out.a * (1.0f - a);
-                    if (outA <= 0) continue;
-                    out.r = (layer.color.r * a + out.r * out.a * (1.0f - a)) / outA;
-                    out.g = (layer.color.g * a + out.g * out.a * (1.0f - a)) / outA;
-                    out.b = (layer.color.b * a + out.b * out.a * (1.0f - a)) / outA;
-                    out.a = outA;
-                }
-                Rgba8& dst = pixels[static_cast<size_t>(info.y + py) * static_cast<size_t>(width) +
-                                    static_cast<size_t>(info.x + px)];
-                // Transparent pixels keep the shape's colour so filtering at edges does not darken.
-                const Rgba edge = out.a > 0 ? out : defs[n].layers.front().color;
-                dst.r = static_cast<uint8_t>(std::lround(edge.r * 255));
-                dst.g = static_cast<uint8_t>(std::lround(edge.g * 255));
-                dst.b = static_cast<uint8_t>(std::lround(edge.b * 255));
-                dst.a = static_cast<uint8_t>(std::lround(out.a * 255));
-            }
-        }
         sprites_.push_back(std::move(info));
     }
+    // Each cell is its own square of pixels and its shapes only read their own constants, so the
+    // cells are drawn on a few threads at once (the atlas is most of the start-up's own work).
+    std::atomic<size_t> nextCell{0};
+    auto drawCells = [&] {
+        for (size_t n = nextCell++; n < defs.size(); n = nextCell++) {
+            if (!sprites_[n].model) DrawCell(defs[n], sprites_[n], pixels, width);
+        }
+    };
+    const unsigned helpers = std::min(std::thread::hardware_concurrency(), kDrawThreads) - 1;
+    std::vector<std::thread> threads;
+    for (unsigned i = 0; i < helpers && i + 1 < defs.size(); ++i) threads.emplace_back(drawCells);
+    drawCells();
+    for (std::thread& t : threads) t.join();
     // A white block in the last cell for plain rectangles.
     const int wx = width - kCell / 2, wy = height - kCell / 2;
     for (int y = wy - 4; y < wy + 4; ++y) {

@@ -45,9 +45,14 @@ Color Multiply(const Color& a, const Color& b) {
 
 class UiRenderer {
 public:
+    // Draws the frame's batch, laying the UI out first unless Signature already did this frame.
     void Draw(Engine& engine);
+    [[nodiscard]] uint64_t Signature(Engine& engine);
 
 private:
+    // Lays the UI out into the batch for this frame.
+    void Prepare(Engine& engine);
+
     void Build(Engine& engine, const UiLayout& layout, const std::vector<DevWindowState::Triangle>& dev,
                const Font* font);
 
@@ -300,6 +305,9 @@ private:
     const Font* fontOfMask_ = nullptr;
     uint64_t atlasVersionOfMask_ = 0;
     Batch2D batch_;
+    int preparedFrame_ = -1;
+    Screen preparedScreen_;
+    bool signed_ = false;  // the batch was laid out by Signature and not drawn yet
 };
 
 void UiRenderer::Build(Engine& engine, const UiLayout& layout,
@@ -341,8 +349,11 @@ void UiRenderer::Build(Engine& engine, const UiLayout& layout,
         batch_.Triangle(Source{nullptr, &devMask_}, t.positions, t.uvs, t.color);
 }
 
-void UiRenderer::Draw(Engine& engine) {
+void UiRenderer::Prepare(Engine& engine) {
     const Screen& screen = engine.State<Screen>();
+    preparedFrame_ = engine.frameCount();
+    preparedScreen_ = screen;
+    batch_.Clear();
     if (screen.width <= 0 || screen.height <= 0) return;
     atlas_ = &SpriteAtlas::Of(engine);
     UiSystem& ui = UiSystem::Of(engine);
@@ -378,7 +389,40 @@ void UiRenderer::Draw(Engine& engine) {
         fontOfMask_ = font;
         atlasVersionOfMask_ = font->atlasVersion();
     }
+}
+
+void UiRenderer::Draw(Engine& engine) {
+    const Screen& screen = engine.State<Screen>();
+    // The layout Signature made for this frame is drawn as it is; any other draw lays out afresh.
+    if (!signed_ || preparedFrame_ != engine.frameCount() || preparedScreen_.width != screen.width ||
+        preparedScreen_.height != screen.height)
+        Prepare(engine);
+    signed_ = false;
+    if (screen.width <= 0 || screen.height <= 0) return;
     DrawBatch2D(batch_, static_cast<float>(screen.width), static_cast<float>(screen.height));
+}
+
+uint64_t UiRenderer::Signature(Engine& engine) {
+    if (!signed_ || preparedFrame_ != engine.frameCount()) Prepare(engine);
+    signed_ = true;
+    uint64_t h = 0xcbf29ce484222325ULL;
+    auto add = [&h](const void* data, size_t size) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 0x100000001b3ULL;
+    };
+    add(&preparedScreen_, sizeof preparedScreen_);
+    const std::vector<Vertex2D>& vertices = batch_.vertices();
+    add(vertices.data(), vertices.size() * sizeof(Vertex2D));
+    for (const Batch2D::Run& run : batch_.runs()) {
+        const uint64_t source[] = {reinterpret_cast<uintptr_t>(run.source.texture),
+                                   run.source.texture ? run.source.texture->version() : 0,
+                                   reinterpret_cast<uintptr_t>(run.source.mask),
+                                   run.source.mask ? run.source.mask->version : 0,
+                                   run.first,
+                                   run.count};
+        add(source, sizeof source);
+    }
+    return h;
 }
 
 struct UiRendererState {
@@ -392,6 +436,12 @@ void RenderUi(Engine& engine, int drawableWidth, int drawableHeight) {
     if (drawableWidth <= 0 || drawableHeight <= 0) return;
     if (!state.renderer) state.renderer = std::make_unique<UiRenderer>();
     state.renderer->Draw(engine);
+}
+
+uint64_t UiSignature(Engine& engine) {
+    UiRendererState& state = engine.State<UiRendererState>();
+    if (!state.renderer) state.renderer = std::make_unique<UiRenderer>();
+    return state.renderer->Signature(engine);
 }
 
 void ReleaseUiGraphics(Engine& engine) {

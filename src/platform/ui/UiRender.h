@@ -4,6 +4,7 @@
 // depth. The UI lays out quads into one 2D batch, split by texture (the sprite atlas or the font
 // atlas), and the renderer draws it (render/gl/Batch2D.h); the UI itself makes no GL calls.
 
+#include <cstdint>
 #include <functional>
 #include <string_view>
 
@@ -24,6 +25,10 @@ struct UiTextures {
 // RenderSystem (RenderSystem::AddOverlay), which calls it with the drawable's size after the
 // cameras; at any other time it draws nothing.
 void RenderUi(Engine& engine, int drawableWidth, int drawableHeight);
+// A hash of what RenderUi would draw in this frame (every triangle, with its texture and that
+// texture's version); lays the UI out for the frame, which RenderUi then draws without laying it
+// out again. For RenderSystem::AddOverlay's signature.
+[[nodiscard]] uint64_t UiSignature(Engine& engine);
 // Drops the UI's drawing state (its font mask goes back to the renderer); the next RenderUi
 // starts afresh.
 void ReleaseUiGraphics(Engine& engine);

@@ -300,7 +300,7 @@ TEST_F(TemplateTest, APrefabThatContainsItselfIsAnError) {
     EXPECT_THAT(error.message, ::testing::HasSubstr("contains itself"));
 }
 
-TEST_F(TemplateTest, APreloaderReadsOneTemplatePerFrameAndPassesOverAMissingOne) {
+TEST_F(TemplateTest, APreloaderReadsOneTemplatePerFrameAfterItsFirstAndPassesOverAMissingOne) {
     const std::string dir = ::testing::TempDir() + "/rollover-preload-test";
     std::filesystem::create_directories(dir + "/Prefabs");
     for (const char* name : {"A", "B"})
@@ -308,6 +308,11 @@ TEST_F(TemplateTest, APreloaderReadsOneTemplatePerFrameAndPassesOverAMissingOne)
     library.SetRoot(dir);
     auto* preloader = Object::Create("loader")->AddComponent<Preloader>();
     preloader->templates = {"Prefabs/A", "Prefabs/Absent", "Prefabs/B"};
+    // Its first frame reads nothing, so the loading screen shows at once.
+    Frames(1);
+    std::filesystem::rename(dir + "/Prefabs/A.json", dir + "/Prefabs/A.away");
+    EXPECT_EQ(library.TryGet("Prefabs/A"), nullptr);
+    std::filesystem::rename(dir + "/Prefabs/A.away", dir + "/Prefabs/A.json");
     Frames(1);
     // Read once: the file can go, the template stays.
     std::filesystem::remove(dir + "/Prefabs/A.json");

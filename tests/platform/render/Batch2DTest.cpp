@@ -70,6 +70,31 @@ TEST_F(Batch2DTest, RunsOfOneTextureAreOneDrawEachAndTintTheirTexture) {
     EXPECT_EQ(renderer().stats().drawCalls, 3) << "one draw per run (no camera draws)";
 }
 
+// Drawn at a small fraction of their size, a texture and a mask with mipmaps read as the mean of
+// their texels, odd sides included.
+TEST_F(Batch2DTest, MinifiedTexturesAndMasksShowTheMeanOfTheirTexels) {
+    const auto checker = std::make_shared<Texture>(63, 33);
+    checker->wrap = TextureWrap::Clamp;
+    checker->filter = TextureFilter::Trilinear;
+    for (int y = 0; y < checker->height(); ++y) {
+        for (int x = 0; x < checker->width(); ++x)
+            checker->SetPixel(x, y, (x + y) % 2 ? Color(1, 0, 0, 1) : Color(0, 0, 1, 1));
+    }
+    std::vector<unsigned char> stripes(64 * 31);
+    for (size_t i = 0; i < stripes.size(); ++i) stripes[i] = (i % 64) % 2 ? 255 : 0;
+    AlphaMask mask;
+    mask.width = 64;
+    mask.height = 31;
+    mask.pixels = stripes.data();
+
+    Batch2D batch;
+    Rect(batch, {checker.get(), nullptr}, 10, 10, 14, 12, Color::white);
+    Rect(batch, {nullptr, &mask}, 40, 10, 44, 12, Color::white);
+    DrawOverlay(batch);
+    EXPECT_LE(Distance(Pixel(12, 11), Rgba8{128, 0, 128, 255}), 24) << "red and blue texels mixed";
+    EXPECT_LE(Distance(Pixel(42, 11), Rgba8{128, 128, 128, 255}), 24) << "half the stripes covered";
+}
+
 TEST_F(Batch2DTest, OutsideARenderedFrameNothingIsDrawn) {
     Batch2D batch;
     Rect(batch, {}, 0, 0, 10, 10, Color::white);

@@ -477,5 +477,66 @@ TEST_F(RenderTest, TheWarmUpBuildsEveryDrawStateASceneUsesWithoutShowingIt) {
     EXPECT_EQ(fresh.ColdDrawStates().size(), 1u);
 }
 
+// A frame that would look like the last one counts as unchanged; anything the renderer draws
+// differently counts as a change, once.
+TEST_F(RenderTest, AStillFrameIsUnchangedAndAnyChangeToWhatIsDrawnIsSeenOnce) {
+    Camera* camera = MakeCamera();
+    MeshRenderer* box = MakeBox("box", Color::red);
+    MeshRenderer* unseen = MakeBox("unseen", Color::red);
+    unseen->object().SetLayer(5);
+    camera->cullingMask = ~(1u << 5);
+    auto* sparks = Object::Create("sparks")->AddComponent<ParticleSystem>();
+    sparks->Stop(true);  // it played on being added
+    int overlayState = 0;
+    const int overlay = renderer().AddOverlay(
+        0, [](Engine&, int, int) {},
+        [&overlayState](Engine&) { return static_cast<uint64_t>(overlayState); });
+    Frames(1);
+    EXPECT_TRUE(renderer().FrameChanged(engine)) << "nothing looked at yet";
+    Frames(1);
+    EXPECT_FALSE(renderer().FrameChanged(engine));
+
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"a move",
+         [&] {
+             box->transform().SetPosition({0.5f, 0, 0});
+         }},
+        {"a material's colour", [&] { box->sharedMaterial()->SetColor(Color::green); }},
+        {"a new texture version",
+         [&] {
+             auto t = std::make_shared<Texture>(2, 2);
+             box->sharedMaterial()->SetMainTexture(t);
+             Frames(1);
+             (void)renderer().FrameChanged(engine);
+             t->Apply();
+         }},
+        {"the clear colour", [&] { camera->backgroundColor = Color::white; }},
+        {"the camera turning",
+         [&] {
+             camera->transform().SetEulerAngles({0, 5, 0});
+         }},
+        {"the ambient light", [&] { engine.State<RenderSettings>().ambientLight = Color::black; }},
+        {"hiding the box", [&] { box->object().SetActive(false); }},
+        {"an overlay's own change", [&] { overlayState = 1; }},
+    };
+    for (const auto& [what, change] : changes) {
+        change();
+        Frames(1);
+        EXPECT_TRUE(renderer().FrameChanged(engine)) << what;
+        Frames(1);
+        EXPECT_FALSE(renderer().FrameChanged(engine)) << what << ", a frame later";
+    }
+
+    unseen->transform().SetPosition({0, 3, 0});
+    Frames(1);
+    EXPECT_FALSE(renderer().FrameChanged(engine)) << "a move no camera sees";
+    sparks->Play();
+    for (int i = 0; i < 2; ++i) {
+        Frames(1);
+        EXPECT_TRUE(renderer().FrameChanged(engine)) << "particles move every frame";
+    }
+    renderer().RemoveOverlay(overlay);
+}
+
 }  // namespace
 }  // namespace rollover::testing

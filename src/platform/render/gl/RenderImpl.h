@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
@@ -22,6 +23,7 @@
 namespace rollover {
 
 class Camera;
+class Component;
 class Object;
 class Renderer;
 class Window;
@@ -35,6 +37,14 @@ namespace gl {
 // Points the instance attributes of the bound vertex array at the instance buffer, starting at
 // this instance record.
 void PointInstanceAttributes(size_t firstInstance);
+// Components the renderer reads itself (renderers, cameras, lights, particles, decals, mesh
+// filters), as opposed to those on a camera that may post-process its image.
+bool IsRenderComponent(const Component* c);
+// Uploads `base` (`channels` bytes per pixel, rows packed) as level 0 of the bound texture, and
+// each smaller level as the mean of the 2 x 2 texels above it (the last row or column of an odd
+// side counted twice), down to 1 x 1.
+void UploadWithMipmaps(GLenum internalFormat, GLenum format, int channels, int width, int height,
+                       const uint8_t* base);
 }  // namespace gl
 
 // The fixed-function side of a draw as the driver sees it. A software rasteriser builds its
@@ -210,9 +220,12 @@ struct RenderSystem::Impl {
         int id;
         int order;
         std::function<void(Engine&, int, int)> draw;
+        std::function<uint64_t(Engine&)> signature;  // null: changes every frame
     };
     std::vector<Overlay> overlays;
     int nextOverlayId = 1;
+    // FrameChanged's hash of the frame it last looked at; empty when that frame changes anyway.
+    std::optional<uint64_t> drawnSignature;
 };
 
 }  // namespace rollover

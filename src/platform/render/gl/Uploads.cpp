@@ -1,6 +1,7 @@
 // Uploads: meshes (vertices, indices and the blend-shape delta texture), textures and render
 // targets, made on first use and made again when the resource's version or size changes.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
@@ -27,6 +28,42 @@ void PointInstanceAttributes(size_t firstInstance) {
                           at(offsetof(InstanceRecord, weights) + 16));
     glVertexAttribPointer(gl::kInstanceColor, 4, GL_FLOAT, GL_FALSE, stride,
                           at(offsetof(InstanceRecord, color)));
+}
+
+// The levels below the base are made here rather than by glGenerateMipmap, whose first use has
+// the software rasteriser build a pipeline of its own: tens of milliseconds on the loading screen.
+void UploadWithMipmaps(GLenum internalFormat, GLenum format, int channels, int width, int height,
+                       const uint8_t* base) {
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internalFormat), width, height, 0, format,
+                 GL_UNSIGNED_BYTE, base);
+    // Each level is read from the one above it: the base as given, then the last level made.
+    const uint8_t* above = base;
+    std::vector<uint8_t> made, below;
+    for (int level = 1; width > 1 || height > 1; ++level) {
+        const int w = std::max(1, width / 2), h = std::max(1, height / 2);
+        below.resize(static_cast<size_t>(w) * h * channels);
+        for (int y = 0; y < h; ++y) {
+            const int y0 = std::min(2 * y, height - 1), y1 = std::min(2 * y + 1, height - 1);
+            for (int x = 0; x < w; ++x) {
+                const int x0 = std::min(2 * x, width - 1), x1 = std::min(2 * x + 1, width - 1);
+                for (int c = 0; c < channels; ++c) {
+                    auto at = [&](int px, int py) {
+                        return static_cast<unsigned>(
+                            above[(static_cast<size_t>(py) * width + px) * channels + c]);
+                    };
+                    const unsigned sum = at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1);
+                    below[(static_cast<size_t>(y) * w + x) * channels + c] =
+                        static_cast<uint8_t>((sum + 2) / 4);
+                }
+            }
+        }
+        glTexImage2D(GL_TEXTURE_2D, level, static_cast<GLint>(internalFormat), w, h, 0, format,
+                     GL_UNSIGNED_BYTE, below.data());
+        made.swap(below);
+        above = made.data();
+        width = w;
+        height = h;
+    }
 }
 
 }  // namespace gl
@@ -159,15 +196,19 @@ GLuint RenderSystem::Impl::EnsureTexture(const Texture* texture) {
     if (g->version != texture->version()) {
         glBindTexture(GL_TEXTURE_2D, g->texture);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, texture->pixels().data());
+        const auto* pixels = reinterpret_cast<const uint8_t*>(texture->pixels().data());
+        if (texture->mipmaps) {
+            gl::UploadWithMipmaps(GL_RGBA8, GL_RGBA, 4, texture->width(), texture->height(), pixels);
+        } else {
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA,
+                         GL_UNSIGNED_BYTE, pixels);
+        }
         const bool point = texture->filter == TextureFilter::Point;
         const GLint wrap = texture->wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);
         if (texture->mipmaps) {
-            glGenerateMipmap(GL_TEXTURE_2D);
             const GLint min = point                                         ? GL_NEAREST_MIPMAP_NEAREST
                               : texture->filter == TextureFilter::Trilinear ? GL_LINEAR_MIPMAP_LINEAR
                                                                             : GL_LINEAR_MIPMAP_NEAREST;
