@@ -434,7 +434,12 @@ SpriteAtlas::SpriteAtlas(TemplateLibrary* content) : content_(content) {
             if (!sprites_[n].model) DrawCell(defs[n], sprites_[n], pixels, width);
         }
     };
-    const unsigned helpers = std::min(std::thread::hardware_concurrency(), kDrawThreads) - 1;
+    // hardware_concurrency may answer 0 when it cannot tell; a build without threads draws alone.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    const unsigned helpers = 0;
+#else
+    const unsigned helpers = std::min(std::max(1u, std::thread::hardware_concurrency()), kDrawThreads) - 1;
+#endif
     std::vector<std::thread> threads;
     for (unsigned i = 0; i < helpers && i + 1 < defs.size(); ++i) threads.emplace_back(drawCells);
     drawCells();
