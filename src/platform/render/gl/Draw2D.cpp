@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <vector>
 
 #include "platform/render/gl/Batch2D.h"
 #include "platform/render/gl/RenderImpl.h"
@@ -43,12 +44,21 @@ GLuint RenderSystem::Impl::EnsureMask(const AlphaMask& mask) {
     if (g->version != mask.version) {
         glBindTexture(GL_TEXTURE_2D, g->texture);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+#ifdef __EMSCRIPTEN__
+        // WebGL 2 has no texture swizzle: the same white texels with the mask as alpha, spelt out.
+        std::vector<unsigned char> rgba(
+            static_cast<size_t>(mask.width) * static_cast<size_t>(mask.height) * 4, 255);
+        for (size_t i = 0; i < rgba.size() / 4; ++i) rgba[i * 4 + 3] = mask.pixels[i];
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, mask.width, mask.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     rgba.data());
+#else
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, mask.width, mask.height, 0, GL_RED, GL_UNSIGNED_BYTE,
                      mask.pixels);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+#endif
         glGenerateMipmap(GL_TEXTURE_2D);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
