@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <vector>
 
 #include "platform/render/gl/Batch2D.h"
 #include "platform/render/gl/RenderImpl.h"
@@ -43,11 +44,19 @@ GLuint RenderSystem::Impl::EnsureMask(const AlphaMask& mask) {
     if (g->version != mask.version) {
         glBindTexture(GL_TEXTURE_2D, g->texture);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+#ifdef __EMSCRIPTEN__
+        // WebGL 2 has no texture swizzle: the same white texels with the mask as alpha, spelt out.
+        std::vector<unsigned char> rgba(
+            static_cast<size_t>(mask.width) * static_cast<size_t>(mask.height) * 4, 255);
+        for (size_t i = 0; i < rgba.size() / 4; ++i) rgba[i * 4 + 3] = mask.pixels[i];
+        gl::UploadWithMipmaps(GL_RGBA8, GL_RGBA, 4, mask.width, mask.height, rgba.data());
+#else
         gl::UploadWithMipmaps(GL_R8, GL_RED, 1, mask.width, mask.height, mask.pixels);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+#endif
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
