@@ -32,8 +32,10 @@
 #include "platform/services/AdService.h"
 #include "platform/services/Haptics.h"
 #include "platform/store/PreferenceStore.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiRender.h"
+#include "platform/web/Page.h"
 
 #ifndef ROLLOVER_DEFAULT_CONTENT_DIR
 #define ROLLOVER_DEFAULT_CONTENT_DIR "content"
@@ -46,6 +48,13 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
+#ifdef __EMSCRIPTEN__
+// In a browser the page owns the loop and paces the frames, the data folder is kept in the
+// browser's storage, there is no thread to save on, and the last frame stays on the page.
+constexpr bool kInBrowser = true;
+#else
+constexpr bool kInBrowser = false;
+#endif
 // Draw states the renderer warms per frame during the loading screen.
 constexpr int kWarmUpPerFrame = 3;
 
@@ -242,6 +251,9 @@ struct Runner::State {
     }
     bool Start();
     bool Step();
+    // In a browser: the saves are copied to the browser's storage once written, and its problems
+    // are told once.
+    void KeepDataFolder();
     // The frame work of a run in a window (or a browser's canvas); false when the window closed.
     bool WindowFrame(FrameSplit& split, std::chrono::steady_clock::time_point start);
 
@@ -278,10 +290,11 @@ struct Runner::State {
     std::optional<double> menuShownAfter;
     long long menuShownFrame = 0;
     std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
+    uint64_t savesCopied = 0;  // the store's writes the browser's storage has been asked to copy
 };
 
 bool Runner::State::Start() {
-    if (!o.headless) {
+    if (!o.headless && !kInBrowser) {
         const char* display = std::getenv("DISPLAY");
         const char* wayland = std::getenv("WAYLAND_DISPLAY");
         if ((!display || !*display) && (!wayland || !*wayland)) {
@@ -321,13 +334,16 @@ bool Runner::State::Start() {
     dataDir = botFolder ? botFolder->path : o.dataDir.empty() ? DefaultDataDirectory() : fs::path(o.dataDir);
     store = std::make_shared<PreferenceStore>(engine->log());
     if (!dataDir.empty()) store->Open(dataDir);
-    store->SaveInBackground(true);  // no frame waits for the disk
+    store->SaveInBackground(!kInBrowser);  // no frame waits for the disk (a browser's is memory)
     engine->SetService<PreferenceStore>(store);
     // The haptic device is looked for now rather than at the first finish, where it would stall a frame.
     (void)HapticService::Current();
 
     TemplateLibrary& library = TemplateLibrary::Current();
     library.SetRoot(ContentDirectory(o));
+    // A browser has no installed fonts: they are packed with the content, with their list.
+    if (kInBrowser)
+        engine->State<FontRequest>().listFile = (ContentDirectory(o) / "fonts" / "fonts.json").string();
     ContentError contentError;
     if (!LoadBuildList(library, engine->scenes(), build, contentError)) {
         failed = Fail(contentError.ToString());
@@ -393,7 +409,7 @@ bool Runner::State::Start() {
 
     // A window is held to --max-fps by deadlines; by default to the display's refresh, through
     // vsync when the first frames show that it paces them, else by the pacer.
-    if (window && !o.headless) {
+    if (window && !o.headless && !kInBrowser) {
         if (o.maxFps) {
             window->SetVsync(false);
             pacer.SetRate(*o.maxFps);
@@ -413,8 +429,30 @@ bool Runner::State::Start() {
         bot = std::make_unique<Bot>(
             *engine,
             BotOptions{.level = o.botLevel, .race = o.botRace, .arena = o.botArena, .chill = o.botChill});
+#ifdef __EMSCRIPTEN__
+    // A page sent to the background runs no frames: it pauses and saves inside the browser's event.
+    page::WatchVisibility([this](bool hidden) {
+        if (hidden) {
+            SetFocus(false);
+            KeepDataFolder();
+            page::SyncDataFolder(true);
+        } else if (window->hasFocus()) {
+            SetFocus(true);
+        }
+    });
+#endif
     last = std::chrono::steady_clock::now();
     return true;
+}
+
+void Runner::State::KeepDataFolder() {
+#ifdef __EMSCRIPTEN__
+    const uint64_t writes = store->writes();
+    page::SyncDataFolder(writes != savesCopied);
+    savesCopied = writes;
+    if (const std::string problem = page::TakeStorageProblem(); !problem.empty())
+        engine->log().Write(LogLevel::Warning, "Saves: " + problem);
+#endif
 }
 
 bool Runner::State::WindowFrame(FrameSplit& split, std::chrono::steady_clock::time_point start) {
@@ -497,6 +535,7 @@ bool Runner::State::Step() {
         menuShownFrame = frame;
     }
     context.NextFrame();
+    KeepDataFolder();
     ++frame;
     return true;
 }
@@ -533,10 +572,13 @@ int Runner::Finish() {
     if (s.screenshotFailed) status = Fail("cannot write the screenshot to " + o.screenshotFile);
     if (!o.dumpFile.empty() && !WriteDump(engine, o.dumpFile, s.error)) status = Fail(s.error);
     s.store->OnQuit();
+    s.KeepDataFolder();
     engine.Quit();
-    if (s.renderer) ReleaseUiGraphics(engine);
-    s.renderer.reset();
-    s.window.reset();
+    if (!kInBrowser) {
+        if (s.renderer) ReleaseUiGraphics(engine);
+        s.renderer.reset();
+        s.window.reset();
+    }
     if (!engine.trace().Close(s.error))
         status = Fail("cannot write the trace to " + o.traceFile + ": " + s.error);
     if (o.report) {
