@@ -184,8 +184,110 @@ class Browser:
 
 
 def console_text(event):
-    """The text of a console call event (Runtime.consoleAPICalled), its arguments joined by spaces."""
+    """The text of a console event (Runtime.consoleAPICalled), its arguments joined by spaces."""
     parts = []
     for arg in event["params"].get("args", []):
         parts.append(str(arg["value"]) if "value" in arg else arg.get("description", ""))
     return " ".join(parts)
+
+
+class GamePage:
+    """The game's page open in a browser, gathering its console as it comes: every line, the
+    warnings, the trace's events (the lines "trace {...}") with the time each reached the console
+    (milliseconds since the epoch, by the page's clock) and uncaught errors. Requests whose address
+    contains `failing` are answered 404 while it is set."""
+
+    def __init__(self, browser, url, size=(390, 844, 3), init_script=None, failing=None):
+        self.browser = browser
+        self.lines = []
+        self.trace = []
+        self.warnings = []
+        self.exceptions = []
+        self.failing = failing
+        browser.open_page(*size, init_script=init_script)
+        if failing:
+            browser.call("Fetch.enable", {"patterns": [{"urlPattern": "*" + failing + "*"}]})
+        browser.navigate(url)
+
+    def pump(self, seconds):
+        """Handles the events of the next few seconds."""
+        end = time.monotonic() + seconds
+        while True:
+            event = self.browser.next_event(end - time.monotonic())
+            if event is None:
+                return
+            self._handle(event)
+
+    def _handle(self, event):
+        method = event.get("method")
+        params = event.get("params", {})
+        if method == "Runtime.consoleAPICalled":
+            text = console_text(event)
+            self.lines.append(text)
+            if text.startswith("trace "):
+                line = json.loads(text[len("trace "):])
+                line["_console_ms"] = params.get("timestamp")
+                self.trace.append(line)
+            elif params.get("type") == "warning":
+                self.warnings.append(text)
+        elif method == "Runtime.exceptionThrown":
+            details = params.get("exceptionDetails", {})
+            self.exceptions.append(details.get("exception", {}).get("description")
+                                   or details.get("text"))
+        elif method == "Fetch.requestPaused":
+            if self.failing:
+                self.browser.call("Fetch.fulfillRequest", {
+                    "requestId": params["requestId"], "responseCode": 404,
+                    "responseHeaders": [{"name": "Content-Type", "value": "text/plain"}],
+                    "body": base64.b64encode(b"not found").decode()})
+            else:
+                self.browser.call("Fetch.continueRequest", {"requestId": params["requestId"]})
+
+    def stop_failing(self):
+        self.failing = None
+        self.browser.call("Fetch.disable")
+
+    def wait_for(self, what, condition, timeout):
+        """Handles events until condition() holds; BrowserError after timeout seconds."""
+        end = time.monotonic() + timeout
+        while not condition():
+            if time.monotonic() > end:
+                raise BrowserError(f"no {what} within {timeout} s; " + self.summary())
+            self.pump(0.1)
+
+    def state(self):
+        """The page's own state: loading, running, no-webgl2, download-failed or stopped."""
+        return self.browser.evaluate("document.body.dataset.state || ''")
+
+    def wait_for_state(self, state, timeout=60):
+        self.wait_for(f"page state '{state}'", lambda: self.state() == state, timeout)
+
+    def overlay_text(self):
+        return self.browser.evaluate(
+            "(function () { var o = document.getElementById('overlay');"
+            " return o.hidden ? '' : o.innerText; })()")
+
+    def summary(self):
+        tail = " | ".join(self.lines[-5:])
+        return (f"page state '{self.state()}', overlay {self.overlay_text()!r}, "
+                f"{len(self.trace)} trace lines, errors {self.exceptions[-3:]}, console: {tail}")
+
+    def find(self, event, **fields):
+        """The first trace line of that event with the fields given: text fields that end with the
+        text given (a template "Prefabs/ShortLevels/Level0" matches "/Level0"), others equal."""
+        def matches(value, wanted):
+            if isinstance(wanted, str):
+                return isinstance(value, str) and value.endswith(wanted)
+            return value == wanted
+
+        for line in self.trace:
+            if line.get("event") == event and all(
+                    matches(line.get(key), wanted) for key, wanted in fields.items()):
+                return line
+        return None
+
+    def requested(self, suffix):
+        """Whether the page has asked for a file whose path ends with suffix."""
+        return self.browser.evaluate(
+            "performance.getEntriesByType('resource').some(function (r) {"
+            f" return new URL(r.name).pathname.endsWith({json.dumps(suffix)}); }})")

@@ -16,7 +16,6 @@ Exit status 0 when every case passed.
 
 import argparse
 import base64
-import json
 import os
 import sys
 import tempfile
@@ -26,14 +25,12 @@ import zlib
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path.insert(0, os.path.join(ROOT, "scripts", "web"))
 
-from chromium import Browser, BrowserError, console_text  # noqa: E402
+from chromium import Browser, BrowserError, GamePage  # noqa: E402
 import serve  # noqa: E402
 
-PHONE = (390, 844, 3)
-PLAY_QUERY = "?bot=1&frames=3600"
+PLAY_QUERY = "?bot=1&frames=3600&trace=1"
 # Real time the bot gets for Level0 (about 18 s of game time) under a slow software renderer.
 PLAY_TIMEOUT = 300
-PAGE_TIMEOUT = 60
 
 # Run in the page before its own scripts: storage that a browser refuses (private modes, blocked
 # site data) or that is full.
@@ -58,92 +55,8 @@ def check(condition, text):
         raise CaseFailed(text)
 
 
-class Page:
-    """One browser with the page open, gathering its console: every line, and the trace's events."""
-
-    def __init__(self, browser, url, init_script=None, failing=None):
-        self.browser = browser
-        self.lines = []
-        self.trace = []
-        self.warnings = []
-        self.exceptions = []
-        self.failing = failing
-        browser.open_page(*PHONE, init_script=init_script)
-        if failing:
-            browser.call("Fetch.enable", {"patterns": [{"urlPattern": "*" + failing + "*"}]})
-        self.started = time.monotonic()
-        browser.navigate(url)
-
-    def pump(self, seconds):
-        """Handles the events of the next few seconds (console lines, requests to fail)."""
-        end = time.monotonic() + seconds
-        while True:
-            event = self.browser.next_event(end - time.monotonic())
-            if event is None:
-                return
-            self.handle(event)
-
-    def handle(self, event):
-        method = event.get("method")
-        params = event.get("params", {})
-        if method == "Runtime.consoleAPICalled":
-            text = console_text(event)
-            self.lines.append(text)
-            if text.startswith("trace "):
-                self.trace.append(json.loads(text[len("trace "):]))
-            elif params.get("type") == "warning":
-                self.warnings.append(text)
-        elif method == "Runtime.exceptionThrown":
-            details = params.get("exceptionDetails", {})
-            self.exceptions.append(details.get("exception", {}).get("description")
-                                   or details.get("text"))
-        elif method == "Fetch.requestPaused":
-            if self.failing:
-                self.browser.call("Fetch.fulfillRequest", {
-                    "requestId": params["requestId"], "responseCode": 404,
-                    "responseHeaders": [{"name": "Content-Type", "value": "text/plain"}],
-                    "body": base64.b64encode(b"not found").decode()})
-            else:
-                self.browser.call("Fetch.continueRequest", {"requestId": params["requestId"]})
-
-    def wait_for(self, what, condition, timeout):
-        """Pumps events until condition() holds; fails the case after timeout seconds."""
-        end = time.monotonic() + timeout
-        while not condition():
-            if time.monotonic() > end:
-                raise CaseFailed(f"no {what} within {timeout} s; " + self.summary())
-            self.pump(0.25)
-
-    def state(self):
-        return self.browser.evaluate("document.body.dataset.state || ''")
-
-    def wait_for_state(self, state, timeout=PAGE_TIMEOUT):
-        self.wait_for(f"page state '{state}'", lambda: self.state() == state, timeout)
-
-    def overlay_text(self):
-        return self.browser.evaluate(
-            "(function () { var o = document.getElementById('overlay');"
-            " return o.hidden ? '' : o.innerText; })()")
-
-    def summary(self):
-        tail = " | ".join(self.lines[-5:])
-        return (f"page state '{self.state()}', overlay '{self.overlay_text()}', "
-                f"{len(self.trace)} trace lines, exceptions {self.exceptions[-3:]}, "
-                f"console: {tail}")
-
-    def saw(self, event, **fields):
-        return any(line.get("event") == event and all(
-            str(line.get(key, "")).endswith(value) for key, value in fields.items())
-            for line in self.trace)
-
-    def requested(self, suffix):
-        return self.browser.evaluate(
-            "performance.getEntriesByType('resource').some(function (r) {"
-            f" return new URL(r.name).pathname.endsWith({json.dumps(suffix)}); }})")
-
-
 def png_pixels(data):
-    """The RGBA (or RGB) rows of an 8-bit, non-interlaced PNG, as one bytes object and its stride."""
+    """Width, height, channels (3 or 4) and the unfiltered rows of an 8-bit, non-interlaced PNG."""
     check(data[:8] == b"\x89PNG\r\n\x1a\n", "the screenshot is not a PNG")
     pos, chunks, header = 8, [], None
     while pos < len(data):
@@ -209,10 +122,10 @@ def check_not_blank(browser, path):
 
 def case_play(url, args, init_script=None, expect_warnings=0):
     with Browser() as browser:
-        page = Page(browser, url + PLAY_QUERY, init_script=init_script)
-        page.wait_for("Level0 loaded", lambda: page.saw("level_loaded", template="/Level0"),
+        page = GamePage(browser, url + PLAY_QUERY, init_script=init_script)
+        page.wait_for("Level0 loaded", lambda: page.find("level_loaded", template="/Level0"),
                       PLAY_TIMEOUT)
-        page.wait_for("Succeed", lambda: page.saw("level_state", state="Succeed")
+        page.wait_for("Succeed", lambda: page.find("level_state", state="Succeed")
                       or page.state() == "stopped", PLAY_TIMEOUT)
         check(page.state() == "running", "the game stopped: " + page.summary())
         check(not page.exceptions, f"uncaught errors in the page: {page.exceptions}")
@@ -227,7 +140,7 @@ def case_play(url, args, init_script=None, expect_warnings=0):
 
 def case_no_webgl2(url, args):
     with Browser(extra_flags=["--disable-webgl2"]) as browser:
-        page = Page(browser, url)
+        page = GamePage(browser, url)
         page.wait_for_state("no-webgl2")
         check("WebGL 2" in page.overlay_text(), "no WebGL 2 message: " + page.summary())
         page.pump(1)
@@ -239,16 +152,15 @@ def case_no_webgl2(url, args):
 def case_download_fails(suffix):
     def run(url, args):
         with Browser() as browser:
-            page = Page(browser, url + PLAY_QUERY, failing=suffix)
+            page = GamePage(browser, url + PLAY_QUERY, failing=suffix)
             page.wait_for_state("download-failed")
             check("could not be downloaded" in page.overlay_text(),
                   "no download message: " + page.summary())
             check(browser.evaluate("!document.getElementById('retry').hidden"), "no Retry button")
-            page.failing = None
-            browser.call("Fetch.disable")
+            page.stop_failing()
             browser.evaluate("document.getElementById('retry').click()")
             page.wait_for_state("running", PLAY_TIMEOUT)
-            page.wait_for("Level0 loaded", lambda: page.saw("level_loaded", template="/Level0"),
+            page.wait_for("Level0 loaded", lambda: page.find("level_loaded", template="/Level0"),
                           PLAY_TIMEOUT)
             return "message and Retry shown; the retry plays"
     return run
