@@ -9,6 +9,7 @@ Cases (all by default):
   no-webgl2   Chromium without WebGL 2: the page says so and never starts downloading the game.
   data-404    the content package answers 404: a message with Retry; Retry with the file back plays.
   wasm-404    the same for the program's .wasm.
+  bad-option  ?frames=soon: the page shows the game's one-line reason instead of a blank page.
   no-idb      IndexedDB refuses to open: the game still plays Level0 to Succeed, with one warning.
   idb-full    every IndexedDB write fails as over quota: the same.
 Exit status 0 when every case passed.
@@ -166,11 +167,22 @@ def case_download_fails(suffix):
     return run
 
 
+def case_bad_option(url, args):
+    with Browser() as browser:
+        page = GamePage(browser, url + "?frames=soon")
+        page.wait_for_state("stopped")
+        text = page.overlay_text()
+        check("could not start" in text and "frames" in text,
+              "the option's error is not on the page: " + page.summary())
+        return "the game's reason shown: " + text.splitlines()[-1]
+
+
 CASES = {
     "play": case_play,
     "no-webgl2": case_no_webgl2,
     "data-404": case_download_fails(".data"),
     "wasm-404": case_download_fails(".wasm"),
+    "bad-option": case_bad_option,
     "no-idb": lambda url, args: case_play(url, args, NO_INDEXEDDB, expect_warnings=1),
     "idb-full": lambda url, args: case_play(url, args, INDEXEDDB_FULL, expect_warnings=1),
 }
