@@ -255,17 +255,26 @@ class GamePage:
                 raise BrowserError(f"no {what} within {timeout} s; " + self.summary())
             self.pump(0.1)
 
+    def _page_value(self, expression):
+        """The expression's value in the page, or "" while a new document is on its way (a reload
+        has no body yet, or no place to evaluate in)."""
+        try:
+            return self.browser.evaluate(expression) or ""
+        except BrowserError:
+            return ""
+
     def state(self):
         """The page's own state: loading, running, no-webgl2, download-failed or stopped."""
-        return self.browser.evaluate("document.body.dataset.state || ''")
+        return self._page_value("document.body && document.body.dataset.state")
 
     def wait_for_state(self, state, timeout=60):
         self.wait_for(f"page state '{state}'", lambda: self.state() == state, timeout)
 
     def overlay_text(self):
-        return self.browser.evaluate(
+        """What the page's overlay (loading bar and messages) says; empty when it is hidden."""
+        return self._page_value(
             "(function () { var o = document.getElementById('overlay');"
-            " return o.hidden ? '' : o.innerText; })()")
+            " return o && !o.hidden ? o.innerText : ''; })()")
 
     def summary(self):
         tail = " | ".join(self.lines[-5:])
