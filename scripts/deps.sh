@@ -13,6 +13,10 @@ packages=(
   python3-matplotlib
 )
 if [[ "${1:-}" == --bench ]]; then packages+=(neverball x11-apps x11-utils time procps); fi
+# `--web` adds what the web build needs: emscripten, dpkg-dev (scripts/web/deps.sh unpacks Debian's
+# sources of the libraries with it), fonttools (scripts/web/fonts.py cuts the big fonts down) and
+# Chromium for the browser test.
+if [[ "${1:-}" == --web ]]; then packages+=(emscripten dpkg-dev fonttools fontconfig chromium); fi
 
 missing=()
 for p in "${packages[@]}"; do

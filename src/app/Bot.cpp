@@ -287,9 +287,9 @@ bool Bot::TakeRewards() {
         return false;
     }
     const UnlockManager* economy = engine_.FindObjectOfType<UnlockManager>();
-    const bool rareLocked = economy && std::ranges::any_of(UnlockManager::rarePool, [&](Wheel w) {
-                                return !economy->IsWheelUnlocked(w);
-                            });
+    const bool rareLocked =
+        economy && std::any_of(std::begin(UnlockManager::rarePool), std::end(UnlockManager::rarePool),
+                               [&](Wheel w) { return !economy->IsWheelUnlocked(w); });
     if (rareLocked && economy->GetCurrentCoinCount() >= Const::WheelPrice && boughtAt_ != won &&
         TryTap("MapPanel", "MapPanel/ShopButton")) {
         if (panelSeenFrame_ < 0) shopping_ = true;

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "platform/content/TemplateLibrary.h"
+#include "platform/math/Math.h"
 #include "platform/scene/Scene.h"
 
 namespace rollover {
@@ -84,11 +85,9 @@ json WriteEnum(std::type_index type, long long value) {
 }
 
 json FloatToJson(float v) {
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    if (ec != std::errc{}) return static_cast<double>(v);
+    if (!std::isfinite(v)) return static_cast<double>(v);
     // The shortest text that reads back to this float, taken as a double, prints the same way.
-    return std::strtod(std::string(buf, end).c_str(), nullptr);
+    return std::strtod(math::FormatFloat(v).c_str(), nullptr);
 }
 
 bool ReadFloats(const json& j, float* out, size_t minCount, size_t maxCount, ReadContext& ctx,

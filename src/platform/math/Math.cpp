@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace rollover {
 namespace math {
@@ -118,10 +119,52 @@ std::string ToString(const Vector2& v) {
 }
 
 std::string FormatFloat(float v) {
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
     char buf[64];
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
     if (ec != std::errc{}) return "0";
     return std::string(buf, end);
+#else
+    return FormatFloatPortable(v);
+#endif
+}
+
+std::string FormatFloatPortable(float v) {
+    if (std::isnan(v)) return std::signbit(v) ? "-nan" : "nan";
+    if (std::isinf(v)) return v < 0 ? "-inf" : "inf";
+    if (v == 0) return std::signbit(v) ? "-0" : "0";
+    // The fewest significant digits that read back as v, in scientific form ("d.ddde+XX").
+    char sci[32];
+    int digits = 1;
+    for (; digits < 9; ++digits) {
+        std::snprintf(sci, sizeof sci, "%.*e", digits - 1, static_cast<double>(v));
+        if (std::strtof(sci, nullptr) == v) break;
+    }
+    std::snprintf(sci, sizeof sci, "%.*e", digits - 1, static_cast<double>(v));
+    std::string text(sci);
+    const size_t e = text.find('e');
+    const int exponent = std::atoi(text.c_str() + e + 1);
+    const bool negative = v < 0;
+    std::string mantissa;  // the significant digits alone
+    for (size_t i = 0; i < e; ++i) {
+        if (text[i] >= '0' && text[i] <= '9') mantissa += text[i];
+    }
+    // Plain form: fixed notation unless scientific is shorter (ties go to fixed), with the exact
+    // integer when the value is one.
+    const size_t sciLength = text.size();
+    std::string fixed;
+    if (exponent >= digits - 1) {
+        char whole[64];
+        std::snprintf(whole, sizeof whole, "%.0f", static_cast<double>(v));
+        fixed = whole;
+    } else if (exponent < 0) {
+        fixed = std::string(negative ? "-" : "") + "0." +
+                std::string(static_cast<size_t>(-exponent - 1), '0') + mantissa;
+    } else {
+        fixed = std::string(negative ? "-" : "") + mantissa.substr(0, static_cast<size_t>(exponent) + 1) +
+                "." + mantissa.substr(static_cast<size_t>(exponent) + 1);
+    }
+    return fixed.size() <= sciLength ? fixed : text;
 }
 
 }  // namespace math

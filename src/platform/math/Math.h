@@ -103,6 +103,9 @@ inline const Quaternion kIdentity{1, 0, 0, 0};
 [[nodiscard]] std::string ToString(const Vector2& v);
 // Shortest text that reads back to exactly the same float: "0.75", "15", "-0.1".
 [[nodiscard]] std::string FormatFloat(float v);
+// The same text made with printf and strtof, for standard libraries without floating-point
+// std::to_chars (the web build's); FormatFloat uses it there.
+[[nodiscard]] std::string FormatFloatPortable(float v);
 
 }  // namespace math
 

@@ -272,10 +272,10 @@ std::vector<Vector3> ComputeNormals(const Mesh& mesh, const std::vector<Vector3>
     };
     struct KeyHash {
         size_t operator()(const Key& k) const {
-            size_t h = 1469598103934665603ull;
-            for (int v : k.p) h = (h ^ static_cast<size_t>(v)) * 1099511628211ull;
-            for (int v : k.q) h = (h ^ static_cast<size_t>(v)) * 1099511628211ull;
-            return h;
+            uint64_t h = 1469598103934665603ull;
+            for (int v : k.p) h = (h ^ static_cast<uint64_t>(static_cast<size_t>(v))) * 1099511628211ull;
+            for (int v : k.q) h = (h ^ static_cast<uint64_t>(static_cast<size_t>(v))) * 1099511628211ull;
+            return static_cast<size_t>(h);
         }
     };
     std::unordered_map<Key, uint32_t, KeyHash> groups;

@@ -25,6 +25,7 @@
 #include <optional>
 
 #include "platform/io/OutsideData.h"
+#include "platform/math/Math.h"
 #include "platform/store/Base64.h"
 
 namespace rollover {
@@ -65,11 +66,10 @@ Path TempFile(const Path& directory) {
 Json FloatToJson(float value) {
     if (std::isnan(value)) return kNaN;
     if (std::isinf(value)) return value > 0 ? kInfinity : kMinusInfinity;
-    char text[32];
-    const auto written = std::to_chars(text, text + sizeof text, value);
-    double shortest = 0.0;
-    const auto read = std::from_chars(text, written.ptr, shortest);
-    const bool usable = written.ec == std::errc{} && read.ec == std::errc{} &&
+    const std::string text = math::FormatFloat(value);
+    char* end = nullptr;
+    const double shortest = std::strtod(text.c_str(), &end);
+    const bool usable = end == text.c_str() + text.size() &&
                         std::fabs(shortest) <= std::numeric_limits<float>::max() &&
                         static_cast<float>(shortest) == value;
     return usable ? shortest : static_cast<double>(value);

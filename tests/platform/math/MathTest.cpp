@@ -3,6 +3,8 @@
 
 #include <gmock/gmock.h>
 
+#include <cstdint>
+#include <cstring>
 #include <set>
 
 #include "platform/math/Math.h"
@@ -52,6 +54,48 @@ TEST(MathTest, TextForms) {
     EXPECT_EQ(math::FormatFloat(15.0f), "15");
     EXPECT_EQ(math::FormatFloat(0.1f), "0.1");
     EXPECT_EQ(std::stof(math::FormatFloat(1.0f / 3.0f)), 1.0f / 3.0f);
+}
+
+// The web build's printf-based form writes exactly what the standard library's shortest form does
+// (stored files and logs match across builds), at the switch between fixed and scientific too.
+TEST(MathTest, PortableFloatTextMatchesTheStandardForm) {
+    const float cases[] = {0.0f,
+                           -0.0f,
+                           1.0f,
+                           -1.0f,
+                           0.1f,
+                           0.75f,
+                           15.0f,
+                           100.0f,
+                           1e5f,
+                           1e6f,
+                           1.5e7f,
+                           123456792.0f,
+                           1e10f,
+                           3.4028235e38f,
+                           1e-4f,
+                           1e-5f,
+                           1.25e-6f,
+                           1.4e-45f,
+                           1.17549435e-38f,
+                           1.0f / 3.0f,
+                           2.0f / 3.0f,
+                           16777216.0f,
+                           16777218.0f,
+                           -0.001f,
+                           0.3f,
+                           1234.5678f,
+                           1e-3f,
+                           9.999999e-5f};
+    for (float v : cases) EXPECT_EQ(math::FormatFloatPortable(v), math::FormatFloat(v)) << v;
+    // Pseudo-random bit patterns: every sign, exponent and mantissa, skipping infinities and NaNs.
+    uint32_t bits = 1u;
+    for (int i = 0; i < 20000; ++i, bits = bits * 1664525u + 1013904223u) {
+        if (((bits >> 23) & 0xFFu) == 0xFFu) continue;
+        float v = 0;
+        std::memcpy(&v, &bits, sizeof v);
+        ASSERT_EQ(math::FormatFloatPortable(v), math::FormatFloat(v)) << "bits " << bits;
+    }
 }
 
 TEST(MathTest, PlaneRaycast) {
