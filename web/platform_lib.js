@@ -64,18 +64,34 @@ mergeInto(LibraryManager.library, {
       return files.join('|');
     },
 
-    // Copies the folder to IndexedDB. A copy that does not answer within ten seconds counts as
-    // failed, so one lost answer never stops every later copy.
+    // Reads the folder in from IndexedDB (`populate`) or copies it there, then calls done(error)
+    // once. One that does not answer within ten seconds counts as failed, so one lost answer never
+    // stops every later copy; its answer, if it comes after all, is ignored.
+    syncfs: function (populate, done) {
+      var page = RolloverPage;
+      var generation = ++page.generation;
+      var finish = function (error) {
+        if (generation !== page.generation) return;
+        page.generation++;
+        clearTimeout(timer);
+        done(error);
+      };
+      var timer = setTimeout(function () { finish(new Error('no answer in 10 s')); }, 10000);
+      try {
+        FS.syncfs(populate, finish);
+      } catch (e) {
+        finish(e);
+      }
+    },
+
+    // Copies the folder to IndexedDB when it changed since the last copy.
     copy: function () {
       var page = RolloverPage;
       var stamp = page.stampOf(page.path);
       if (stamp === page.stamp) return;
       page.busy = true;
       page.lastStart = performance.now();
-      var generation = ++page.generation;
-      var finish = function (error) {
-        if (generation !== page.generation || !page.busy) return;
-        clearTimeout(timer);
+      page.syncfs(false, function (error) {
         page.busy = false;
         if (error) {
           page.failures++;
@@ -91,13 +107,7 @@ mergeInto(LibraryManager.library, {
           page.again = false;
           if (!error) page.copy();
         }
-      };
-      var timer = setTimeout(function () { finish(new Error('no answer in 10 s')); }, 10000);
-      try {
-        FS.syncfs(false, finish);
-      } catch (e) {
-        finish(e);
-      }
+      });
     },
   },
 
@@ -144,10 +154,7 @@ mergeInto(LibraryManager.library, {
       return;
     }
     FS.mount(IDBFS, {}, page.path);
-    var generation = ++page.generation;
-    var finish = function (error) {
-      if (generation !== page.generation || page.ready) return;
-      clearTimeout(timer);
+    page.syncfs(true, function (error) {
       if (error) {
         // The stored folder is never replaced by one made without it.
         page.tell('saves are kept in this tab only: the browser\'s storage (IndexedDB) could not be read (' +
@@ -157,13 +164,7 @@ mergeInto(LibraryManager.library, {
         page.stamp = page.stampOf(page.path);
       }
       page.ready = true;
-    };
-    var timer = setTimeout(function () { finish(new Error('no answer in 10 s')); }, 10000);
-    try {
-      FS.syncfs(true, finish);
-    } catch (e) {
-      finish(e);
-    }
+    });
   },
 
   rollover_page_data_ready__deps: ['$RolloverPage'],
