@@ -1,5 +1,6 @@
 #include "app/Options.h"
 
+#include <array>
 #include <charconv>
 
 namespace rollover::app {
@@ -8,6 +9,57 @@ namespace {
 bool ParseNumber(const std::string& text, long long& out) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc{} && end == text.data() + text.size();
+}
+
+// The options that take no value.
+struct Switch {
+    std::string_view name;
+    bool Options::*member;
+};
+constexpr std::array<Switch, 6> kSwitches{{
+    {"--headless", &Options::headless},
+    {"--fullscreen", &Options::fullscreen},
+    {"--bot", &Options::bot},
+    {"--report", &Options::report},
+    {"--editor", &Options::editor},
+    {"--help", &Options::help},
+}};
+
+const Switch* FindSwitch(std::string_view name) {
+    for (const Switch& s : kSwitches) {
+        if (s.name == name) return &s;
+    }
+    return nullptr;
+}
+
+// Options that name files or folders: a link must never choose where the game reads or writes.
+constexpr std::array<std::string_view, 6> kNotInAddress{"--data-dir", "--content-dir", "--input",
+                                                        "--dump",     "--screenshot",  "--headless"};
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Undoes the address's escapes: "+" is a space, "%2F" a byte. False on a broken escape.
+bool Unescape(std::string_view text, std::string& out) {
+    out.clear();
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '+') {
+            out += ' ';
+        } else if (text[i] != '%') {
+            out += text[i];
+        } else {
+            const int high = i + 2 < text.size() ? HexDigit(text[i + 1]) : -1;
+            const int low = high >= 0 ? HexDigit(text[i + 2]) : -1;
+            if (low < 0) return false;
+            out += static_cast<char>(high * 16 + low);
+            i += 2;
+        }
+    }
+    return true;
 }
 }  // namespace
 
@@ -32,18 +84,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
             return true;
         };
         std::string v;
-        if (a == "--headless") {
-            out.headless = true;
-        } else if (a == "--fullscreen") {
-            out.fullscreen = true;
-        } else if (a == "--bot") {
-            out.bot = true;
-        } else if (a == "--report") {
-            out.report = true;
-        } else if (a == "--editor") {
-            out.editor = true;
-        } else if (a == "--help" || a == "-h") {
-            out.help = true;
+        if (const Switch* s = FindSwitch(a == "-h" ? "--help" : a)) {
+            out.*(s->member) = true;
         } else if (a == "--frames") {
             long long n = 0;
             if (!value(v)) return false;
@@ -128,6 +170,48 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
             error = "unknown option '" + a + "'";
             return false;
         }
+    }
+    return true;
+}
+
+bool ArgumentsFromQuery(std::string_view query, std::vector<std::string>& args, std::string& error) {
+    args.clear();
+    if (!query.empty() && query.front() == '?') query.remove_prefix(1);
+    while (!query.empty()) {
+        const size_t amp = query.find('&');
+        const std::string_view pair = query.substr(0, amp);
+        query = amp == std::string_view::npos ? std::string_view{} : query.substr(amp + 1);
+        if (pair.empty()) continue;
+        const size_t eq = pair.find('=');
+        std::string name, value;
+        if (!Unescape(pair.substr(0, eq), name) ||
+            (eq != std::string_view::npos && !Unescape(pair.substr(eq + 1), value))) {
+            error = "the address has a broken escape in '" + std::string(pair) + "'";
+            return false;
+        }
+        const std::string option = "--" + name;
+        for (std::string_view refused : kNotInAddress) {
+            if (option == refused) {
+                error = option + " cannot be given in the page's address";
+                return false;
+            }
+        }
+        // A switch is on as `name`, `name=1` or `name=true`, off as `name=0` or `name=false`; the
+        // trace is a switch here too, and goes to the console.
+        const bool isSwitch = FindSwitch(option) != nullptr || option == "--trace";
+        if (!isSwitch) {
+            args.push_back(option);
+            if (eq != std::string_view::npos) args.push_back(value);
+            continue;
+        }
+        if (value == "0" || value == "false") continue;
+        if (!value.empty() && value != "1" && value != "true") {
+            error = option + " is a switch: give " + name + ", " + name + "=1 or " + name + "=0, not '" +
+                    value + "'";
+            return false;
+        }
+        args.push_back(option);
+        if (option == "--trace") args.emplace_back("-");
     }
     return true;
 }

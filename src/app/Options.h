@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rollover::app {
@@ -37,7 +38,7 @@ struct Options {
     std::string scene;    // empty: the build list's start scene
     std::string dataDir;  // empty: the player's folder, or a fresh temporary one for the bot
     std::string contentDir;
-    std::string traceFile;
+    std::string traceFile;  // "-": each line on standard output after "trace "
     std::string inputFile;
     std::string dumpFile;
     std::string screenshotFile;
@@ -47,5 +48,11 @@ struct Options {
 // Parses argv; false with a one-line reason on a bad option.
 bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
 [[nodiscard]] std::string Usage();
+// The arguments a page's address gives, for ParseOptions: "?bot=1&frames=3600&bot-level=2" gives
+// --bot --frames 3600 --bot-level 2. A switch is on as `name`, `name=1` or `name=true` and off as
+// `name=0` or `name=false`; `trace` is a switch that traces to standard output (--trace -). Names
+// and values are unescaped ("+" and "%20" are spaces). Options naming files or folders are refused,
+// since a link must never choose what the game reads or writes. False with a one-line reason.
+bool ArgumentsFromQuery(std::string_view query, std::vector<std::string>& args, std::string& error);
 
 }  // namespace rollover::app

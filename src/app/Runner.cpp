@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <utility>
 
 #include "app/Bot.h"
 #include "app/InputScript.h"
@@ -31,8 +32,10 @@
 #include "platform/services/AdService.h"
 #include "platform/services/Haptics.h"
 #include "platform/store/PreferenceStore.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiRender.h"
+#include "platform/web/Page.h"
 
 #ifndef ROLLOVER_DEFAULT_CONTENT_DIR
 #define ROLLOVER_DEFAULT_CONTENT_DIR "content"
@@ -45,6 +48,13 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
+#ifdef __EMSCRIPTEN__
+// In a browser the page owns the loop and paces the frames, the data folder is kept in the
+// browser's storage, there is no thread to save on, and the last frame stays on the page.
+constexpr bool kInBrowser = true;
+#else
+constexpr bool kInBrowser = false;
+#endif
 // Draw states the renderer warms per frame during the loading screen.
 constexpr int kWarmUpPerFrame = 3;
 
@@ -114,13 +124,16 @@ double MillisecondsBetween(std::chrono::steady_clock::time_point from,
 }
 
 // A folder made for this run under the system's temporary folder, removed with everything in it
-// when the run ends. `path` is empty (and `error` says why) when it could not be made.
+// when the run ends. `path` is empty (and `error` says why) when it could not be made. In a browser
+// it is made inside the data folder, so that its saves go to the browser's storage as a player's do
+// (beside the player's own, never over them).
 struct TemporaryFolder {
     fs::path path;
     std::string error;
     TemporaryFolder() {
         std::error_code ec;
-        std::string pattern = (fs::temp_directory_path(ec) / "rollover-bot-XXXXXX").string();
+        const fs::path parent = kInBrowser ? DefaultDataDirectory() : fs::temp_directory_path(ec);
+        std::string pattern = (parent / "rollover-bot-XXXXXX").string();
         if (ec) {
             error = ec.message();
             return;
@@ -133,9 +146,11 @@ struct TemporaryFolder {
     }
     TemporaryFolder(const TemporaryFolder&) = delete;
     TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-    ~TemporaryFolder() {
+    ~TemporaryFolder() { Remove(); }
+    void Remove() {
         std::error_code ec;
         if (!path.empty()) fs::remove_all(path, ec);
+        path.clear();
     }
 };
 
@@ -227,60 +242,118 @@ bool WriteDump(Engine& engine, const std::string& file, std::string& error) {
 
 }  // namespace
 
-int Run(const Options& o) {
-    const auto runStart = std::chrono::steady_clock::now();
-    if (!o.headless) {
-        const char* display = std::getenv("DISPLAY");
-        const char* wayland = std::getenv("WAYLAND_DISPLAY");
-        if ((!display || !*display) && (!wayland || !*wayland)) {
-            return Fail(
-                "no display to open a window on; run it under a virtual display (xvfb-run ./play) or "
-                "headless (./play --headless --frames 600)");
-        }
-    }
+struct Runner::State {
+    explicit State(Options options) : o(std::move(options)) {}
 
+    // Focus lost or given back: game time stands still and sound pauses while the game has no
+    // focus, and the saves are written at once when it goes.
+    void SetFocus(bool now) {
+        if (focused && !now) {
+            if (auto* s = engine->Service<PreferenceStore>()) s->OnFocusLost();
+        }
+        focused = now;
+        AudioListener::SetPause(!focused);
+    }
+    bool Start();
+    bool Step();
+    // In a browser: the saves are copied to the browser's storage once written, and its problems
+    // are told once.
+    void KeepDataFolder();
+    // The frame work of a run in a window (or a browser's canvas); false when the window closed.
+    bool WindowFrame(FrameSplit& split, std::chrono::steady_clock::time_point start);
+
+    const Options o;
+    const std::chrono::steady_clock::time_point runStart = std::chrono::steady_clock::now();
+    // The exit status of a run that failed before its ending.
+    std::optional<int> failed;
     // The bot never plays on the player's own save: without a folder given it gets a fresh one
     // (made before the engine, so that it outlives every save).
     std::optional<TemporaryFolder> botFolder;
+    std::unique_ptr<Engine> engine;
+    fs::path dataDir;
+    std::shared_ptr<PreferenceStore> store;
+    BuildList build;
+    std::shared_ptr<LocalAdService> ads;
+    std::vector<ScriptedEvent> script;
+    std::string error;
+    // The window, or an offscreen surface when a headless run wants a screenshot.
+    std::unique_ptr<Window> window;
+    std::unique_ptr<RenderSystem> renderer;
+    FramePacer pacer;
+    FrameReport stats;
+    FrameContext context;
+    long long frames = -1;
+    long long frame = 0;
+    size_t nextEvent = 0;
+    std::vector<long long> pendingReleases;
+    bool focused = true;
+    std::unique_ptr<Bot> bot;
+    bool screenshotFailed = false;
+    bool screenshotTaken = false;
+    bool warming = true;
+    bool stillShown = false;  // the frame on screen is what the game would draw now
+    std::optional<double> menuShownAfter;
+    long long menuShownFrame = 0;
+    std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
+    uint64_t savesCopied = 0;  // the store's writes the browser's storage has been asked to copy
+};
+
+bool Runner::State::Start() {
+    if (!o.headless && !kInBrowser) {
+        const char* display = std::getenv("DISPLAY");
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        if ((!display || !*display) && (!wayland || !*wayland)) {
+            failed = Fail(
+                "no display to open a window on; run it under a virtual display (xvfb-run ./play) or "
+                "headless (./play --headless --frames 600)");
+            return false;
+        }
+    }
+
     if (o.bot && o.dataDir.empty()) {
         botFolder.emplace();
-        if (botFolder->path.empty())
-            return Fail("cannot make a temporary data folder for the bot: " + botFolder->error);
+        if (botFolder->path.empty()) {
+            failed = Fail("cannot make a temporary data folder for the bot: " + botFolder->error);
+            return false;
+        }
     }
 
     EngineOptions engineOptions;
     engineOptions.seed = o.seed;
     engineOptions.developerTools = o.editor;
-    Engine engine(engineOptions);
-    engine.log().SetEchoToStderr(true, false);
-    engine.State<Screen>() = Screen{o.width, o.height};
+    engine = std::make_unique<Engine>(engineOptions);
+    engine->log().SetEchoToStderr(true, false);
+    engine->State<Screen>() = Screen{o.width, o.height};
     // Headless runs keep sound timed in game time but never ask for an output device.
-    if (o.headless) AudioSystem::Get(engine).SetDeviceAllowed(false);
+    if (o.headless) AudioSystem::Get(*engine).SetDeviceAllowed(false);
 
     ComponentRegistry& registry = Registry();
     demo::RegisterDemoTypes(registry);
     RegisterGameTypes(registry);
 
-    if (!o.traceFile.empty() && !engine.trace().OpenFile(o.traceFile)) {
-        return Fail("cannot write the trace to " + o.traceFile, 2);
+    if (!o.traceFile.empty() && !engine->trace().OpenFile(o.traceFile)) {
+        failed = Fail("cannot write the trace to " + o.traceFile, 2);
+        return false;
     }
 
-    const fs::path dataDir = botFolder           ? botFolder->path
-                             : o.dataDir.empty() ? DefaultDataDirectory()
-                                                 : fs::path(o.dataDir);
-    auto store = std::make_shared<PreferenceStore>(engine.log());
+    dataDir = botFolder ? botFolder->path : o.dataDir.empty() ? DefaultDataDirectory() : fs::path(o.dataDir);
+    store = std::make_shared<PreferenceStore>(engine->log());
     if (!dataDir.empty()) store->Open(dataDir);
-    store->SaveInBackground(true);  // no frame waits for the disk
-    engine.SetService<PreferenceStore>(store);
+    store->SaveInBackground(!kInBrowser);  // no frame waits for the disk (a browser's is memory)
+    engine->SetService<PreferenceStore>(store);
     // The haptic device is looked for now rather than at the first finish, where it would stall a frame.
     (void)HapticService::Current();
 
     TemplateLibrary& library = TemplateLibrary::Current();
     library.SetRoot(ContentDirectory(o));
-    BuildList build;
+    // A browser has no installed fonts: they are packed with the content, with their list.
+    if (kInBrowser)
+        engine->State<FontRequest>().listFile = (ContentDirectory(o) / "fonts" / "fonts.json").string();
     ContentError contentError;
-    if (!LoadBuildList(library, engine.scenes(), build, contentError, o.scene))
-        return Fail(contentError.ToString());
+    if (!LoadBuildList(library, engine->scenes(), build, contentError, o.scene)) {
+        failed = Fail(contentError.ToString());
+        return false;
+    }
     // The content the game loads by name later must be there now.
     int normalLevels = 0;
     for (const auto& file : build.scenes) {
@@ -288,53 +361,61 @@ int Run(const Options& o) {
         if (levelCount < 0) continue;
         normalLevels = std::max(normalLevels, levelCount);
         if (levelCount > kMaxLevelTemplates) {
-            return Fail(library.FileOf(file->path) + ": the GameManager's levelCount " +
-                        std::to_string(levelCount) + " is more than " + std::to_string(kMaxLevelTemplates));
+            failed = Fail(library.FileOf(file->path) + ": the GameManager's levelCount " +
+                          std::to_string(levelCount) + " is more than " + std::to_string(kMaxLevelTemplates));
+            return false;
         }
         const std::vector<std::string> missing = MissingResources(library, levelCount);
         if (missing.empty()) continue;
         std::string list;
         for (size_t i = 0; i < missing.size() && i < 5; ++i) list += (i ? ", " : "") + missing[i];
         if (missing.size() > 5) list += ", ...";
-        return Fail("content is missing " + std::to_string(missing.size()) +
-                    " file(s) the game needs: " + list);
+        failed =
+            Fail("content is missing " + std::to_string(missing.size()) + " file(s) the game needs: " + list);
+        return false;
     }
     if (o.botLevel && *o.botLevel >= normalLevels) {
-        return Fail("--bot-level " + std::to_string(*o.botLevel) +
-                        ": there is no such level (the levels are 0 to " + std::to_string(normalLevels - 1) +
-                        ")",
-                    2);
+        failed = Fail("--bot-level " + std::to_string(*o.botLevel) +
+                          ": there is no such level (the levels are 0 to " +
+                          std::to_string(normalLevels - 1) + ")",
+                      2);
+        return false;
     }
     // The local ad service answers from the data folder's script when there is one.
-    auto ads = std::make_shared<LocalAdService>(engine, Deployment::Current().localAds);
+    ads = std::make_shared<LocalAdService>(*engine, Deployment::Current().localAds);
     if (!dataDir.empty()) ads->LoadScript(dataDir / "ad_script.json");
-    engine.SetService<AdService>(ads);
+    engine->SetService<AdService>(ads);
     const std::string scene = o.scene.empty() ? build.start : o.scene;
-    if (!engine.scenes().IsRegistered(scene))
-        return Fail("unknown scene '" + scene + "' (not in scenes/build.json)", 2);
+    if (!engine->scenes().IsRegistered(scene)) {
+        failed = Fail("unknown scene '" + scene + "' (not in scenes/build.json)", 2);
+        return false;
+    }
 
-    std::vector<ScriptedEvent> script;
-    std::string error;
-    if (!o.inputFile.empty() && !LoadInputScript(o.inputFile, script, error)) return Fail(error);
+    if (!o.inputFile.empty() && !LoadInputScript(o.inputFile, script, error)) {
+        failed = Fail(error);
+        return false;
+    }
 
-    // The window, or an offscreen surface when a headless run wants a screenshot.
-    std::unique_ptr<Window> window;
-    std::unique_ptr<RenderSystem> renderer;
     if (!o.headless || !o.screenshotFile.empty()) {
         window = std::make_unique<Window>();
         const bool opened = o.headless ? window->OpenOffscreen(o.width, o.height, error)
                                        : window->OpenWindow(o.width, o.height, o.fullscreen, error);
-        if (!opened) return Fail(error);
+        if (!opened) {
+            failed = Fail(error);
+            return false;
+        }
         renderer = std::make_unique<RenderSystem>(*window);
-        if (!renderer->ok()) return Fail("the renderer could not start: " + renderer->error());
+        if (!renderer->ok()) {
+            failed = Fail("the renderer could not start: " + renderer->error());
+            return false;
+        }
         renderer->AddOverlay(
             100, [](Engine& e, int w, int h) { RenderUi(e, w, h); }, UiSignature);
     }
 
     // A window is held to --max-fps by deadlines; by default to the display's refresh, through
     // vsync when the first frames show that it paces them, else by the pacer.
-    FramePacer pacer;
-    if (window && !o.headless) {
+    if (window && !o.headless && !kInBrowser) {
         if (o.maxFps) {
             window->SetVsync(false);
             pacer.SetRate(*o.maxFps);
@@ -343,151 +424,205 @@ int Run(const Options& o) {
             pacer.SetRate(hz > 0 ? hz : 60, window->vsync());
         }
     }
-    FrameReport stats;
-    FrameContext context;
     if (o.report) {
-        engine.trace().SetSink([&context](const nlohmann::json& line) { context.Take(line); });
+        engine->trace().SetSink([this](const nlohmann::json& line) { context.Take(line); });
     }
 
-    engine.scenes().LoadScene(scene);
+    engine->scenes().LoadScene(scene);
     // A bot given a level plays it out; other headless runs stop after ten seconds of game time.
-    const long long frames = o.frames.value_or(o.headless && !o.botLevel ? 600 : -1);
-    size_t nextEvent = 0;
-    std::vector<long long> pendingReleases;
-    bool focused = true;
-    auto setFocus = [&](bool now) {
-        if (focused && !now) {
-            if (auto* s = engine.Service<PreferenceStore>()) s->OnFocusLost();
-        }
-        focused = now;
-        AudioListener::SetPause(!focused);
-    };
-    std::unique_ptr<Bot> bot;
+    frames = o.frames.value_or(o.headless && !o.botLevel ? 600 : -1);
     if (o.bot)
         bot = std::make_unique<Bot>(
-            engine,
+            *engine,
             BotOptions{.level = o.botLevel, .race = o.botRace, .arena = o.botArena, .chill = o.botChill});
-    bool screenshotFailed = false;
-    bool screenshotTaken = false;
-    bool warming = true;
-    bool stillShown = false;  // the frame on screen is what the game would draw now
-    std::optional<double> menuShownAfter;
-    long long menuShownFrame = 0;
-    auto last = std::chrono::steady_clock::now();
-    for (long long frame = 0; frames < 0 || frame < frames; ++frame) {
-        if (bot) {
-            if (bot->finished()) break;
-            bot->BeforeFrame();
+#ifdef __EMSCRIPTEN__
+    // A page sent to the background runs no frames: it pauses and saves inside the browser's event.
+    page::WatchVisibility([this](bool hidden) {
+        if (hidden) {
+            SetFocus(false);
+            KeepDataFolder();
+            page::SyncDataFolder(true);
+        } else if (window->hasFocus()) {
+            SetFocus(true);
         }
-        if (!ApplyScript(engine, script, nextEvent, frame, pendingReleases, focused, error))
-            return Fail(error);
-        AudioListener::SetPause(!focused);
-        const auto start = std::chrono::steady_clock::now();
-        FrameSplit split;
-        if (window && !o.headless) {
-            const WindowEvents events = window->PumpEvents(engine);
-            if (events.quit) break;
-            if (events.focusLost || events.minimized) setFocus(false);
-            if ((events.focusGained || events.restored) && window->hasFocus() && !window->minimized())
-                setFocus(true);
-            const double real = std::chrono::duration<double>(start - last).count();
-            last = start;
-            // Game time stands still while the window has no focus; the clamp keeps a stall from
-            // turning into a burst of catch-up steps.
-            if (focused) engine.Tick(frame == 0 ? kFrameSeconds : real);
-            const auto ticked = std::chrono::steady_clock::now();
-            // A frame that would look like the one on screen is not drawn again (a still panel, a
-            // paused game; while game time stands still nothing can change), until the desktop
-            // needs the window drawn again.
-            const bool lastFrame = frames >= 0 && frame == frames - 1;
-            if (focused && renderer->FrameChanged(engine)) stillShown = false;
-            const bool draw = !stillShown || events.exposed || events.resized || lastFrame;
-            if (draw) stillShown = true;
-            // From the second frame on, the driver's pipelines are built a few per frame while the
-            // loading screen shows, so the menu and the first level find them ready.
-            // The audio output opens with the first sound; where there is no sound server that
-            // takes about a tenth of a second of trying, so it is opened on the loading screen
-            // rather than behind the main menu.
-            if (frame == 2) AudioSystem::Get(engine).EnsureOutput();
-            if (warming && frame > 0) {
-                warming = renderer->WarmUp(kWarmUpPerFrame) > 0;
-                engine.State<LoadingHold>().held = warming;
-            }
-            if (draw) {
-                const double sinceStep = engine.frameTime() - engine.fixedTime();
-                renderer->RenderFrame(engine,
-                                      static_cast<float>(std::clamp(sinceStep / kFixedDeltaTime, 0.0, 1.0)));
-                if (lastFrame && !o.screenshotFile.empty()) {
-                    screenshotFailed = !renderer->SaveScreenshot(o.screenshotFile);
-                    screenshotTaken = true;
-                }
-            }
-            const auto rendered = std::chrono::steady_clock::now();
-            if (draw) renderer->Present();
-            const auto swapped = std::chrono::steady_clock::now();
-            split.waitMs = pacer.EndFrame() * 1000.0;
-            // Vsync that does not pace the frames only adds waits of its own to the pacer's.
-            if (window->vsync() && !pacer.probing() && !pacer.displayPaces()) window->SetVsync(false);
-            if (o.report && draw) {
-                const RenderStats& r = renderer->stats();
-                stats.AddDrawn({r.drawCalls, r.batches, r.instances, r.triangles, r.culled});
-            }
-            split.logicMs = MillisecondsBetween(start, ticked);
-            split.renderMs = MillisecondsBetween(ticked, rendered);
-            split.swapMs = MillisecondsBetween(rendered, swapped);
-        } else {
-            // Headless: a fixed 1/60 s per frame, as fast as it goes.
-            if (focused) engine.Tick(kFrameSeconds);
-            split.logicMs = MillisecondsBetween(start, std::chrono::steady_clock::now());
-        }
-        if (const std::string& fault = engine.State<SceneContentFault>().reason; !fault.empty())
-            return Fail(fault);
-        if (focused && o.report) {
-            stats.Add(frame, split, [&context] { return context.Describe(); });
-        }
-        // The first frame that shows the main menu has been swapped: from here it takes touches.
-        if (o.report && context.menuShown() && !menuShownAfter) {
-            menuShownAfter =
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - runStart).count();
-            menuShownFrame = frame;
-        }
-        context.NextFrame();
+    });
+#endif
+    last = std::chrono::steady_clock::now();
+    return true;
+}
+
+void Runner::State::KeepDataFolder() {
+#ifdef __EMSCRIPTEN__
+    const uint64_t writes = store->writes();
+    page::SyncDataFolder(writes != savesCopied);
+    savesCopied = writes;
+    if (const std::string problem = page::TakeStorageProblem(); !problem.empty())
+        engine->log().Write(LogLevel::Warning, "Saves: " + problem);
+#endif
+}
+
+bool Runner::State::WindowFrame(FrameSplit& split, std::chrono::steady_clock::time_point start) {
+    const WindowEvents events = window->PumpEvents(*engine);
+    if (events.quit) return false;
+    if (events.focusLost || events.minimized) SetFocus(false);
+    if ((events.focusGained || events.restored) && window->hasFocus() && !window->minimized()) SetFocus(true);
+    const double real = std::chrono::duration<double>(start - last).count();
+    last = start;
+    // Game time stands still while the window has no focus; the clamp keeps a stall from
+    // turning into a burst of catch-up steps.
+    if (focused) engine->Tick(frame == 0 ? kFrameSeconds : real);
+    const auto ticked = std::chrono::steady_clock::now();
+    // A frame that would look like the one on screen is not drawn again (a still panel, a
+    // paused game; while game time stands still nothing can change), until the desktop
+    // needs the window drawn again.
+    const bool lastFrame = frames >= 0 && frame == frames - 1;
+    if (focused && renderer->FrameChanged(*engine)) stillShown = false;
+    const bool draw = !stillShown || events.exposed || events.resized || lastFrame;
+    if (draw) stillShown = true;
+    // From the second frame on, the driver's pipelines are built a few per frame while the
+    // loading screen shows, so the menu and the first level find them ready.
+    // The audio output opens with the first sound; where there is no sound server that
+    // takes about a tenth of a second of trying, so it is opened on the loading screen
+    // rather than behind the main menu.
+    if (frame == 2) AudioSystem::Get(*engine).EnsureOutput();
+    if (warming && frame > 0) {
+        warming = renderer->WarmUp(kWarmUpPerFrame) > 0;
+        engine->State<LoadingHold>().held = warming;
     }
-    const bool drawn = renderer != nullptr;
+    if (draw) {
+        const double sinceStep = engine->frameTime() - engine->fixedTime();
+        renderer->RenderFrame(*engine, static_cast<float>(std::clamp(sinceStep / kFixedDeltaTime, 0.0, 1.0)));
+        if (lastFrame && !o.screenshotFile.empty()) {
+            screenshotFailed = !renderer->SaveScreenshot(o.screenshotFile);
+            screenshotTaken = true;
+        }
+    }
+    const auto rendered = std::chrono::steady_clock::now();
+    if (draw) renderer->Present();
+    const auto swapped = std::chrono::steady_clock::now();
+    split.waitMs = pacer.EndFrame() * 1000.0;
+    // Vsync that does not pace the frames only adds waits of its own to the pacer's.
+    if (window->vsync() && !pacer.probing() && !pacer.displayPaces()) window->SetVsync(false);
+    if (o.report && draw) {
+        const RenderStats& r = renderer->stats();
+        stats.AddDrawn({r.drawCalls, r.batches, r.instances, r.triangles, r.culled});
+    }
+    split.logicMs = MillisecondsBetween(start, ticked);
+    split.renderMs = MillisecondsBetween(ticked, rendered);
+    split.swapMs = MillisecondsBetween(rendered, swapped);
+    return true;
+}
+
+bool Runner::State::Step() {
+    if (frames >= 0 && frame >= frames) return false;
+    if (bot) {
+        if (bot->finished()) return false;
+        bot->BeforeFrame();
+    }
+    if (!ApplyScript(*engine, script, nextEvent, frame, pendingReleases, focused, error)) {
+        failed = Fail(error);
+        return false;
+    }
+    AudioListener::SetPause(!focused);
+    const auto start = std::chrono::steady_clock::now();
+    FrameSplit split;
+    if (window && !o.headless) {
+        if (!WindowFrame(split, start)) return false;
+    } else {
+        // Headless: a fixed 1/60 s per frame, as fast as it goes.
+        if (focused) engine->Tick(kFrameSeconds);
+        split.logicMs = MillisecondsBetween(start, std::chrono::steady_clock::now());
+    }
+    if (const std::string& fault = engine->State<SceneContentFault>().reason; !fault.empty()) {
+        failed = Fail(fault);
+        return false;
+    }
+    if (focused && o.report) {
+        stats.Add(frame, split, [this] { return context.Describe(); });
+    }
+    // The first frame that shows the main menu has been swapped: from here it takes touches.
+    if (o.report && context.menuShown() && !menuShownAfter) {
+        menuShownAfter = std::chrono::duration<double>(std::chrono::steady_clock::now() - runStart).count();
+        menuShownFrame = frame;
+    }
+    context.NextFrame();
+    KeepDataFolder();
+    ++frame;
+    return true;
+}
+
+Runner::Runner(Options options) : state_(std::make_unique<State>(std::move(options))) {}
+
+Runner::~Runner() = default;
+
+bool Runner::Start() {
+    return state_->Start();
+}
+
+bool Runner::Step() {
+    return !state_->failed && state_->Step();
+}
+
+int Runner::Finish() {
+    State& s = *state_;
+    if (s.failed) return *s.failed;
+    if (!s.engine) return 1;  // never started
+    const Options& o = s.o;
+    Engine& engine = *s.engine;
+    const bool drawn = s.renderer != nullptr;
     std::vector<std::string> coldStates;
-    if (drawn && o.report) coldStates = renderer->ColdDrawStates();
+    if (drawn && o.report) coldStates = s.renderer->ColdDrawStates();
     // Headless, and in a window closed before its last frame (or run without --frames), the
     // screenshot is of the frame the run ended on.
-    if (renderer && !o.screenshotFile.empty() && !screenshotTaken) {
-        renderer->RenderFrame(engine, 1.0f);
-        screenshotFailed = !renderer->SaveScreenshot(o.screenshotFile);
+    if (s.renderer && !o.screenshotFile.empty() && !s.screenshotTaken) {
+        s.renderer->RenderFrame(engine, 1.0f);
+        s.screenshotFailed = !s.renderer->SaveScreenshot(o.screenshotFile);
     }
 
     int status = 0;
-    if (screenshotFailed) status = Fail("cannot write the screenshot to " + o.screenshotFile);
-    if (!o.dumpFile.empty() && !WriteDump(engine, o.dumpFile, error)) status = Fail(error);
-    store->OnQuit();
+    if (s.screenshotFailed) status = Fail("cannot write the screenshot to " + o.screenshotFile);
+    if (!o.dumpFile.empty() && !WriteDump(engine, o.dumpFile, s.error)) status = Fail(s.error);
+    s.store->OnQuit();
+    s.KeepDataFolder();
     engine.Quit();
-    if (renderer) ReleaseUiGraphics(engine);
-    renderer.reset();
-    window.reset();
-    if (!engine.trace().Close(error))
-        status = Fail("cannot write the trace to " + o.traceFile + ": " + error);
+#ifdef __EMSCRIPTEN__
+    // A browser's run never ends its process, so the bot's folder goes now.
+    if (s.botFolder) {
+        s.botFolder->Remove();
+        page::SyncDataFolder(true);
+    }
+#endif
+    if (!kInBrowser) {
+        if (s.renderer) ReleaseUiGraphics(engine);
+        s.renderer.reset();
+        s.window.reset();
+    }
+    if (!engine.trace().Close(s.error))
+        status = Fail("cannot write the trace to " + o.traceFile + ": " + s.error);
     if (o.report) {
-        if (menuShownAfter)
-            std::printf("main menu shown after %.3f s (frame %lld)\n", *menuShownAfter, menuShownFrame);
-        stats.Print(stdout);
+        if (s.menuShownAfter)
+            std::printf("main menu shown after %.3f s (frame %lld)\n", *s.menuShownAfter, s.menuShownFrame);
+        s.stats.Print(stdout);
         if (drawn) {
             std::printf("draw states met before the warm-up built them: %zu\n", coldStates.size());
-            for (const std::string& s : coldStates) std::printf("  cold: %s\n", s.c_str());
+            for (const std::string& c : coldStates) std::printf("  cold: %s\n", c.c_str());
         }
     }
-    if (bot) {
-        std::fputs(bot->Summary().c_str(), stdout);
-        if (o.botLevel && !bot->finished())
-            std::printf("bot: Level%d not finished after %lld frames\n", *o.botLevel, frames);
+    if (s.bot) {
+        std::fputs(s.bot->Summary().c_str(), stdout);
+        if (o.botLevel && !s.bot->finished())
+            std::printf("bot: Level%d not finished after %lld frames\n", *o.botLevel, s.frames);
     }
     return status;
+}
+
+int Run(const Options& options) {
+    Runner runner(options);
+    if (runner.Start()) {
+        while (runner.Step()) {
+        }
+    }
+    return runner.Finish();
 }
 
 }  // namespace rollover::app

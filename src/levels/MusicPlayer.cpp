@@ -1,7 +1,6 @@
 #include "levels/MusicPlayer.h"
 
 #include <algorithm>
-#include <chrono>
 #include <utility>
 
 #include "levels/Level.h"
@@ -49,7 +48,7 @@ void MusicPlayer::Start() {
 void MusicPlayer::OnDestroy() {
     auto& current = Engine::Current().State<CurrentPlayer>().player;
     if (current.get() == this) current = nullptr;
-    if (pending_.valid()) pending_.wait();  // the worker reads nothing of ours, but finish it here
+    pending_ = {};  // a loop still being made is finished (on a worker) or dropped here
 }
 
 void MusicPlayer::PlayFor(Environment environment) {
@@ -63,8 +62,7 @@ void MusicPlayer::PlayFor(Environment environment) {
     source->Stop();
     source->clip = nullptr;
     playingPath_.clear();
-    if (pending_.valid()) pending_.wait();  // a loop no longer wanted
-    pending_ = {};
+    pending_ = {};  // a loop no longer wanted
     if (path.empty()) return;
     TemplateLibrary& library = TemplateLibrary::Current();
     nlohmann::json descriptor;
@@ -74,17 +72,14 @@ void MusicPlayer::PlayFor(Environment environment) {
         return;
     }
     playingPath_ = path;
-    pending_ =
-        std::async(std::launch::async, [descriptor = std::move(descriptor), file = library.FileOf(path)] {
-            return ParseAudioClip(descriptor, file);
-        });
+    pending_ = PendingAudioClip(std::move(descriptor), library.FileOf(path));
 }
 
 void MusicPlayer::Update() {
     AudioSource* source = source_.get();
     if (!source) return;
-    if (pending_.valid() && pending_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
-        AudioClipLoadResult loaded = pending_.get();
+    if (pending_.Ready()) {
+        AudioClipLoadResult loaded = pending_.Take();
         if (loaded.clip) {
             source->Play(std::move(loaded.clip));
         } else {

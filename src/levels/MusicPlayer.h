@@ -1,11 +1,11 @@
 #pragma once
 // The game scene's background music: one loop per environment, started when a level takes its
 // environment and kept playing across levels of the same one. A loop is synthesised on a worker
-// thread, so a level load never waits for it; it starts as soon as it is ready, and only the loop
-// playing is held in memory. It plays quieter while other sounds play (smashes, the failure, the panels), and
-// the listener volume (the sound setting) applies to it like to everything else.
+// thread (in a browser, a slice each frame), so a level load never waits for it; it starts as soon
+// as it is ready, and only the loop playing is held in memory. It plays quieter while other sounds play
+// (smashes, the failure, the panels), and the listener volume (the sound setting) applies to it like to
+// everything else.
 
-#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,7 +49,7 @@ public:
 private:
     Ref<AudioSource> source_;
     std::string playingPath_;
-    std::future<AudioClipLoadResult> pending_;
+    PendingAudioClip pending_;
     float duck_ = 1;  // the share of `volume` now, easing towards its target
 };
 

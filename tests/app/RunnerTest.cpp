@@ -70,8 +70,17 @@ TEST_F(RunnerTest, AHeadlessRunExitsZeroWithASceneLoadedAndKeepsItsSaves) {
         loaded = loaded || line["event"] == "scene_loaded";
     }
     EXPECT_TRUE(loaded);
-    // The demo's stored counter grows by one per run.
-    ASSERT_EQ(Run(common).status, 0);
+    // The demo's stored counter grows by one per run. "-" traces to standard output, each line
+    // marked, as in a browser's console.
+    r = Run(common + " --trace -");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::istringstream out(r.out);
+    int traced = 0;
+    for (std::string line; std::getline(out, line); ++traced) {
+        ASSERT_EQ(line.rfind("trace {", 0), 0u) << line;
+        EXPECT_TRUE(nlohmann::json::parse(line.substr(6)).contains("event"));
+    }
+    EXPECT_EQ(traced, static_cast<int>(Trace(dir + "/t.jsonl").size()));
     const auto prefs = nlohmann::json::parse(Read(dir + "/data/prefs.json"));
     EXPECT_EQ(prefs["int"]["DemoRuns"], 2);
 }

@@ -1,12 +1,15 @@
 #include "platform/audio/AudioClip.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <numbers>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/content/ContentError.h"
 
@@ -237,35 +240,125 @@ void RenderLayer(const nlohmann::json& value, const std::string& pointer, size_t
 
 }  // namespace
 
-AudioClipLoadResult ParseAudioClip(const nlohmann::json& descriptor, std::string_view file,
-                                   std::string_view name) {
-    AudioClipLoadResult result;
-    std::string clipName(name);
-    if (clipName.empty()) clipName = std::filesystem::path(std::string(file)).stem().string();
-    try {
-        Fields top(descriptor, "");
-        const double duration = top.Positive("duration", top.Required("duration"));
-        if (duration > kMaxDuration) top.Fail("duration", "must be at most 10 seconds");
+// The descriptor's top level is read at once; the layers one at a time.
+struct ClipSynthesis::Work {
+    nlohmann::json descriptor;
+    std::string file;
+    std::string name;
+    int rate = 44100;
+    double duration = 0;
+    const nlohmann::json* layers = nullptr;
+    size_t next = 0;
+    std::vector<double> mix;
+};
+
+ClipSynthesis::ClipSynthesis(nlohmann::json descriptor, std::string_view file, std::string_view name)
+    : work_(std::make_unique<Work>()) {
+    Work& w = *work_;
+    w.descriptor = std::move(descriptor);
+    w.file = file;
+    w.name = name;
+    if (w.name.empty()) w.name = std::filesystem::path(w.file).stem().string();
+    Attempt([&] {
+        Fields top(w.descriptor, "");
+        w.duration = top.Positive("duration", top.Required("duration"));
+        if (w.duration > kMaxDuration) top.Fail("duration", "must be at most 10 seconds");
         const double rateValue = top.Number("sampleRate", 44100);
         if (rateValue != 44100 && rateValue != 48000) top.Fail("sampleRate", "must be 44100 or 48000");
-        const int rate = static_cast<int>(rateValue);
-        std::vector<double> mix(static_cast<size_t>(std::llround(duration * rate)), 0.0);
-        if (const nlohmann::json* layers = top.Raw("layers")) {
-            if (!layers->is_array()) top.Fail("layers", "expected an array");
-            for (size_t i = 0; i < layers->size(); ++i) {
-                RenderLayer((*layers)[i], JoinPath(top.PointerOf("layers"), i), i, duration, rate, mix);
-            }
-        }
+        w.rate = static_cast<int>(rateValue);
+        w.layers = top.Raw("layers");
+        if (w.layers && !w.layers->is_array()) top.Fail("layers", "expected an array");
         top.Finish();
-        std::vector<float> samples(mix.size());
-        std::transform(mix.begin(), mix.end(), samples.begin(),
-                       [](double v) { return static_cast<float>(std::clamp(v, -1.0, 1.0)); });
-        result.clip = std::make_shared<const AudioClip>(std::move(clipName), rate, std::move(samples));
+        w.mix.assign(static_cast<size_t>(std::llround(w.duration * w.rate)), 0.0);
+    });
+}
+
+ClipSynthesis::~ClipSynthesis() = default;
+ClipSynthesis::ClipSynthesis(ClipSynthesis&&) noexcept = default;
+ClipSynthesis& ClipSynthesis::operator=(ClipSynthesis&&) noexcept = default;
+
+template <typename Step>
+void ClipSynthesis::Attempt(Step&& step) {
+    try {
+        step();
     } catch (const FieldFault& fault) {
-        result.error = ContentError{std::string(file), fault.pointer, fault.what()}.ToString();
+        result_.error = ContentError{work_->file, fault.pointer, fault.what()}.ToString();
+        work_.reset();
     }
+}
+
+bool ClipSynthesis::Advance(double budgetSeconds) {
+    const auto start = std::chrono::steady_clock::now();
+    while (work_) {
+        Work& w = *work_;
+        if (!w.layers || w.next >= w.layers->size()) {
+            std::vector<float> samples(w.mix.size());
+            std::transform(w.mix.begin(), w.mix.end(), samples.begin(),
+                           [](double v) { return static_cast<float>(std::clamp(v, -1.0, 1.0)); });
+            result_.clip = std::make_shared<const AudioClip>(std::move(w.name), w.rate, std::move(samples));
+            work_.reset();
+            break;
+        }
+        Attempt([&] {
+            const size_t i = w.next++;
+            RenderLayer((*w.layers)[i], JoinPath("/layers", i), i, w.duration, w.rate, w.mix);
+        });
+        // The last layer's slice also assembles the clip.
+        const bool more = work_ && w.next < w.layers->size();
+        if (more &&
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= budgetSeconds)
+            break;
+    }
+    return !work_;
+}
+
+AudioClipLoadResult ClipSynthesis::Take() {
+    while (!Advance(std::numeric_limits<double>::infinity())) {
+    }
+    return std::exchange(result_, {});
+}
+
+AudioClipLoadResult ParseAudioClip(const nlohmann::json& descriptor, std::string_view file,
+                                   std::string_view name) {
+    return ClipSynthesis(descriptor, file, name).Take();
+}
+
+#ifdef __EMSCRIPTEN__
+PendingAudioClip::PendingAudioClip(nlohmann::json descriptor, std::string file)
+    : synthesis_(std::make_unique<ClipSynthesis>(std::move(descriptor), file)) {}
+
+bool PendingAudioClip::valid() const {
+    return synthesis_ != nullptr;
+}
+
+bool PendingAudioClip::Ready() {
+    return synthesis_ && synthesis_->Advance(kSliceSeconds);
+}
+
+AudioClipLoadResult PendingAudioClip::Take() {
+    if (!synthesis_) return {};
+    AudioClipLoadResult result = synthesis_->Take();
+    synthesis_.reset();
     return result;
 }
+#else
+PendingAudioClip::PendingAudioClip(nlohmann::json descriptor, std::string file)
+    : made_(std::async(std::launch::async, [descriptor = std::move(descriptor), file = std::move(file)] {
+          return ParseAudioClip(descriptor, file);
+      })) {}
+
+bool PendingAudioClip::valid() const {
+    return made_.valid();
+}
+
+bool PendingAudioClip::Ready() {
+    return made_.valid() && made_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+AudioClipLoadResult PendingAudioClip::Take() {
+    return made_.valid() ? made_.get() : AudioClipLoadResult{};
+}
+#endif
 
 namespace {
 

@@ -18,6 +18,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -52,6 +53,55 @@ struct AudioClipLoadResult {
 // `name`, or the file's stem when `name` is empty ("content/Sounds/Pop.json" gives "Pop").
 [[nodiscard]] AudioClipLoadResult ParseAudioClip(const nlohmann::json& descriptor, std::string_view file,
                                                  std::string_view name = {});
+
+// A clip synthesised a layer at a time, so that a long one (a music loop) can be spread over
+// frames where there is no thread to make it on.
+class ClipSynthesis {
+public:
+    ClipSynthesis(nlohmann::json descriptor, std::string_view file, std::string_view name = {});
+    ~ClipSynthesis();
+    ClipSynthesis(ClipSynthesis&&) noexcept;
+    ClipSynthesis& operator=(ClipSynthesis&&) noexcept;
+
+    // Renders layers until at least `budgetSeconds` of the calling thread's time has passed (one
+    // layer at least); true once the clip is done or has failed.
+    bool Advance(double budgetSeconds);
+    // The clip, or why it failed; renders what is left first.
+    [[nodiscard]] AudioClipLoadResult Take();
+
+private:
+    struct Work;
+    template <typename Step>
+    void Attempt(Step&& step);
+
+    std::unique_ptr<Work> work_;  // null once done
+    AudioClipLoadResult result_;
+};
+
+// A clip made without holding up frames: on a worker thread where the platform has threads, else (in
+// a browser) on the calling thread, a slice of a few milliseconds each time Ready is asked.
+class PendingAudioClip {
+public:
+    // Longest a slice runs on, in seconds (a layer already begun is finished first).
+    static constexpr double kSliceSeconds = 0.004;
+
+    PendingAudioClip() = default;
+    PendingAudioClip(nlohmann::json descriptor, std::string file);
+
+    // Whether a clip is being made and not yet taken.
+    [[nodiscard]] bool valid() const;
+    // Whether it is done; without threads, makes the next slice first.
+    [[nodiscard]] bool Ready();
+    // The clip, waiting for the rest of it if need be; the pending clip is empty afterwards.
+    [[nodiscard]] AudioClipLoadResult Take();
+
+private:
+#ifdef __EMSCRIPTEN__
+    std::unique_ptr<ClipSynthesis> synthesis_;
+#else
+    std::future<AudioClipLoadResult> made_;
+#endif
+};
 
 // Built-in sounds for the game's usual events: "Pop", "Squish", "GlassClink", "PlasticKnock",
 // "CoinChime", "Whoosh". Each is synthesised once per call; null for an unknown name.

@@ -7,6 +7,7 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/loop/Engine.h"
+#include "platform/web/Page.h"
 
 namespace rollover {
 
@@ -92,6 +93,9 @@ bool AudioSystem::OpenDevice(std::string& error) {
     }
     sdlAudioInit_ = true;
     SDL_PauseAudioDevice(device_, 0);
+#ifdef __EMSCRIPTEN__
+    page::ResumeAudioOnTouch();  // the browser holds the output silent until then
+#endif
     return true;
 }
 

@@ -6,12 +6,13 @@
 namespace rollover {
 
 Trace::~Trace() {
-    if (file_) std::fclose(file_);
+    if (file_ && !toStdout_) std::fclose(file_);
 }
 
 bool Trace::OpenFile(const std::string& path) {
-    if (file_) std::fclose(file_);
-    file_ = std::fopen(path.c_str(), "a");
+    if (file_ && !toStdout_) std::fclose(file_);
+    toStdout_ = path == "-";
+    file_ = toStdout_ ? stdout : std::fopen(path.c_str(), "a");
     return file_ != nullptr;
 }
 
@@ -27,6 +28,7 @@ void Trace::Emit(int frame, double time, std::string_view event, nlohmann::json 
     if (sink_) sink_(line);
     if (file_) {
         const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        if (toStdout_) std::fputs("trace ", file_);
         std::fputs(text.c_str(), file_);
         std::fputc('\n', file_);
     }
@@ -41,8 +43,9 @@ bool Trace::Close(std::string& error) {
     errno = 0;
     const bool written = std::fflush(file_) == 0 && !std::ferror(file_);
     const int writeErrno = errno;
-    const bool closed = std::fclose(file_) == 0;
+    const bool closed = toStdout_ || std::fclose(file_) == 0;
     file_ = nullptr;
+    toStdout_ = false;
     if (written && closed) return true;
     error = std::strerror(writeErrno ? writeErrno : errno ? errno : EIO);
     return false;

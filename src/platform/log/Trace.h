@@ -19,7 +19,9 @@ public:
     Trace& operator=(const Trace&) = delete;
     ~Trace();
 
-    // Appends to a file; false (and nothing traced to a file) when it cannot be opened.
+    // Appends to a file; false (and nothing traced to a file) when it cannot be opened. "-" is
+    // standard output, each line after "trace " so that it stands out among other output (a
+    // browser's console).
     [[nodiscard]] bool OpenFile(const std::string& path);
     // Also (or instead) hands every line to a callback, e.g. a test's recorder.
     void SetSink(std::function<void(const nlohmann::json&)> sink) { sink_ = std::move(sink); }
@@ -33,6 +35,7 @@ public:
 
 private:
     std::FILE* file_ = nullptr;
+    bool toStdout_ = false;  // file_ is stdout, not ours to close
     std::function<void(const nlohmann::json&)> sink_;
 };
 

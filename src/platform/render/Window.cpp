@@ -131,6 +131,13 @@ void Window::SwapBuffers() {
 
 bool Window::SetVsync(bool on) {
     if (!context_) return false;
+#ifdef __EMSCRIPTEN__
+    // The browser paces the frames (one per animation frame); a swap interval would change how the
+    // page runs its main loop instead.
+    (void)on;
+    vsync_ = false;
+    return false;
+#endif
     // Adaptive vsync (a late frame is shown at once) where the driver has it, else plain vsync.
     const bool ok = on ? SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0
                        : SDL_GL_SetSwapInterval(0) == 0;
@@ -240,6 +247,17 @@ WindowEvents Window::PumpEvents(Engine& engine) {
                         if (minimized_) out.restored = true;
                         minimized_ = false;
                         break;
+#ifdef __EMSCRIPTEN__
+                    // A page in the background is as a minimised window.
+                    case SDL_WINDOWEVENT_HIDDEN:
+                        if (!minimized_) out.minimized = true;
+                        minimized_ = true;
+                        break;
+                    case SDL_WINDOWEVENT_SHOWN:
+                        if (minimized_) out.restored = true;
+                        minimized_ = false;
+                        break;
+#endif
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                     case SDL_WINDOWEVENT_RESIZED: {
                         const int w = drawableWidth_, h = drawableHeight_;

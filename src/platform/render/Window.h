@@ -45,8 +45,10 @@ public:
     ~Window();
 
     // A resizable desktop window of w x h points (high-DPI aware: rendering uses the drawable's
-    // pixels), with vsync where the driver offers it. False with a reason naming what is missing
-    // (video device, GL ES 3.0 drivers) when no window or context can be made.
+    // pixels), with vsync where the driver offers it. In a browser, the page's canvas: it takes the
+    // size the page's style gives it (the whole window) times the device pixel ratio, and follows
+    // resizes and turns of the phone; the browser paces its frames. False with a reason naming what is
+    // missing (video device, GL ES 3.0 drivers) when no window or context can be made.
     bool OpenWindow(int width, int height, bool fullscreen, std::string& error);
     // A w x h surface with SDL's offscreen video driver over EGL: needs no X server or display.
     bool OpenOffscreen(int width, int height, std::string& error);

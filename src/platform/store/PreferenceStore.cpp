@@ -180,9 +180,24 @@ std::string ShortList(const std::vector<std::string>& names) {
     return list;
 }
 
+// The answers of a folder that cannot give a file a second name.
+bool IsNoHardLinks(std::error_code error) {
+    return error == std::errc::too_many_links || error == std::errc::operation_not_permitted ||
+           error == std::errc::operation_not_supported || error == std::errc::function_not_supported;
+}
+
+std::error_code CopyFile(FileSystem& files, const Path& from, const Path& to) {
+    std::string text;
+    if (const std::error_code error = files.ReadFile(from, text)) return error;
+    return files.WriteFileSynced(to, text);
+}
+
 }  // namespace
 
 Path DefaultDataDirectory() {
+#ifdef __EMSCRIPTEN__
+    return "/data";  // the page keeps it in the browser's storage
+#endif
     const char* dataHome = std::getenv("XDG_DATA_HOME");
     if (dataHome != nullptr && Path(dataHome).is_absolute()) return Path(dataHome) / "rollover";
     Path home;
@@ -473,8 +488,10 @@ std::string PreferenceStore::WriteFiles(const std::string& text) {
             dropTemps();
             return SaveFailure("removing", backupTemp, error);
         }
-        // A prefs.json removed behind our back just means there is nothing to back up.
+        // A prefs.json removed behind our back just means there is nothing to back up. Where the
+        // folder has no hard links (a browser's, a FAT drive's), the backup is a copy.
         error = files_.Link(mainFile, backupTemp);
+        if (IsNoHardLinks(error)) error = CopyFile(files_, mainFile, backupTemp);
         if (error && error != std::errc::no_such_file_or_directory) {
             dropTemps();
             return SaveFailure("linking", backupTemp, error);
@@ -492,6 +509,7 @@ std::string PreferenceStore::WriteFiles(const std::string& text) {
         return SaveFailure("renaming", tempFile, error);
     }
     mainFileGood_ = true;
+    writes_.fetch_add(1, std::memory_order_relaxed);
     if (const std::error_code error = files_.SyncDirectory(directory_)) {
         return SaveFailure("syncing", directory_, error);
     }

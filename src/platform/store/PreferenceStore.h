@@ -7,6 +7,7 @@
 // are written so they read back bit for bit; NaN and the infinities, which JSON cannot hold as
 // numbers, are written as the strings "NaN", "Infinity" and "-Infinity".
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <limits>
@@ -33,7 +34,8 @@ enum class PreferenceLoad : uint8_t {
 };
 
 // $XDG_DATA_HOME/rollover when that variable holds an absolute path, else $HOME/.local/share/rollover
-// (HOME falling back to the account's home directory). Empty when no home directory is known.
+// (HOME falling back to the account's home directory). Empty when no home directory is known. In a
+// browser, /data (which the page keeps in its storage).
 [[nodiscard]] std::filesystem::path DefaultDataDirectory();
 
 class PreferenceStore {
@@ -110,6 +112,9 @@ public:
     void OnQuit();
     // Whether a change is not yet known to be on disk (a background save still being written counts).
     [[nodiscard]] bool hasUnsavedChanges() const;
+    // How many saves have replaced prefs.json since the store was made, so that a copy of the
+    // folder kept elsewhere can follow.
+    [[nodiscard]] uint64_t writes() const { return writes_.load(std::memory_order_relaxed); }
 
     // Off at first. When on, the saves of EndOfFrame, RequestSave and OnFocusLost are written and
     // fsynced by a worker thread, so no frame waits for the disk: the caller only lays out the text.
@@ -171,6 +176,7 @@ private:
     // Set when a file could not be read: nothing is written until the store is opened again.
     bool savingHeld_ = false;
     int failedSaves_ = 0;  // failed saves in a row
+    std::atomic<uint64_t> writes_ = 0;
     double lastFrameTime_ = -std::numeric_limits<double>::infinity();
     double lastSaveAttempt_ = -std::numeric_limits<double>::infinity();
     std::unique_ptr<SaveWorker> worker_;  // last, so it stops before what it writes through goes

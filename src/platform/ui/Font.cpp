@@ -1,10 +1,13 @@
-// Fonts come from fontconfig: the request's family is matched against the installed fonts and the
-// closest files are tried in order until one loads. The atlas is rasterised once per process per
+// Fonts come from fontconfig (or, where there is none, from a list of font files): the request's
+// family is matched against the installed fonts and the closest files are tried in order until one
+// loads. The atlas is rasterised once per process per
 // request and kept; a per-engine warning or error is left to the caller (UiSystem logs it once).
 
 #include "platform/ui/Font.h"
 
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 #include <hb.h>
 #include <unicode/ubidi.h>
 
@@ -14,6 +17,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <tuple>
 
 // The rasteriser's functions stay private to this file so that no other use of it can clash.
 #define STBTT_STATIC
@@ -23,6 +27,12 @@
 #include "platform/io/OutsideData.h"
 
 namespace rollover {
+
+struct ListedFont {
+    std::string family;
+    std::string file;  // as a path from the working folder
+    int index = 0;
+};
 
 struct Font::Face {
     std::string file;
@@ -40,16 +50,21 @@ struct Font::Face {
 // glyphs go on shelves below the baked glyphs; the atlas doubles in height when they run out.
 struct Font::Fallbacks {
     std::mutex mutex;
+#ifndef __EMSCRIPTEN__
     FcConfig* config = nullptr;
+#endif
     bool configTried = false;
+    std::vector<ListedFont> listed;  // the request's list of fonts, read with configTried
     std::vector<std::unique_ptr<Face>> faces;
     std::vector<std::string> failedFiles;
     std::unordered_map<char32_t, std::optional<FontGlyph>> glyphs;
     std::map<std::pair<const Face*, int>, FontGlyph> byIndex;  // by face and glyph index
     int shelfX = 0, shelfY = -1, shelfHeight = 0;
+#ifndef __EMSCRIPTEN__
     ~Fallbacks() {
         if (config) FcConfigDestroy(config);
     }
+#endif
 };
 
 Font::Font() : fallbacks_(std::make_unique<Fallbacks>()) {}
@@ -87,6 +102,64 @@ struct Candidate {
     std::vector<std::string> families;
 };
 
+// The fonts of a list file (see FontRequest), their files as paths from the list's folder.
+bool ReadFontList(const std::string& listFile, std::vector<ListedFont>& out, std::string& error) {
+    const std::string where = "the font list " + listFile;
+    std::string text, why;
+    const ReadStatus status = ReadOutsideFile(listFile, text, why);
+    if (status != ReadStatus::Ok) {
+        error = where + (status == ReadStatus::Missing ? " is missing" : " cannot be read: " + why);
+        return false;
+    }
+    nlohmann::json list;
+    if (!ParseOutsideJson(text, list, why)) {
+        error = where + ": " + why;
+        return false;
+    }
+    const auto fonts = list.is_object() ? list.find("fonts") : list.end();
+    if (fonts == list.end() || !fonts->is_array()) {
+        error = where + ": expected {\"fonts\": [...]}";
+        return false;
+    }
+    const std::filesystem::path folder = std::filesystem::path(listFile).parent_path();
+    for (size_t i = 0; i < fonts->size(); ++i) {
+        const nlohmann::json& entry = (*fonts)[i];
+        const std::string at = where + ": /fonts/" + std::to_string(i);
+        bool ok = entry.is_object() && entry.contains("family") && entry["family"].is_string() &&
+                  entry.contains("file") && entry["file"].is_string();
+        for (auto it = entry.begin(); ok && it != entry.end(); ++it) {
+            const std::string& key = it.key();
+            if (key == "index" || key == "sourceIndex") {
+                ok = it->is_number_integer() && it->get<int64_t>() >= 0 && it->get<int64_t>() < 1000;
+            } else {
+                ok = (key == "family" || key == "file" || key == "source") && it->is_string();
+            }
+        }
+        if (!ok) {
+            error = at +
+                    ": expected \"family\" and \"file\" (text), with \"index\" and \"sourceIndex\" "
+                    "(whole numbers from 0) and \"source\" (text) if given, and nothing else";
+            return false;
+        }
+        out.push_back({entry["family"].get<std::string>(),
+                       (folder / entry["file"].get<std::string>()).string(), entry.value("index", 0)});
+    }
+    if (out.empty()) error = where + " holds no font";
+    return !out.empty();
+}
+
+// The listed fonts, those of the family (any case) first.
+bool ListedCandidates(const FontRequest& request, std::vector<Candidate>& out, std::string& error) {
+    std::vector<ListedFont> listed;
+    if (!ReadFontList(request.listFile, listed, error)) return false;
+    const std::string wanted = Lower(request.family);
+    std::stable_partition(listed.begin(), listed.end(),
+                          [&](const ListedFont& f) { return Lower(f.family) == wanted; });
+    for (ListedFont& f : listed) out.push_back({std::move(f.file), {std::move(f.family)}});
+    return true;
+}
+
+#ifndef __EMSCRIPTEN__
 // The system's fontconfig set-up, or the one a configuration file describes; null when it fails.
 FcConfig* OpenConfig(const std::string& configFile) {
     if (configFile.empty()) return FcInitLoadConfigAndFonts();
@@ -102,6 +175,7 @@ FcConfig* OpenConfig(const std::string& configFile) {
 
 // Installed fonts, closest to the family first.
 bool ListCandidates(const FontRequest& request, std::vector<Candidate>& out, std::string& error) {
+    if (!request.listFile.empty()) return ListedCandidates(request, out, error);
     FcConfig* config = OpenConfig(request.configFile);
     if (!config) {
         error = "fontconfig could not be set up";
@@ -131,6 +205,14 @@ bool ListCandidates(const FontRequest& request, std::vector<Candidate>& out, std
     if (out.empty()) error = "no font is installed (fontconfig found none)";
     return !out.empty();
 }
+#else
+// A browser has no fontconfig: the fonts come from the list packed with the content.
+bool ListCandidates(const FontRequest& request, std::vector<Candidate>& out, std::string& error) {
+    if (!request.listFile.empty()) return ListedCandidates(request, out, error);
+    error = "no font list was given (a browser has no installed fonts)";
+    return false;
+}
+#endif
 
 struct CacheEntry {
     std::shared_ptr<const Font> font;
@@ -219,9 +301,9 @@ bool Font::Bake(std::vector<unsigned char> data, std::string file, std::string f
 
 std::shared_ptr<const Font> Font::Load(const FontRequest& request, std::string& warning, std::string& error) {
     static std::mutex mutex;
-    static std::map<std::pair<std::string, std::string>, CacheEntry> cache;
+    static std::map<std::tuple<std::string, std::string, std::string>, CacheEntry> cache;
     std::lock_guard<std::mutex> lock(mutex);
-    const auto key = std::make_pair(request.family, request.configFile);
+    const auto key = std::make_tuple(request.family, request.configFile, request.listFile);
     if (auto it = cache.find(key); it != cache.end()) {
         warning = it->second.warning;
         error = it->second.error;
@@ -238,6 +320,7 @@ std::shared_ptr<const Font> Font::Load(const FontRequest& request, std::string& 
             const std::string family = c.families.empty() ? c.file : c.families.front();
             if (!font->Bake(std::move(data), c.file, family)) continue;
             font->configFile_ = request.configFile;
+            font->listFile_ = request.listFile;
             const bool exact = std::any_of(c.families.begin(), c.families.end(),
                                            [&](const std::string& f) { return Lower(f) == wanted; });
             if (!exact) {
@@ -291,7 +374,8 @@ const Font::Face* Font::FaceFor(char32_t codepoint) const {
     Fallbacks& fb = *fallbacks_;
     const int cp = static_cast<int>(codepoint);
 
-    // A loaded fallback that has the character, or else the installed fonts fontconfig says have it.
+    // A loaded fallback that has the character, or else the installed fonts fontconfig (or the
+    // list) says have it.
     const Face* face = nullptr;
     for (const auto& f : fb.faces) {
         if (stbtt_FindGlyphIndex(&f->info, cp)) {
@@ -301,8 +385,45 @@ const Font::Face* Font::FaceFor(char32_t codepoint) const {
     }
     if (!face && !fb.configTried) {
         fb.configTried = true;
-        fb.config = OpenConfig(configFile_);
+        std::string ignored;  // the UI font came from the same list
+        if (!listFile_.empty()) {
+            (void)ReadFontList(listFile_, fb.listed, ignored);
+        }
+#ifndef __EMSCRIPTEN__
+        else {
+            fb.config = OpenConfig(configFile_);
+        }
+#endif
     }
+    // Loads the face of a file that has the character; null when it does not load or lacks it.
+    const auto tryFile = [&](const std::string& path, int index) -> const Face* {
+        const std::string key = path + "#" + std::to_string(index);
+        if (path == file_ ||
+            std::find(fb.failedFiles.begin(), fb.failedFiles.end(), key) != fb.failedFiles.end())
+            return nullptr;
+        auto f = std::make_unique<Face>();
+        f->file = path;
+        f->index = index;
+        const int offset = ReadFile(path, f->data) ? stbtt_GetFontOffsetForIndex(f->data.data(), index) : -1;
+        if (offset < 0 || !stbtt_InitFont(&f->info, f->data.data(), offset)) {
+            fb.failedFiles.push_back(key);
+            return nullptr;
+        }
+        // The same em size as the UI font's, so that mixed scripts match (fonts with tall
+        // ascenders, as CJK ones, would come out small at the same pixel height).
+        const float emPixels = face_->scale / stbtt_ScaleForMappingEmToPixels(&face_->info, 1.0f);
+        f->scale = stbtt_ScaleForMappingEmToPixels(&f->info, emPixels);
+        if (!stbtt_FindGlyphIndex(&f->info, cp)) return nullptr;
+        fb.faces.push_back(std::move(f));
+        return fb.faces.back().get();
+    };
+    for (size_t i = 0; !face && i < fb.listed.size(); ++i) {
+        const bool loaded = std::any_of(fb.faces.begin(), fb.faces.end(), [&](const auto& f) {
+            return f->file == fb.listed[i].file && f->index == fb.listed[i].index;
+        });
+        if (!loaded) face = tryFile(fb.listed[i].file, fb.listed[i].index);
+    }
+#ifndef __EMSCRIPTEN__
     if (!face && fb.config) {
         FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
         FcCharSet* wanted = FcCharSetCreate();
@@ -323,31 +444,12 @@ const Font::Face* Font::FaceFor(char32_t codepoint) const {
                 continue;
             }
             FcPatternGetInteger(set->fonts[i], FC_INDEX, 0, &index);
-            const std::string path = reinterpret_cast<const char*>(file);
-            const std::string key = path + "#" + std::to_string(index);
-            if (path == file_ ||
-                std::find(fb.failedFiles.begin(), fb.failedFiles.end(), key) != fb.failedFiles.end())
-                continue;
-            auto f = std::make_unique<Face>();
-            f->file = path;
-            f->index = index;
-            const int offset =
-                ReadFile(path, f->data) ? stbtt_GetFontOffsetForIndex(f->data.data(), index) : -1;
-            if (offset < 0 || !stbtt_InitFont(&f->info, f->data.data(), offset)) {
-                fb.failedFiles.push_back(key);
-                continue;
-            }
-            // The same em size as the UI font's, so that mixed scripts match (fonts with tall
-            // ascenders, as CJK ones, would come out small at the same pixel height).
-            const float emPixels = face_->scale / stbtt_ScaleForMappingEmToPixels(&face_->info, 1.0f);
-            f->scale = stbtt_ScaleForMappingEmToPixels(&f->info, emPixels);
-            if (!stbtt_FindGlyphIndex(&f->info, cp)) continue;
-            fb.faces.push_back(std::move(f));
-            face = fb.faces.back().get();
+            face = tryFile(reinterpret_cast<const char*>(file), index);
         }
         if (set) FcFontSetDestroy(set);
         FcPatternDestroy(pattern);
     }
+#endif
     return face;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-// The UI font: a TrueType file found through fontconfig, rasterised once per process into a coverage
-// atlas (one byte per pixel, rows from the top) holding Latin, Greek, Cyrillic and common punctuation
-// at a fixed bake size; texts of any size scale it. Characters it lacks (CJK, Arabic, Hebrew, ...)
-// come from fallback fonts, loaded and rasterised into the same atlas when first needed. Fonts are
+// The UI font: a TrueType file found through fontconfig (or a list of files), rasterised once per process
+// into a coverage atlas (one byte per pixel, rows from the top) holding Latin, Greek, Cyrillic and common
+// punctuation at a fixed bake size; texts of any size scale it. Characters it lacks (CJK, Arabic, Hebrew,
+// ...) come from fallback fonts, loaded and rasterised into the same atlas when first needed. Fonts are
 // shared by every engine of the process.
 
 #include <cstdint>
@@ -25,10 +25,20 @@ struct FontGlyph {
     float advance = 0;
 };
 
-// How the font is chosen: a family name, and a fontconfig configuration file ("" = the system's).
+// How the font is chosen: a family name, and where the fonts are found: a list of font files when
+// `listFile` is given (where there is no fontconfig, as in a browser), else fontconfig with its
+// configuration file ("" = the system's).
+//
+// The list is JSON: {"fonts": [{"family": "DejaVu Sans", "file": "DejaVuSans.ttf"},
+// {"family": "Noto Sans CJK JP", "file": "NotoSansCJK.otf", "index": 0, "source": "/usr/share/..."}]}.
+// "file" is relative to the list's folder, "index" (default 0) the face in a collection; "source" and
+// "sourceIndex" say where the packer took the file from. The UI font is the first font of the family
+// (any case), else the first listed; a character it lacks comes from the first other listed font
+// that has it.
 struct FontRequest {
     std::string family = "DejaVu Sans";
     std::string configFile;
+    std::string listFile;
 };
 
 class Font {
@@ -82,6 +92,7 @@ private:
     mutable std::unordered_map<char32_t, FontGlyph> glyphs_;  // its v coordinates change as the atlas grows
     std::unique_ptr<Fallbacks> fallbacks_;
     std::string configFile_;
+    std::string listFile_;
     float bakeSize_ = 64.0f;
     float ascent_ = 0, descent_ = 0, lineGap_ = 0;
     // The atlas grows as fallback glyphs arrive; the font stays shareable (one lock guards it).

@@ -115,5 +115,33 @@ TEST(AudioClip, BadDescriptorsNameTheFileAndField) {
     }
 }
 
+// Where there are no threads a long clip is made a layer or so per frame: the slices add up to the
+// clip made at once, and a bad layer met on the way fails it as it would at once.
+TEST(AudioClip, ASynthesisInSlicesGivesTheSameClipAndTheSameErrors) {
+    const json music = json::parse(R"({"duration": 0.5, "layers": [
+        {"type": "tone", "wave": "saw", "frequency": 220, "endFrequency": 440},
+        {"type": "noise", "color": "pink", "start": 0.1, "gain": 0.3},
+        {"type": "tone", "frequency": 660, "length": 0.2, "gain": 0.5}]})");
+    const auto whole = ParseAudioClip(music, "Music/City.json");
+    ASSERT_TRUE(whole) << whole.error;
+    ClipSynthesis sliced(music, "Music/City.json");
+    int slices = 1;
+    while (!sliced.Advance(0)) ++slices;
+    EXPECT_EQ(slices, 3) << "a budget of nothing still renders one layer per slice";
+    const auto result = sliced.Take();
+    ASSERT_TRUE(result) << result.error;
+    EXPECT_EQ(result.clip->name(), "City");
+    EXPECT_EQ(result.clip->samples(), whole.clip->samples());
+
+    json bad = music;
+    bad["layers"][2]["wave"] = "chirp";
+    ClipSynthesis failing(bad, "Music/City.json");
+    EXPECT_FALSE(failing.Advance(0));
+    const auto failed = failing.Take();
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(failed.error, ParseAudioClip(bad, "Music/City.json").error);
+    EXPECT_NE(failed.error.find("/layers/2/wave"), std::string::npos) << failed.error;
+}
+
 }  // namespace
 }  // namespace rollover

@@ -172,6 +172,66 @@ TEST_F(PreferenceFileTest, ASaveKeepsThePreviousFileAsTheBackup) {
     EXPECT_FALSE(std::filesystem::exists(File("prefs.json.tmp")));
 }
 
+// Passes every call to the local disk; a test's disk overrides the calls it changes.
+class LocalDisk : public FileSystem {
+public:
+    [[nodiscard]] std::error_code ReadFile(const Path& path, std::string& contents) override {
+        return disk_.ReadFile(path, contents);
+    }
+    [[nodiscard]] std::error_code WriteFileSynced(const Path& path, std::string_view contents) override {
+        return disk_.WriteFileSynced(path, contents);
+    }
+    [[nodiscard]] std::error_code Link(const Path& existing, const Path& newName) override {
+        return disk_.Link(existing, newName);
+    }
+    [[nodiscard]] std::error_code Rename(const Path& from, const Path& to) override {
+        return disk_.Rename(from, to);
+    }
+    [[nodiscard]] std::error_code Unlink(const Path& path) override { return disk_.Unlink(path); }
+    [[nodiscard]] std::error_code SyncDirectory(const Path& directory) override {
+        return disk_.SyncDirectory(directory);
+    }
+    [[nodiscard]] bool Exists(const Path& path) override { return disk_.Exists(path); }
+    [[nodiscard]] std::error_code MakeDirectories(const Path& directory) override {
+        return disk_.MakeDirectories(directory);
+    }
+
+private:
+    FileSystem& disk_ = LocalFileSystem();
+};
+
+// A folder that cannot give a file a second name, as a browser's in-memory one or a FAT drive.
+class NoHardLinks final : public LocalDisk {
+public:
+    [[nodiscard]] std::error_code Link(const Path&, const Path&) override {
+        return std::make_error_code(std::errc::too_many_links);
+    }
+};
+
+TEST_F(PreferenceFileTest, WithoutHardLinksTheBackupIsACopyAndACorruptFileIsStillKeptAside) {
+    NoHardLinks disk;
+    {
+        PreferenceStore prefs(log.logger, disk);
+        prefs.Open(dir.path());
+        for (int n : {1, 2, 3}) {
+            prefs.SetInt("n", n);
+            ASSERT_TRUE(prefs.Save());
+        }
+        EXPECT_EQ(prefs.writes(), 3u);
+    }
+    EXPECT_EQ(nlohmann::json::parse(ReadText(File("prefs.json")))["int"]["n"], 3);
+    EXPECT_EQ(nlohmann::json::parse(ReadText(File("prefs.json.bak")))["int"]["n"], 2);
+    EXPECT_FALSE(std::filesystem::exists(File("prefs.json.tmp")));
+    EXPECT_FALSE(std::filesystem::exists(File("prefs.json.bak.tmp")));
+
+    WriteText(File("prefs.json"), "{\"format\": 1, \"int\": ");
+    PreferenceStore prefs(log.logger, disk);
+    EXPECT_EQ(prefs.Open(dir.path()), PreferenceLoad::RecoveredFromBackup);
+    EXPECT_EQ(prefs.GetInt("n"), 2);
+    EXPECT_EQ(ReadText(File("prefs.json.corrupt-1")), "{\"format\": 1, \"int\": ");
+    EXPECT_THAT(log.At(LogLevel::Error), ElementsAre(HasSubstr("Corrupt"), HasSubstr("Kept the corrupt")));
+}
+
 struct CorruptCase {
     const char* why;
     std::string contents;
@@ -597,7 +657,7 @@ TEST_F(PreferenceSaveTest, SavesThatKeepFailingAreToldOnceAndRetriedLessAndLessO
 
 // A disk whose writes wait at a gate until it opens (or a while passes), noting the threads that
 // write and sync.
-class GatedDisk final : public FileSystem {
+class GatedDisk final : public LocalDisk {
 public:
     void Open() {
         {
@@ -615,9 +675,6 @@ public:
         return writes_;
     }
 
-    [[nodiscard]] std::error_code ReadFile(const Path& path, std::string& contents) override {
-        return disk_.ReadFile(path, contents);
-    }
     [[nodiscard]] std::error_code WriteFileSynced(const Path& path, std::string_view contents) override {
         {
             std::unique_lock lock(mutex_);
@@ -625,29 +682,17 @@ public:
             threads_.push_back(std::this_thread::get_id());
             opened_.wait_for(lock, std::chrono::seconds(2), [this] { return open_; });
         }
-        return disk_.WriteFileSynced(path, contents);
+        return LocalDisk::WriteFileSynced(path, contents);
     }
-    [[nodiscard]] std::error_code Link(const Path& existing, const Path& newName) override {
-        return disk_.Link(existing, newName);
-    }
-    [[nodiscard]] std::error_code Rename(const Path& from, const Path& to) override {
-        return disk_.Rename(from, to);
-    }
-    [[nodiscard]] std::error_code Unlink(const Path& path) override { return disk_.Unlink(path); }
     [[nodiscard]] std::error_code SyncDirectory(const Path& directory) override {
         {
             const std::lock_guard lock(mutex_);
             threads_.push_back(std::this_thread::get_id());
         }
-        return disk_.SyncDirectory(directory);
-    }
-    [[nodiscard]] bool Exists(const Path& path) override { return disk_.Exists(path); }
-    [[nodiscard]] std::error_code MakeDirectories(const Path& directory) override {
-        return disk_.MakeDirectories(directory);
+        return LocalDisk::SyncDirectory(directory);
     }
 
 private:
-    FileSystem& disk_ = LocalFileSystem();
     mutable std::mutex mutex_;
     std::condition_variable opened_;
     bool open_ = false;

@@ -4,6 +4,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
 
 #include "UiTestSupport.h"
 #include "platform/ui/Font.h"
@@ -140,6 +144,67 @@ TEST_F(UiFontTest, WithNoFontAtAllTextsHaveNoneAndItIsLoggedOnce) {
     EXPECT_EQ(UiFont(engine), nullptr);
     ASSERT_EQ(Count(LogLevel::Error), 1);
     EXPECT_THAT(logs[0].text, HasSubstr("no font is installed"));
+}
+
+// Where there is no fontconfig (a browser), the fonts come from a list of files packed with the
+// content.
+class UiFontListTest : public UiFontTest {
+protected:
+    UiFontListTest() {
+        std::filesystem::create_directories(dir);
+        engine.State<FontRequest>().listFile = (dir / "fonts.json").string();
+    }
+    ~UiFontListTest() override { std::filesystem::remove_all(dir); }
+    void WriteList(const std::string& text) const { std::ofstream(dir / "fonts.json") << text; }
+
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("rollover-ui-fontlist-" + std::to_string(::getpid()));
+    const std::string dejavu = "/usr/share/fonts/truetype/dejavu/";
+    const std::string cjk = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+};
+
+TEST_F(UiFontListTest, TheFamilyIsPickedFromTheListAndMissingCharactersFromTheFirstFontThatHasThem) {
+    // The list's folder holds a copy of one file; the others are named by absolute paths.
+    std::filesystem::copy_file(dejavu + "DejaVuSans.ttf", dir / "Sans.ttf");
+    WriteList(R"({"fonts": [
+        {"family": "DejaVu Sans Bold", "file": ")" +
+              dejavu + R"(DejaVuSans-Bold.ttf"},
+        {"family": "Noto Sans CJK JP", "file": ")" +
+              cjk + R"(", "index": 0, "source": "x", "sourceIndex": 0},
+        {"family": "DejaVu Sans", "file": "Sans.ttf"}]})");
+    engine.State<FontRequest>().family = "dejavu sans";
+    const Font* font = UiFont(engine);
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->file(), (dir / "Sans.ttf").string());
+    EXPECT_EQ(Count(LogLevel::Warning), 0);
+    EXPECT_NE(font->Glyph(U'ö'), nullptr);
+    EXPECT_TRUE(font->fallbackFiles().empty());
+    // The bold face lacks the ideograph, so it comes from the CJK face; nothing has a private one.
+    EXPECT_NE(font->Glyph(U'日'), nullptr);
+    EXPECT_EQ(font->fallbackFiles(), std::vector<std::string>{cjk});
+    EXPECT_EQ(font->Glyph(U'\U0010FFFD'), nullptr);
+    EXPECT_EQ(font->fallbackFiles().size(), 1u);
+}
+
+TEST_F(UiFontListTest, AFamilyNotListedTakesTheFirstFontAndABadListGivesNone) {
+    WriteList(R"({"fonts": [{"family": "DejaVu Sans Bold", "file": ")" + dejavu +
+              R"(DejaVuSans-Bold.ttf"}]})");
+    engine.State<FontRequest>().family = "Rollover Listed Sans";
+    const Font* font = UiFont(engine);
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->family(), "DejaVu Sans Bold");
+    ASSERT_EQ(Count(LogLevel::Warning), 1);
+    EXPECT_THAT(logs[0].text, HasSubstr("font 'Rollover Listed Sans' not found; using 'DejaVu Sans Bold'"));
+
+    // The cache is per request, so each list is asked for under a family of its own.
+    for (const char* list : {R"({"fonts": [{"family": "X", "file": 3}]})", R"({"fonts": []})", "[]"}) {
+        WriteList(list);
+        FontRequest request{.family = std::string("Rollover Broken ") + list,
+                            .listFile = (dir / "fonts.json").string()};
+        std::string warning, error;
+        EXPECT_EQ(Font::Load(request, warning, error), nullptr) << list;
+        EXPECT_THAT(error, HasSubstr("the font list " + request.listFile)) << list;
+    }
 }
 
 TEST_F(UiFontTest, TextWrapsAtSpacesInsideItsBoxAndAlignsEachLine) {

@@ -1,6 +1,6 @@
 // The 2D batch: one stream buffer filled per batch, then one draw per run. Masks are uploaded as
-// one channel with a swizzle that reads them as white with the byte as alpha, so text and sprites
-// share the program.
+// one channel with a swizzle that reads them as white with the byte as alpha (in WebGL 2, which has
+// no swizzles, as white and alpha), so text and sprites share the program.
 
 #include <algorithm>
 #include <cmath>
