@@ -436,10 +436,11 @@ SpriteAtlas::SpriteAtlas(TemplateLibrary* content) : content_(content) {
     };
     // hardware_concurrency may answer 0 when it cannot tell; a build without threads draws alone.
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-    const unsigned helpers = 0;
+    const unsigned cores = 1;
 #else
-    const unsigned helpers = std::min(std::max(1u, std::thread::hardware_concurrency()), kDrawThreads) - 1;
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
 #endif
+    const unsigned helpers = std::min(cores, kDrawThreads) - 1;
     std::vector<std::thread> threads;
     for (unsigned i = 0; i < helpers && i + 1 < defs.size(); ++i) threads.emplace_back(drawCells);
     drawCells();
