@@ -8,7 +8,7 @@
 // once.
 
 mergeInto(LibraryManager.library, {
-  $RolloverPage__deps: ['$FS'],
+  $RolloverPage__deps: ['$FS', 'malloc'],
   $RolloverPage: {
     path: '',
     ready: false,
@@ -22,6 +22,14 @@ mergeInto(LibraryManager.library, {
     retryAt: 0,
     failures: 0,
     stamp: '',           // the folder's files and their times at the last copy
+
+    // A copy of a string in the program's memory, for the caller to free.
+    newString: function (text) {
+      var size = lengthBytesUTF8(text) + 1;
+      var pointer = _malloc(size);
+      stringToUTF8(text, pointer, size);
+      return pointer;
+    },
 
     describe: function (error) {
       if (!error) return 'no reason given';
@@ -93,16 +101,14 @@ mergeInto(LibraryManager.library, {
     },
   },
 
-  // The page's address after the "?" (with it), as a string the caller frees.
-  rollover_page_query__deps: ['$allocateUTF8'],
+  // The page's address from its "?" on, as a string the caller frees.
+  rollover_page_query__deps: ['$RolloverPage'],
   rollover_page_query: function () {
-    var search = typeof location === 'object' && location.search ? location.search : '';
-    return allocateUTF8(search);
+    return RolloverPage.newString(typeof location === 'object' && location.search ? location.search : '');
   },
 
   // Calls callback(arg, hidden) when the page goes to the background (hidden, or being left) and
   // when it shows again, inside the browser's event: a hidden page runs no more frames.
-  rollover_page_watch_visibility__deps: ['$getWasmTableEntry'],
   rollover_page_watch_visibility: function (callback, arg) {
     var call = function (hidden) {
       {{{ makeDynCall('vii', 'callback') }}}(arg, hidden ? 1 : 0);
@@ -182,16 +188,18 @@ mergeInto(LibraryManager.library, {
   },
 
   // The first storage problem, once, as a string the caller frees; 0 when there is none to tell.
-  rollover_page_take_problem__deps: ['$RolloverPage', '$allocateUTF8'],
+  rollover_page_take_problem__deps: ['$RolloverPage'],
   rollover_page_take_problem: function () {
     var page = RolloverPage;
     if (!page.problem || page.problemTold) return 0;
     page.problemTold = true;
-    return allocateUTF8(page.problem);
+    return page.newString(page.problem);
   },
 
   // Browsers start sound only after the player has touched the page: the audio output's context
   // is resumed on every touch, click or key until it runs.
+  // SDL's sound output calls these from its inline JavaScript, which cannot ask for them itself.
+  rollover_page_resume_audio_on_touch__deps: ['$autoResumeAudioContext', '$dynCall'],
   rollover_page_resume_audio_on_touch: function () {
     var events = ['touchend', 'pointerup', 'mousedown', 'keydown'];
     var resume = function () {

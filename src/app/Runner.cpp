@@ -124,13 +124,16 @@ double MillisecondsBetween(std::chrono::steady_clock::time_point from,
 }
 
 // A folder made for this run under the system's temporary folder, removed with everything in it
-// when the run ends. `path` is empty (and `error` says why) when it could not be made.
+// when the run ends. `path` is empty (and `error` says why) when it could not be made. In a browser
+// it is made inside the data folder, so that its saves go to the browser's storage as a player's do
+// (beside the player's own, never over them).
 struct TemporaryFolder {
     fs::path path;
     std::string error;
     TemporaryFolder() {
         std::error_code ec;
-        std::string pattern = (fs::temp_directory_path(ec) / "rollover-bot-XXXXXX").string();
+        const fs::path parent = kInBrowser ? DefaultDataDirectory() : fs::temp_directory_path(ec);
+        std::string pattern = (parent / "rollover-bot-XXXXXX").string();
         if (ec) {
             error = ec.message();
             return;
@@ -143,9 +146,11 @@ struct TemporaryFolder {
     }
     TemporaryFolder(const TemporaryFolder&) = delete;
     TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-    ~TemporaryFolder() {
+    ~TemporaryFolder() { Remove(); }
+    void Remove() {
         std::error_code ec;
         if (!path.empty()) fs::remove_all(path, ec);
+        path.clear();
     }
 };
 
@@ -574,6 +579,13 @@ int Runner::Finish() {
     s.store->OnQuit();
     s.KeepDataFolder();
     engine.Quit();
+#ifdef __EMSCRIPTEN__
+    // A browser's run never ends its process, so the bot's folder goes now.
+    if (s.botFolder) {
+        s.botFolder->Remove();
+        page::SyncDataFolder(true);
+    }
+#endif
     if (!kInBrowser) {
         if (s.renderer) ReleaseUiGraphics(engine);
         s.renderer.reset();

@@ -1,10 +1,11 @@
 // The 2D batch: one stream buffer filled per batch, then one draw per run. Masks are uploaded as
-// one channel with a swizzle that reads them as white with the byte as alpha, so text and sprites
-// share the program.
+// one channel with a swizzle that reads them as white with the byte as alpha (in WebGL 2, which has
+// no swizzles, as white and alpha), so text and sprites share the program.
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <vector>
 
 #include "platform/render/gl/Batch2D.h"
 #include "platform/render/gl/RenderImpl.h"
@@ -43,12 +44,20 @@ GLuint RenderSystem::Impl::EnsureMask(const AlphaMask& mask) {
     if (g->version != mask.version) {
         glBindTexture(GL_TEXTURE_2D, g->texture);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+#ifdef __EMSCRIPTEN__
+        // WebGL 2 has no texture swizzles: the mask goes up as white with its coverage as alpha.
+        std::vector<unsigned char> whiteAlpha(static_cast<size_t>(mask.width) * mask.height * 2, 255);
+        for (size_t i = 0; i < whiteAlpha.size() / 2; ++i) whiteAlpha[i * 2 + 1] = mask.pixels[i];
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE_ALPHA, mask.width, mask.height, 0, GL_LUMINANCE_ALPHA,
+                     GL_UNSIGNED_BYTE, whiteAlpha.data());
+#else
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, mask.width, mask.height, 0, GL_RED, GL_UNSIGNED_BYTE,
                      mask.pixels);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+#endif
         glGenerateMipmap(GL_TEXTURE_2D);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
