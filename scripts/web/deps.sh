@@ -131,16 +131,26 @@ emcmake_build() {
     -DCMAKE_C_FLAGS_RELEASE="$cflags" -DCMAKE_CXX_FLAGS_RELEASE="$cflags" "$@"
 }
 
+# Builds a CMake project of our own for a library whose build system does not suit: the project's
+# body comes on stdin, the build folder is the current one.
+own_cmake_build() {
+  local out="$1" name="$2" language="$3"
+  mkdir -p cmake
+  {
+    printf 'cmake_minimum_required(VERSION 3.13)\nproject(%s %s)\n' "$name" "$language"
+    cat
+  } >cmake/CMakeLists.txt
+  emcmake_build cmake "$out"
+  cmake --build . -j "$jobs"
+}
+
 # SDL's own configuration for emscripten (include/SDL_config_emscripten.h) and the sources of the
 # subsystems it enables: SDL's CMake would spend many minutes probing the compiler for the same
 # answers. No threads: a browser runs the game's loop on its main thread (threads would need
 # SharedArrayBuffer and the page headers that allow it).
 build_sdl2() {
   local source="$1" out="$2"
-  mkdir -p cmake
-  cat >cmake/CMakeLists.txt <<EOF
-cmake_minimum_required(VERSION 3.13)
-project(sdl2 C)
+  own_cmake_build "$out" sdl2 C <<EOF
 set(dirs . atomic audio audio/disk audio/dummy audio/emscripten cpuinfo events file filesystem/emscripten
     haptic haptic/dummy hidapi joystick joystick/emscripten loadso/dlopen locale locale/emscripten misc
     misc/emscripten power power/emscripten render render/opengles2 render/software sensor sensor/dummy
@@ -153,8 +163,6 @@ endforeach()
 add_library(SDL2 STATIC \${sources})
 target_include_directories(SDL2 PRIVATE "$source/include")
 EOF
-  emcmake_build cmake "$out"
-  cmake --build . -j "$jobs"
   cp libSDL2.a "$out/lib/"
   mkdir -p "$out/include/SDL2"
   cp "$source"/include/*.h "$out/include/SDL2/"
@@ -178,10 +186,7 @@ build_bullet() {
 # common library and the stub data are compiled here directly from ICU's list of sources.
 build_icu() {
   local source="$1/source" out="$2"
-  mkdir -p cmake
-  cat >cmake/CMakeLists.txt <<EOF
-cmake_minimum_required(VERSION 3.13)
-project(icu_common CXX)
+  own_cmake_build "$out" icu_common CXX <<EOF
 file(STRINGS "$source/common/sources.txt" sources)
 list(TRANSFORM sources PREPEND "$source/common/")
 add_library(icuuc STATIC \${sources})
@@ -193,8 +198,6 @@ endforeach()
 target_compile_definitions(icuuc PRIVATE U_COMMON_IMPLEMENTATION)
 set_target_properties(icuuc icudata PROPERTIES CXX_STANDARD 17)
 EOF
-  emcmake_build cmake "$out"
-  cmake --build . -j "$jobs"
   cp libicuuc.a libicudata.a "$out/lib/"
   mkdir -p "$out/include/unicode"
   cp "$source"/common/unicode/*.h "$out/include/unicode/"

@@ -45,11 +45,12 @@ GLuint RenderSystem::Impl::EnsureMask(const AlphaMask& mask) {
         glBindTexture(GL_TEXTURE_2D, g->texture);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
 #ifdef __EMSCRIPTEN__
-        // WebGL 2 has no texture swizzles: the mask goes up as white with its coverage as alpha.
-        std::vector<unsigned char> whiteAlpha(static_cast<size_t>(mask.width) * mask.height * 2, 255);
-        for (size_t i = 0; i < whiteAlpha.size() / 2; ++i) whiteAlpha[i * 2 + 1] = mask.pixels[i];
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE_ALPHA, mask.width, mask.height, 0, GL_LUMINANCE_ALPHA,
-                     GL_UNSIGNED_BYTE, whiteAlpha.data());
+        // WebGL 2 has no texture swizzle: the same white texels with the mask as alpha, spelt out.
+        std::vector<unsigned char> rgba(
+            static_cast<size_t>(mask.width) * static_cast<size_t>(mask.height) * 4, 255);
+        for (size_t i = 0; i < rgba.size() / 4; ++i) rgba[i * 4 + 3] = mask.pixels[i];
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, mask.width, mask.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     rgba.data());
 #else
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, mask.width, mask.height, 0, GL_RED, GL_UNSIGNED_BYTE,
                      mask.pixels);
