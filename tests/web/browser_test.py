@@ -175,8 +175,8 @@ def case_bad_option(url, args):
 
 
 def case_storage_refused(init_script):
-    # The bot plays on a folder of its own, so these runs have no bot: the game's analytics,
-    # written to the data folder from the first frames, are what cannot be kept.
+    # 300 frames of the main menu are enough: the game writes its analytics to the data folder
+    # from the first frames, and the end of the run shows it played on.
     def run(url, args):
         with Browser() as browser:
             page = GamePage(browser, url + "?frames=300&trace=1", init_script=init_script)
