@@ -191,6 +191,10 @@ def console_text(event):
     return " ".join(parts)
 
 
+# The page's states after which nothing more happens without a reload.
+ENDED = ("ended", "no-webgl2", "download-failed", "stopped")
+
+
 class GamePage:
     """The game's page open in a browser, gathering its console as it comes: every line, the
     warnings, the trace's events (the lines "trace {...}") with the time each reached the console
@@ -253,6 +257,8 @@ class GamePage:
         while not condition():
             if time.monotonic() > end:
                 raise BrowserError(f"no {what} within {timeout} s; " + self.summary())
+            if self.state() in ENDED and not condition():
+                raise BrowserError(f"no {what}: " + self.summary())
             self.pump(0.1)
 
     def _page_value(self, expression):
@@ -264,7 +270,7 @@ class GamePage:
             return ""
 
     def state(self):
-        """The page's own state: loading, running, no-webgl2, download-failed or stopped."""
+        """The page's own state: loading, running, ended, no-webgl2, download-failed or stopped."""
         return self._page_value("document.body && document.body.dataset.state")
 
     def wait_for_state(self, state, timeout=60):

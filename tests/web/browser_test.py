@@ -10,7 +10,7 @@ Cases (all by default):
   data-404    the content package answers 404: a message with Retry; Retry with the file back plays.
   wasm-404    the same for the program's .wasm.
   bad-option  ?frames=soon: the page shows the game's one-line reason instead of a blank page.
-  no-idb      IndexedDB refuses to open: the game still plays Level0 to Succeed, with one warning.
+  no-idb      IndexedDB refuses to open: one warning, and the game plays its 300 frames.
   idb-full    every IndexedDB write fails as over quota: the same.
 Exit status 0 when every case passed.
 """
@@ -32,6 +32,7 @@ import serve  # noqa: E402
 PLAY_QUERY = "?bot=1&frames=3600&trace=1"
 # Real time the bot gets for Level0 (about 18 s of game time) under a slow software renderer.
 PLAY_TIMEOUT = 300
+PAGE_TIMEOUT = 60
 
 # Run in the page before its own scripts: storage that a browser refuses (private modes, blocked
 # site data) or that is full.
@@ -121,19 +122,15 @@ def check_not_blank(browser, path):
           f"{commonest:.0%}")
 
 
-def case_play(url, args, init_script=None, expect_warnings=0):
+def case_play(url, args):
     with Browser() as browser:
-        page = GamePage(browser, url + PLAY_QUERY, init_script=init_script)
+        page = GamePage(browser, url + PLAY_QUERY)
         page.wait_for("Level0 loaded", lambda: page.find("level_loaded", template="/Level0"),
                       PLAY_TIMEOUT)
-        page.wait_for("Succeed", lambda: page.find("level_state", state="Succeed")
-                      or page.state() == "stopped", PLAY_TIMEOUT)
+        page.wait_for("Succeed", lambda: page.find("level_state", state="Succeed"), PLAY_TIMEOUT)
         check(page.state() == "running", "the game stopped: " + page.summary())
         check(not page.exceptions, f"uncaught errors in the page: {page.exceptions}")
-        if expect_warnings is not None:
-            check(len(page.warnings) == expect_warnings,
-                  f"{len(page.warnings)} warnings on the console, expected {expect_warnings}: "
-                  f"{page.warnings}")
+        check(not page.warnings, f"warnings on the console: {page.warnings}")
         shot = args.shot or os.path.join(tempfile.gettempdir(), "rollover-web-play.png")
         check_not_blank(browser, shot)
         return f"Level0 won, screenshot {shot}"
@@ -177,14 +174,27 @@ def case_bad_option(url, args):
         return "the game's reason shown: " + text.splitlines()[-1]
 
 
+def case_storage_refused(init_script):
+    # 300 frames of the main menu are enough: the game writes its analytics to the data folder
+    # from the first frames, and the end of the run shows it played on.
+    def run(url, args):
+        with Browser() as browser:
+            page = GamePage(browser, url + "?frames=300&trace=1", init_script=init_script)
+            page.wait_for_state("ended", PLAY_TIMEOUT)
+            check(len(page.warnings) == 1, f"{len(page.warnings)} warnings: {page.warnings}")
+            check("IndexedDB" in page.warnings[0], "not a storage warning: " + page.warnings[0])
+            return "one warning, the game played its 300 frames: " + page.warnings[0]
+    return run
+
+
 CASES = {
     "play": case_play,
     "no-webgl2": case_no_webgl2,
     "data-404": case_download_fails(".data"),
     "wasm-404": case_download_fails(".wasm"),
     "bad-option": case_bad_option,
-    "no-idb": lambda url, args: case_play(url, args, NO_INDEXEDDB, expect_warnings=1),
-    "idb-full": lambda url, args: case_play(url, args, INDEXEDDB_FULL, expect_warnings=1),
+    "no-idb": case_storage_refused(NO_INDEXEDDB),
+    "idb-full": case_storage_refused(INDEXEDDB_FULL),
 }
 
 
